@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::puts("velmora " VELMORA_VERSION);
+    return 0;
+}
