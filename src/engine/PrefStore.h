@@ -1,0 +1,53 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace Engine {
+
+// The key-value preference store: typed get-with-default and set on an in-memory copy, written
+// to an SQLite file in the data folder by Flush() as one transaction, so that a crash leaves the
+// old or the new state and never a torn one. A damaged or unreadable file is moved aside (kept,
+// never deleted) with an error naming it, and the game starts from the defaults.
+class PrefStore {
+public:
+    using Value = std::variant<int, float, std::string>;
+
+    // Opens (or creates) "<dataDir>/prefs.sqlite". Never throws: problems are logged and the store
+    // then works in memory, still trying to write on Flush().
+    explicit PrefStore(std::string dataDir);
+    ~PrefStore();  // flushes
+    PrefStore(const PrefStore&) = delete;
+    PrefStore& operator=(const PrefStore&) = delete;
+
+    // The process-wide store (set by main or by a test fixture); may be null.
+    static PrefStore* Current();
+    static void SetCurrent(PrefStore* store);
+
+    int GetInt(const std::string& key, int defaultValue = 0) const;
+    float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+    bool HasKey(const std::string& key) const;
+
+    void SetInt(const std::string& key, int value);
+    void SetFloat(const std::string& key, float value);
+    void SetString(const std::string& key, const std::string& value);
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+
+    // Writes every change since the last flush as one transaction. False (with a logged error)
+    // when the file could not be written; the in-memory values are kept for the next try.
+    bool Flush();
+
+    const std::map<std::string, Value>& All() const;
+    const std::string& FilePath() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace Engine

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+// The headless trace: one JSON line per thing that happened, with "frame", "t" (scaled game
+// seconds), "rt" (unscaled seconds), "kind" and "name", plus any extra members.
+class Trace {
+public:
+    // Opens (truncates) the trace file; false when it cannot be written.
+    static bool Open(const std::string& path);
+    static void Close();
+    static bool IsOpen();
+
+    // The clock the lines are stamped with; the frame loop sets it every frame.
+    static void SetClock(long frame, double scaledTime, double unscaledTime);
+
+    static void Write(std::string_view kind, std::string_view name,
+                      const nlohmann::json& extra = nullptr);
+
+    // Tests observe trace lines without a file.
+    using Observer = std::function<void(const nlohmann::json&)>;
+    static Observer SetObserver(Observer observer);
+};
+
+}  // namespace Engine
