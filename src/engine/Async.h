@@ -8,8 +8,11 @@
 //   and runs until its first suspension. Task is a shared handle: copies refer to the same
 //   operation, and any number of coroutines may co_await it (a memoised Initialize simply keeps a
 //   Task member and answers copies of it). Each awaiter receives a copy of the result, so T must
-//   be copy-constructible to be awaited. Dropping every handle does not stop the operation: a
-//   coroutine keeps itself alive until it ends (that is fire-and-forget).
+//   be copy-constructible to be awaited; Result()'s reference lives as long as a handle does.
+//   Dropping every handle does not stop the operation: a coroutine keeps itself alive until it
+//   ends (that is fire-and-forget). Its parameters are copied into its frame, so take them by
+//   value or by pointer to something that outlives it: a reference parameter or a coroutine
+//   lambda's capture may dangle once the caller moves on.
 //
 // Continuations
 //   When a task completes, the coroutines awaiting it are posted to AsyncLoop::Current() in the

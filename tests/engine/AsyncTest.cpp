@@ -151,6 +151,7 @@ TEST_F(AsyncTest, ErrorsPropagateThroughNestedAwaits) {
     EXPECT_THROW(middle.Result(), std::runtime_error);
     failing = {};
     middle = {};
+    outer = {};
     EXPECT_TRUE(_unobserved.empty()) << "an awaited error is not unobserved";
 }
 
@@ -183,8 +184,10 @@ TEST_F(AsyncTest, RealDelaysRunWhileScaledTimeIsFrozen) {
     EXPECT_EQ(log, (std::vector<std::string>{"real 0.5", "real 1.0", "real 1000ms"}));
     Pump(0.0, 60.0);
     EXPECT_EQ(log.size(), 3u) << "scaled delay must not advance while scaled time is frozen";
-    Pump(1.0, 61.0);
-    EXPECT_EQ(log.back(), "scaled 1.0");
+    Mark(Engine::Delay(0.5), &log, "real 60.5");
+    Pump(1.0, 61.0);  // both due; the real one has been due for longer
+    EXPECT_EQ(log, (std::vector<std::string>{"real 0.5", "real 1.0", "real 1000ms", "real 60.5",
+                                             "scaled 1.0"}));
     EXPECT_EQ(AsyncLoop::Current().TimerCount(), 0u);
 }
 
