@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/Async.h"
 #include "engine/Log.h"
 #include "engine/Trace.h"
 
@@ -74,6 +75,8 @@ void World::Frame(float unscaledDt) {
     t.unscaledTime += unscaledDt;
     t.time += t.deltaTime;
     Trace::SetClock(t.frameCount, t.time, t.unscaledTime);
+    // Delays started during this frame count from this frame's clocks.
+    AsyncLoop::Current().SetClocks(t.time, t.unscaledTime);
 
     RunStartPhase();
 
@@ -94,6 +97,7 @@ void World::Frame(float unscaledDt) {
 
     Walk(0, &Component::Update);
     _scheduler.Run(t.time, t.frameCount);
+    AsyncLoop::Current().Pump(t.time, t.unscaledTime);
     for (std::size_t i = 0; i < _systems.size(); ++i)
         _systems[i].system->OnUpdate(t);
     Walk(1, &Component::LateUpdate);

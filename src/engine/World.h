@@ -33,7 +33,7 @@ public:
 //      every component, then each system's OnFixedStep (the physics step delivers contacts)
 //   4. Update() of every component, in the order they were enabled
 //   5. delayed calls that are due, then timed sequences that are due
-//   6. systems' OnUpdate (tweens, async continuations)
+//   6. async continuations and due async timers, then systems' OnUpdate (tweens)
 //   7. LateUpdate() of every component, then systems' OnLateUpdate
 //   8. end of frame: pending destroys are carried out, then pending scene changes
 class World {

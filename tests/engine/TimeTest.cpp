@@ -144,3 +144,34 @@ TEST(TimedSequences, ASequenceThatDeactivatesItsOwnObjectEndsSafely) {
     EXPECT_EQ(after, 1);
     EXPECT_EQ(world.scheduler().RunningRoutines(), 0u);
 }
+
+#include "engine/Async.h"
+
+namespace {
+Task<void> WaitBoth(World& world, std::vector<std::string>& log) {
+    co_await DelayScaled(1.0);
+    log.push_back("scaled at " + std::to_string(int(world.time().unscaledTime + 0.5)));
+    co_await Delay(1.0);
+    log.push_back("real at " + std::to_string(int(world.time().unscaledTime + 0.5)));
+}
+}  // namespace
+
+TEST(AsyncInTheFrameLoop, ScaledDelaysFreezeWhilePausedAndRealOnesDoNot) {
+    AsyncLoop::Reset();
+    World world;
+    std::vector<std::string> log;
+    world.Frame(kFrame);
+    auto task = WaitBoth(world, log);
+    world.time().timeScale = 0;
+    RunFrames(world, 120);  // 2 s paused: the scaled delay waits
+    EXPECT_TRUE(log.empty());
+    world.time().timeScale = 1;
+    RunFrames(world, 62);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], "scaled at 3");
+    world.time().timeScale = 0;  // real time runs on through a pause
+    RunFrames(world, 62);
+    EXPECT_TRUE(task.IsDone());
+    EXPECT_EQ(log.back(), "real at 4");
+    AsyncLoop::Reset();
+}
