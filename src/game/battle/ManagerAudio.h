@@ -1,0 +1,64 @@
+#pragma once
+
+#include <array>
+
+#include "engine/Object.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "game/Singleton.h"
+#include "game/battle/AudioState.h"
+
+namespace App {
+
+// The game's two sound channels: effects (one-shots over an optional looping sound, such as a
+// gun's fire) and music. Null clips are allowed everywhere and play nothing.
+class ManagerAudio : public Singleton<ManagerAudio> {
+public:
+    using Clip = const Engine::AudioClip*;
+
+    Clip _bossAlarm = nullptr;
+    Clip _changeShip = nullptr;
+    Clip _death = nullptr;
+    std::array<Clip, 3> _explotion{};
+    Clip _getBullet = nullptr;
+    Clip _getPower = nullptr;
+    Clip _outOfPower = nullptr;
+    Clip _hammerShoot = nullptr;
+    Clip _thunderShoot = nullptr;
+    Clip _tinkerShoot = nullptr;
+    Clip _respawn = nullptr;
+    Clip _buy = nullptr;
+    Clip _closePopup = nullptr;
+    Clip _collect = nullptr;
+    Clip _earnCoins = nullptr;
+    Clip _errorPopup = nullptr;
+    Clip _lose = nullptr;
+    Clip _showPopup = nullptr;
+    Clip _tap = nullptr;
+    Clip _tapFail = nullptr;
+    Clip _upgrade = nullptr;
+    Clip _victory = nullptr;
+    Clip _spin = nullptr;
+    Clip _home = nullptr;
+    Clip _map = nullptr;
+    std::array<Clip, 4> _play{};
+    Engine::Handle<Engine::AudioSource> _audio;
+    Engine::Handle<Engine::AudioSource> _music;
+
+    void Awake() override;
+    void Start() override;
+
+    void UpdateAudioVolume();
+    // Without loop: a one-shot over whatever the effect channel does. With loop: the channel's
+    // own looping sound, replacing the previous one; no clip silences it.
+    void PlayAudio(Clip audioClip, bool loop);
+    void SetAudioState(AudioState state);
+    void PlayMusic(Clip clip);
+    void SetMusicState(AudioState state);
+
+private:
+    // The effect channel forgets its clip on Stop; the music channel keeps it for the next Resume.
+    static void Apply(Engine::AudioSource* source, AudioState state, bool stopClearsClip);
+};
+
+}  // namespace App

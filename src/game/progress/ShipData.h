@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "game/progress/ShipType.h"
+
+namespace App {
+
+// One ship: base stats from the editor, upgrade levels and lock from the store.
+struct ShipData {
+    ShipType _shipType = ShipType::Tinker;
+    int _baseDamge = 0;
+    int _baseBullet = 0;
+    int _levelDamage = 0;  // 0..20
+    int _levelBullet = 0;  // 0..6
+    bool _lockShip = true;
+
+    // Keys: "levelDamage", "levelBullet" and "lock" followed by the ship's name.
+    void Load();
+    void Save() const;
+
+    int GetDamage() const;
+    int GetBullet() const;
+    // 0 when the track is at its maximum.
+    int GetCostUpgradeDamage() const;
+    int GetCostUpgradeBullet() const;
+    bool IsCanUpgrade(int currentCoin) const;
+
+    std::string KeyLevelDamage() const;
+    std::string KeyLevelBullet() const;
+    std::string KeyLock() const;
+};
+
+}  // namespace App

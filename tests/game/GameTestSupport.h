@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/World.h"
+
+namespace GameTest {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+inline void RunFrames(Engine::World& world, int n, float dt = kFrame) {
+    for (int i = 0; i < n; ++i)
+        world.Frame(dt);
+}
+
+// Runs frames until `done` holds or `maxSeconds` of unscaled time have passed; true if it held.
+template <class Pred>
+bool RunUntil(Engine::World& world, Pred done, double maxSeconds, float dt = kFrame) {
+    const double end = world.time().unscaledTime + maxSeconds;
+    while (!done()) {
+        if (world.time().unscaledTime >= end) return false;
+        world.Frame(dt);
+    }
+    return true;
+}
+
+// Shared journal for call-order checks.
+struct Journal {
+    std::vector<std::string> lines;
+    void Add(std::string line) { lines.push_back(std::move(line)); }
+};
+
+}  // namespace GameTest
