@@ -1,0 +1,52 @@
+#include "game/battle/EnemiesBase.h"
+
+#include "engine/Random.h"
+#include "engine/World.h"
+#include "game/battle/ManagerAudio.h"
+#include "game/battle/ManagerEffect.h"
+#include "game/progress/ManagerData.h"
+
+namespace App {
+
+void EnemiesBase::Start() {
+    _maxHealt = _health;
+}
+
+void EnemiesBase::GotHit(int damageTaken) {
+    if (_health < static_cast<float>(damageTaken)) {
+        world().Destroy(&gameObject());
+        return;
+    }
+    _health -= static_cast<float>(damageTaken);
+}
+
+void EnemiesBase::OnDestroy() {
+    if (auto* effect = ManagerEffect::Instance()) effect->SetTimeScale(_timeScale);
+    auto* data = ManagerData::Instance();
+    if (!data || data->_gameState != GameState::Playing) return;
+    RandomItems();
+    ShowDieEffect();
+    PlayDestroyAudio();
+    AddScore();
+}
+
+void EnemiesBase::PlayDestroyAudio() {
+    auto* audio = ManagerAudio::Instance();
+    if (!audio) return;
+    const int pick = Engine::Random::Range(0, static_cast<int>(audio->_explotion.size()));
+    audio->PlayAudio(audio->_explotion[static_cast<std::size_t>(pick)], false);
+}
+
+void EnemiesBase::RandomItems() {
+    // Item drops come with the item manager.
+}
+
+void EnemiesBase::AddScore() {
+    if (auto* data = ManagerData::Instance()) data->_earnScore += _score;
+}
+
+void EnemiesBase::ShowDieEffect() {
+    // The death effect is spawned from the pool once templates can be referenced.
+}
+
+}  // namespace App

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "game/battle/IDamage.h"
+#include "game/battle/IHealth.h"
+
+namespace App {
+
+// An enemy's health and death. An enemy object carries one (bosses derive from it) and the tag
+// "Enemy" ("Boss" for bosses), which keeps its wave open until it is gone.
+//
+// Dying while the game is Playing gives the score, the death sound and the death effect; dying in
+// any other state (the scene closing, the level already won) gives nothing.
+class EnemiesBase : public Engine::Component, public IHealth, public IDamage {
+public:
+    bool _moving = true;     // in a scripted move: skills wait
+    bool _skilling = false;  // a skill that holds the enemy is running
+    float _health = 10;
+    int _score = 10;
+    float _maxHealt = 0;
+    float _timeScale = 1;  // engine time-scale pulse when it dies
+
+    // A hit larger than the remaining health destroys the enemy; a hit equal to it leaves it at 0.
+    void GotHit(int damageTaken) override;
+    int GetDamage() override { return 1; }
+
+    void Start() override;
+    void OnDestroy() override;
+
+    virtual void PlayDestroyAudio();
+    virtual void RandomItems();
+    virtual void AddScore();
+    virtual void ShowDieEffect();
+};
+
+}  // namespace App
