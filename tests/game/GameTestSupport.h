@@ -1,6 +1,10 @@
 #pragma once
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/World.h"
@@ -29,6 +33,25 @@ bool RunUntil(Engine::World& world, Pred done, double maxSeconds, float dt = kFr
 struct Journal {
     std::vector<std::string> lines;
     void Add(std::string line) { lines.push_back(std::move(line)); }
+};
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "velmora-XXXXXX").string();
+        if (mkdtemp(pattern.data())) _path = pattern;
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        if (!_path.empty()) std::filesystem::remove_all(_path, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return _path; }
+
+private:
+    std::string _path;
 };
 
 }  // namespace GameTest
