@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace Halvorin::Internal {
+
+// The device services that differ per platform, behind the Platform facade.
+class IPlatformImpl {
+public:
+    virtual ~IPlatformImpl() = default;
+
+    virtual std::string GetVersionCode() = 0;
+    // Hands the URL to the device's opener (browser, mail application). Never throws: a failure
+    // is logged, the game goes on.
+    virtual void OpenUrl(const std::string& url) = 0;
+};
+
+}  // namespace Halvorin::Internal
