@@ -20,16 +20,25 @@ bool& StderrEnabled() {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
 
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Log::Info(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Log::Warning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Log::Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
     if (StderrEnabled()) {
@@ -42,9 +51,13 @@ void Log::Write(LogLevel level, std::string_view message) {
     if (SinkRef()) SinkRef()(level, message);
 }
 
-Log::Sink Log::SetSink(Sink sink) { return std::exchange(SinkRef(), std::move(sink)); }
+Log::Sink Log::SetSink(Sink sink) {
+    return std::exchange(SinkRef(), std::move(sink));
+}
 
-void Log::SetStderrEnabled(bool enabled) { StderrEnabled() = enabled; }
+void Log::SetStderrEnabled(bool enabled) {
+    StderrEnabled() = enabled;
+}
 
 LogCapture::LogCapture() {
     _previous = Log::SetSink([this](LogLevel level, std::string_view message) {
@@ -52,11 +65,14 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::SetSink(std::move(_previous)); }
+LogCapture::~LogCapture() {
+    Log::SetSink(std::move(_previous));
+}
 
 int LogCapture::Count(LogLevel level) const {
     int n = 0;
-    for (const auto& line : _lines) n += line.level == level ? 1 : 0;
+    for (const auto& line : _lines)
+        n += line.level == level ? 1 : 0;
     return n;
 }
 

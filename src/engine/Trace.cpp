@@ -33,7 +33,9 @@ void Trace::Close() {
     }
 }
 
-bool Trace::IsOpen() { return State().file != nullptr || State().observer != nullptr; }
+bool Trace::IsOpen() {
+    return State().file != nullptr || State().observer != nullptr;
+}
 
 void Trace::SetClock(long frame, double scaledTime, double unscaledTime) {
     State().frame = frame;
@@ -44,13 +46,15 @@ void Trace::SetClock(long frame, double scaledTime, double unscaledTime) {
 void Trace::Write(std::string_view kind, std::string_view name, const nlohmann::json& extra) {
     auto& s = State();
     if (!s.file && !s.observer) return;
-    nlohmann::json line = {{"frame", s.frame}, {"t", s.t},     {"rt", s.rt},
-                           {"kind", kind},     {"name", name}};
+    nlohmann::json line = {
+        {"frame", s.frame}, {"t", s.t}, {"rt", s.rt}, {"kind", kind}, {"name", name}};
     if (extra.is_object()) {
-        for (auto it = extra.begin(); it != extra.end(); ++it) line[it.key()] = it.value();
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            line[it.key()] = it.value();
     }
     if (s.file) {
-        const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        const std::string text =
+            line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         std::fputs(text.c_str(), s.file);
         std::fputc('\n', s.file);
         std::fflush(s.file);
