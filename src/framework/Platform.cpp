@@ -54,6 +54,10 @@ void Platform::SendMail(const std::string& recipient, const std::string& subject
                    "&body=" + EscapeUriData(body));
 }
 
+Engine::Task<void> Platform::RequestTrackingAuthorization() {
+    return Impl().RequestTrackingAuthorization();
+}
+
 std::unique_ptr<Internal::IPlatformImpl> Platform::SetImpl(
     std::unique_ptr<Internal::IPlatformImpl> impl) {
     return std::exchange(_impl, std::move(impl));

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/Async.h"
 #include "framework/IPlatformImpl.h"
 
 namespace Halvorin {
@@ -18,6 +19,9 @@ public:
     // application, subject and body escaped as URI data (space as %20), the recipient as given.
     static void SendMail(const std::string& recipient, const std::string& subject,
                          const std::string& body);
+
+    // Asks for permission to track the user across apps; the start-up sequence awaits it.
+    static Engine::Task<void> RequestTrackingAuthorization();
 
     // Replaces the platform implementation (tests); answers the previous one. Passing null
     // restores the default on next use.

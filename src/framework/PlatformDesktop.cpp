@@ -41,6 +41,10 @@ std::string PlatformDesktop::GetVersionCode() {
     return "-1";
 }
 
+Engine::Task<void> PlatformDesktop::RequestTrackingAuthorization() {
+    return Engine::CompletedTask();
+}
+
 void PlatformDesktop::OpenUrl(const std::string& url) {
     _launcher({"xdg-open", url});
 }

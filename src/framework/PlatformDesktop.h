@@ -18,6 +18,8 @@ public:
     explicit PlatformDesktop(Launcher launcher = &PlatformDesktop::Launch);
 
     std::string GetVersionCode() override;  // "-1": the desktop has no package version code
+    // Nothing to ask on the desktop: completes at once.
+    Engine::Task<void> RequestTrackingAuthorization() override;
     void OpenUrl(const std::string& url) override;
 
     // Starts the program, found on PATH, with exactly these arguments and no shell between, so

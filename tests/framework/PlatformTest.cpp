@@ -28,7 +28,10 @@ protected:
     std::unique_ptr<Halvorin::Internal::IPlatformImpl> _previous;
 };
 
-TEST_F(PlatformFixture, VersionsOfTheDesktopBuild) {
+TEST_F(PlatformFixture, DesktopVersionsAndTrackingAuthorization) {
+    const Engine::Task<void> authorization = Halvorin::Platform::RequestTrackingAuthorization();
+    EXPECT_TRUE(authorization.IsDone());
+    EXPECT_FALSE(authorization.IsFaulted());
     EXPECT_EQ(Halvorin::Platform::GetVersionCode(), "-1");
     EXPECT_EQ(Halvorin::Platform::GetVersionName(), VELMORA_VERSION);
     EXPECT_FALSE(Halvorin::Platform::GetVersionName().empty());

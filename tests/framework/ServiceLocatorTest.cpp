@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "framework/IDataManager.h"
 #include "framework/ObserverManager.h"
 #include "framework/ServiceLocator.h"
 
@@ -199,6 +200,8 @@ TEST(ServiceLocator, MissingServiceNamesTheServiceName) {
               "Cannot find the requested service: IMultiAdsManager");
     EXPECT_EQ(ErrorOf([&] { locator.Resolve<Fixture::ILogManager>(); }),
               "Cannot find the requested service: Fixture.ILogManager");
+    EXPECT_EQ(ErrorOf([&] { locator.Resolve<Halvorin::IDataManager>(); }),
+              "Cannot find the requested service: Halvorin.IDataManager");
 }
 
 TEST(ServiceLocator, FailedProvideLeavesTheRegistryAsItWas) {
