@@ -58,10 +58,19 @@ public:
     int Level() const override { return 3; }
 };
 
-// A tag on a concrete class is never consulted.
-class Untagged {
+// A second implementation of the ads interface, without the observer base class.
+class NullMultiAds : public IMultiAdsManager {
 public:
-    virtual ~Untagged() = default;
+    int Shows() const override { return -1; }
+    std::int32_t AddObserver(AdObserver) override { return 0; }
+    bool RemoveObserver(std::int32_t) override { return false; }
+    void DispatchEvent(const Dispatcher&) override {}
+};
+
+// Tagged, but a tag on a concrete class is never consulted.
+class TaggedConcrete {
+public:
+    virtual ~TaggedConcrete() = default;
 };
 
 class IUntagged {
@@ -98,6 +107,13 @@ struct Halvorin::Implements<Fixture::IMultiAdsManager>
 template <>
 struct Halvorin::Implements<Fixture::ManagerMultiAds>
     : Interfaces<ObserverManager<Fixture::AdObserver>, Fixture::IMultiAdsManager> {};
+
+template <>
+struct Halvorin::Implements<Fixture::NullMultiAds> : Interfaces<Fixture::IMultiAdsManager> {};
+template <>
+struct Halvorin::ServiceOf<Fixture::TaggedConcrete> {
+    static ServiceAttribute Attribute() { return ServiceAttribute("TaggedConcrete"); }
+};
 
 template <>
 struct Halvorin::ServiceOf<Fixture::ILogManager> {
@@ -156,6 +172,8 @@ TEST(ServiceLocatorNames, UntaggedTypesAreNotRegistered) {
               "The requested service is not registered: IUntagged");
     EXPECT_EQ(ErrorOf([&] { locator.Resolve<Fixture::IUntagged>(); }),
               "The requested service is not registered: IUntagged");
+    EXPECT_EQ(ErrorOf([&] { locator.GetServiceName(Type::Of<Fixture::TaggedConcrete>()); }),
+              "The requested service is not registered: TaggedConcrete");
 }
 
 TEST(ServiceLocator, ProvidedClassIsFoundThroughItsInterface) {
@@ -178,6 +196,8 @@ TEST(ServiceLocator, SecondProvideForTheSameNameReplacesTheFirst) {
     locator.Provide(std::make_shared<Fixture::ManagerMultiAds>(1));
     locator.Provide(std::make_unique<Fixture::ManagerMultiAds>(2));
     EXPECT_EQ(locator.Resolve<Fixture::IMultiAdsManager>()->Shows(), 2);
+    locator.Provide(std::make_shared<Fixture::NullMultiAds>());
+    EXPECT_EQ(locator.Resolve<Fixture::IMultiAdsManager>()->Shows(), -1);
 }
 
 TEST(ServiceLocator, InheritedNameReachesOnlyObjectsOfTheAskedInterface) {
