@@ -15,7 +15,9 @@ class IServiceLocator {
 public:
     virtual ~IServiceLocator() = default;
 
-    // Registers the object under the service name of its class, replacing any earlier one.
+    // Registers the object under the service name of T, replacing any earlier one. T should be
+    // the object's own class (as make_shared gives it): C++ cannot list the bases of an object's
+    // run-time class, so the class it is given as is the one whose interfaces name it.
     template <class T>
     void Provide(std::shared_ptr<T> service) {
         Provide(ServiceObject::Of<T>(std::move(service)));
