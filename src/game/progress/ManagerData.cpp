@@ -130,9 +130,13 @@ void ManagerData::LoadData() {
     const std::string stars = prefs.String(kStarKey, "{}");
     auto parsed = AllLevelStar::Parse(stars);
     if (!parsed.problems.empty()) {
-        Engine::Log::Error(
-            "Saved \"" + std::string(kStarKey) + "\" is damaged (" + parsed.problems + ")" +
-            (parsed.ok ? "; the readable levels are kept" : "; starting a fresh star table"));
+        // When nothing can be kept the text goes into the log: it is overwritten below.
+        std::string shown = stars.substr(0, 200);
+        if (stars.size() > shown.size()) shown += "...";
+        Engine::Log::Error("Saved \"" + std::string(kStarKey) + "\" is damaged (" +
+                           parsed.problems + ")" +
+                           (parsed.ok ? "; the readable levels are kept"
+                                      : "; starting a fresh star table. It read: " + shown));
     }
     if (stars == "{}" || !parsed.ok) {
         // First run (or nothing readable): every level starts at 0 stars, written back at once.
