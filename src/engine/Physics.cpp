@@ -232,11 +232,14 @@ struct PhysicsSystem::Impl {
         b2Transform xf{b2Vec2(0, 0), b2Rot(0)};
         b2Transform prevXf{b2Vec2(0, 0), b2Rot(0)};
         b2Vec2 disp{0, 0};  // this step's translation; zero when fresh or teleported
+        b2AABB box;         // tight, covering the step's sweep (a little large once at rest)
         bool isCircle = true;
         b2CircleShape circle;  // in the body frame: offset and scale applied
         b2PolygonShape polygon;
 
         Entry() {
+            box.lowerBound.SetZero();
+            box.upperBound.SetZero();
             for (int32_t i = 0; i < b2_maxPolygonVertices; ++i) {
                 polygon.m_vertices[i].SetZero();
                 polygon.m_normals[i].SetZero();
@@ -418,18 +421,17 @@ struct PhysicsSystem::Impl {
             d.SetZero();
         }
         e.disp = d;
-        b2AABB box;
-        e.Shape().ComputeAABB(&box, e.xf, 0);
+        e.Shape().ComputeAABB(&e.box, e.xf, 0);
         if (sweep) {
             b2AABB before;
             e.Shape().ComputeAABB(&before, e.prevXf, 0);
-            box.Combine(before);
+            e.box.Combine(before);
         }
         if (e.proxy == b2_nullNode) {
             e.proxy =
-                tree.CreateProxy(box, reinterpret_cast<void*>(static_cast<std::uintptr_t>(slot)));
+                tree.CreateProxy(e.box, reinterpret_cast<void*>(static_cast<std::uintptr_t>(slot)));
         } else {
-            tree.MoveProxy(e.proxy, box, d);
+            tree.MoveProxy(e.proxy, e.box, d);
         }
         e.pos = pos;
         e.rot = rot;
@@ -438,6 +440,11 @@ struct PhysicsSystem::Impl {
     }
 
     static bool Overlap(const Entry& a, const Entry& b) {
+        if (a.isCircle && b.isCircle) {  // the common case, in closed form
+            const b2Vec2 d = b2Mul(a.xf, a.circle.m_p) - b2Mul(b.xf, b.circle.m_p);
+            const float reach = a.circle.m_radius + b.circle.m_radius + 10.0f * b2_epsilon;
+            return d.LengthSquared() < reach * reach;
+        }
         return b2TestOverlap(&a.Shape(), 0, &b.Shape(), 0, a.xf, b.xf);
     }
 
@@ -482,9 +489,10 @@ struct PhysicsSystem::Impl {
         if (other == self) return;
         const Entry& a = entries[static_cast<std::size_t>(self)];
         const Entry& b = entries[static_cast<std::size_t>(other)];
-        // Both moved: both queries see the pair (fat boxes against fat boxes); the lower slot
-        // takes it.
+        // Both moved: each one's query (its tight box against the tree's fat boxes) sees the
+        // pair whenever the tight boxes overlap, so the lower slot takes it.
         if (b.moved && other < self) return;
+        if (!b2TestOverlap(a.box, b.box)) return;
         if (a.object == b.object || !Collide(a.layer, b.layer)) return;
         const uint64_t key = Key(self, other);
         if (FindPair(key)) return;  // touching before the step: tested already
@@ -518,7 +526,7 @@ struct PhysicsSystem::Impl {
         began.clear();
         for (const int32_t slot : moved) {
             Query query{this, slot};
-            tree.Query(&query, tree.GetFatAABB(entries[static_cast<std::size_t>(slot)].proxy));
+            tree.Query(&query, entries[static_cast<std::size_t>(slot)].box);
         }
 
         std::size_t kept = 0;
