@@ -89,6 +89,7 @@ bool Collider::SetOffset(Vec2 offset) {
                    Num(_offset));
         return false;
     }
+    if (offset == _offset) return true;
     _offset = offset;
     Changed();
     return true;
@@ -112,6 +113,7 @@ bool CircleCollider::SetRadius(float radius) {
                    Num(_radius));
         return false;
     }
+    if (radius == _radius) return true;
     _radius = radius;
     Changed();
     return true;
@@ -123,6 +125,7 @@ bool BoxCollider::SetSize(Vec2 size) {
                    Num(_size));
         return false;
     }
+    if (size == _size) return true;
     _size = size;
     Changed();
     return true;
@@ -219,12 +222,13 @@ struct PhysicsSystem::Impl {
         GameObject* object = nullptr;
         uint64_t order = 0;
         int32_t proxy = b2_nullNode;
-        int32_t touching = 0;  // pairs this collider is in
+        int32_t touching = 0;  // touching pairs this collider is in
         int layer = 0;
         bool trigger = true;
-        bool fresh = true;     // registered since the last step: no proxy, no sweep yet
-        bool moved = false;    // this step: pose, shape or filter changed, pairs need work
-        bool badPose = false;  // a non-finite transform was reported
+        bool fresh = true;        // registered since the last step: no proxy, no sweep yet
+        bool moved = false;       // this step: pose, shape or filter changed, pairs need work
+        bool reinserted = false;  // this step: its fat box changed, the tree is asked anew
+        bool badPose = false;     // a non-finite transform was reported
         uint32_t version = 0;
         Vec2 pos;
         float rot = 0;
@@ -251,11 +255,14 @@ struct PhysicsSystem::Impl {
         }
         int32_t VertexCount() const { return isCircle ? 1 : polygon.m_count; }
     };
+    // Two colliders whose fat boxes overlap (Box2D's "contact"): kept while they do, so that
+    // only colliders whose fat box changed need to query the tree.
     struct Pair {
-        uint64_t key;  // lower slot << 32 | higher slot
-        bool trigger;  // at least one side was a trigger when the pair began
-        bool recheck;  // began through the sweep only: test again on the next step
-        bool ended;
+        uint64_t key;   // lower slot << 32 | higher slot
+        bool touching;  // the shapes overlap (entered, not yet exited)
+        bool trigger;   // at least one side was a trigger when they began touching
+        bool recheck;   // touching through the sweep only: test again on the next step
+        bool fresh;     // found this step: test even if neither side moved
     };
     enum class Kind : uint8_t { TriggerExit, CollisionExit, TriggerEnter };  // delivery rank
     struct Event {
@@ -269,8 +276,8 @@ struct PhysicsSystem::Impl {
         Impl* impl;
         int32_t self;
         bool QueryCallback(int32_t proxyId) {
-            impl->ConsiderPair(self, static_cast<int32_t>(reinterpret_cast<std::uintptr_t>(
-                                         impl->tree.GetUserData(proxyId))));
+            impl->ConsiderProximity(self, static_cast<int32_t>(reinterpret_cast<std::uintptr_t>(
+                                              impl->tree.GetUserData(proxyId))));
             return true;
         }
     };
@@ -278,16 +285,18 @@ struct PhysicsSystem::Impl {
     b2DynamicTree tree;
     std::vector<Entry> entries;
     std::vector<int32_t> freeSlots;
-    std::vector<int32_t> moved;
-    std::vector<Pair> pairs;  // touching pairs, sorted by key
+    std::vector<int32_t> freeAfterStep;  // unregistered: reused once a step has dropped their pairs
+    std::vector<int32_t> reinserted;
+    std::vector<Pair> pairs;  // sorted by key
     std::vector<Pair> pairsScratch;
-    std::vector<Pair> began;
+    std::vector<Pair> found;
     std::vector<Event> events;
     std::vector<Handle<Rigidbody2D>> pendingMoves;
     std::array<uint32_t, kPhysicsLayerCount> matrix;
     std::array<std::string, kPhysicsLayerCount> layerNames;
     float maxSweep = 2.0f;
     std::size_t liveCount = 0;
+    std::size_t touchingCount = 0;
     bool requeryAll = false;
     bool dispatching = false;
 
@@ -295,10 +304,11 @@ struct PhysicsSystem::Impl {
         matrix.fill(~0u);
         entries.reserve(1024);
         freeSlots.reserve(1024);
-        moved.reserve(1024);
-        pairs.reserve(2048);
-        pairsScratch.reserve(2048);
-        began.reserve(512);
+        freeAfterStep.reserve(1024);
+        reinserted.reserve(1024);
+        pairs.reserve(8192);
+        pairsScratch.reserve(8192);
+        found.reserve(2048);
         events.reserve(1024);
         pendingMoves.reserve(256);
     }
@@ -312,6 +322,11 @@ struct PhysicsSystem::Impl {
     static int32_t High(uint64_t key) { return static_cast<int32_t>(key & 0xffffffffu); }
 
     bool Collide(int a, int b) const { return (matrix[a] >> b) & 1u; }
+
+    bool Alive(uint64_t key) const {
+        return entries[static_cast<std::size_t>(Low(key))].collider &&
+               entries[static_cast<std::size_t>(High(key))].collider;
+    }
 
     const Pair* FindPair(uint64_t key) const {
         auto it = std::lower_bound(pairs.begin(), pairs.end(), key,
@@ -388,6 +403,7 @@ struct PhysicsSystem::Impl {
         const float rot = t.rotation();
         const Vec2 scale = t.lossyScale().xy();
         e.moved = false;
+        e.reinserted = false;
         e.disp.SetZero();
         e.prevXf = e.xf;
         if (!Finite(pos) || !Finite(scale) || !std::isfinite(rot)) {
@@ -403,9 +419,11 @@ struct PhysicsSystem::Impl {
         const bool shapeChanged = e.fresh || c.version() != e.version || !(scale == e.scale);
         const bool poseChanged = e.fresh || !(pos == e.pos) || rot != e.rot;
         if (!shapeChanged && !poseChanged) {
-            e.moved = requeryAll && e.proxy != b2_nullNode;
+            e.moved = e.reinserted = requeryAll && e.proxy != b2_nullNode;
             return;
         }
+        // A new layer or trigger flag may allow pairs the tree would not report by itself.
+        e.reinserted = requeryAll || c.version() != e.version;
         if (shapeChanged) {
             BuildShape(c, scale, e);
             e.version = c.version();
@@ -430,8 +448,9 @@ struct PhysicsSystem::Impl {
         if (e.proxy == b2_nullNode) {
             e.proxy =
                 tree.CreateProxy(e.box, reinterpret_cast<void*>(static_cast<std::uintptr_t>(slot)));
-        } else {
-            tree.MoveProxy(e.proxy, e.box, d);
+            e.reinserted = true;
+        } else if (tree.MoveProxy(e.proxy, e.box, d)) {
+            e.reinserted = true;
         }
         e.pos = pos;
         e.rot = rot;
@@ -484,77 +503,88 @@ struct PhysicsSystem::Impl {
         return output.distance < 10.0f * b2_epsilon;  // as b2TestOverlap decides
     }
 
-    // A candidate from the tree query of `self`, a collider that moved this step.
-    void ConsiderPair(int32_t self, int32_t other) {
+    // A fat box overlapping the fat box of `self`, a collider re-inserted this step.
+    void ConsiderProximity(int32_t self, int32_t other) {
         if (other == self) return;
         const Entry& a = entries[static_cast<std::size_t>(self)];
         const Entry& b = entries[static_cast<std::size_t>(other)];
-        // Both moved: each one's query (its tight box against the tree's fat boxes) sees the
-        // pair whenever the tight boxes overlap, so the lower slot takes it.
-        if (b.moved && other < self) return;
-        if (!b2TestOverlap(a.box, b.box)) return;
+        // Fat against fat is symmetric: when both were re-inserted the lower slot takes it.
+        if (b.reinserted && other < self) return;
         if (a.object == b.object || !Collide(a.layer, b.layer)) return;
         const uint64_t key = Key(self, other);
-        if (FindPair(key)) return;  // touching before the step: tested already
-        const bool now = Overlap(a, b);
-        if (!now && !SweptOverlap(a, b)) return;
-        began.push_back({key, a.trigger || b.trigger, !now, false});
+        if (FindPair(key)) return;
+        found.push_back({key, false, false, false, true});
+    }
+
+    // Decides whether the pair touches after this step and queues the event when that changed.
+    // False: drop the pair (fat boxes apart, or layers that no longer collide).
+    bool UpdatePair(Pair& p) {
+        Entry& a = entries[static_cast<std::size_t>(Low(p.key))];
+        Entry& b = entries[static_cast<std::size_t>(High(p.key))];
+        if (!p.fresh && !p.recheck && !a.moved && !b.moved) return true;
+        p.fresh = false;
+        const bool keep = Collide(a.layer, b.layer) &&
+                          b2TestOverlap(tree.GetFatAABB(a.proxy), tree.GetFatAABB(b.proxy));
+        bool touching = false;
+        bool swept = false;
+        if (keep && b2TestOverlap(a.box, b.box)) {
+            touching = Overlap(a, b);
+            // Only a pair that was apart is swept: one that touched and now does not has ended.
+            if (!touching && !p.touching) touching = swept = SweptOverlap(a, b);
+        }
+        p.recheck = swept;
+        if (touching == p.touching) return keep;
+        p.touching = touching;
+        if (touching) {
+            ++a.touching;
+            ++b.touching;
+            ++touchingCount;
+            p.trigger = a.trigger || b.trigger;
+            if (p.trigger) PushEvent(Kind::TriggerEnter, a, b);
+        } else {
+            --a.touching;
+            --b.touching;
+            --touchingCount;
+            PushEvent(p.trigger ? Kind::TriggerExit : Kind::CollisionExit, a, b);
+        }
+        return keep;
     }
 
     void Step() {
-        moved.clear();
+        reinserted.clear();
         for (std::size_t i = 0; i < entries.size(); ++i) {
             Entry& e = entries[i];
             if (!e.collider) continue;
             UpdateEntry(e, static_cast<int32_t>(i));
-            if (e.moved) moved.push_back(static_cast<int32_t>(i));
+            if (e.reinserted) reinserted.push_back(static_cast<int32_t>(i));
         }
         requeryAll = false;
 
-        // Pairs touching before the step. They are only marked here, so that the queries below
-        // still see them as "touching before" and do not sweep them into a new enter.
-        for (Pair& p : pairs) {
-            const Entry& a = entries[static_cast<std::size_t>(Low(p.key))];
-            const Entry& b = entries[static_cast<std::size_t>(High(p.key))];
-            if (!a.moved && !b.moved && !p.recheck) continue;
-            p.recheck = false;
-            if (Collide(a.layer, b.layer) && Overlap(a, b)) continue;
-            p.ended = true;
-            PushEvent(p.trigger ? Kind::TriggerExit : Kind::CollisionExit, a, b);
-        }
-
-        began.clear();
-        for (const int32_t slot : moved) {
+        // New pairs can only come from fat boxes that changed.
+        found.clear();
+        for (const int32_t slot : reinserted) {
             Query query{this, slot};
-            tree.Query(&query, entries[static_cast<std::size_t>(slot)].box);
+            tree.Query(&query, tree.GetFatAABB(entries[static_cast<std::size_t>(slot)].proxy));
+        }
+        if (!found.empty()) {
+            auto byKey = [](const Pair& x, const Pair& y) { return x.key < y.key; };
+            std::sort(found.begin(), found.end(), byKey);
+            pairsScratch.clear();
+            std::merge(pairs.begin(), pairs.end(), found.begin(), found.end(),
+                       std::back_inserter(pairsScratch), byKey);
+            pairs.swap(pairsScratch);
         }
 
+        // Pairs where something moved are tested; pairs of unregistered colliders go.
         std::size_t kept = 0;
-        for (const Pair& p : pairs) {
-            if (p.ended) {
-                --entries[static_cast<std::size_t>(Low(p.key))].touching;
-                --entries[static_cast<std::size_t>(High(p.key))].touching;
-                continue;
-            }
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            Pair p = pairs[i];
+            if (!Alive(p.key) || !UpdatePair(p)) continue;
             pairs[kept++] = p;
         }
         pairs.resize(kept);
-        if (!began.empty()) {
-            std::sort(began.begin(), began.end(),
-                      [](const Pair& x, const Pair& y) { return x.key < y.key; });
-            pairsScratch.clear();
-            std::merge(pairs.begin(), pairs.end(), began.begin(), began.end(),
-                       std::back_inserter(pairsScratch),
-                       [](const Pair& x, const Pair& y) { return x.key < y.key; });
-            pairs.swap(pairsScratch);
-            for (const Pair& p : began) {
-                Entry& a = entries[static_cast<std::size_t>(Low(p.key))];
-                Entry& b = entries[static_cast<std::size_t>(High(p.key))];
-                ++a.touching;
-                ++b.touching;
-                if (p.trigger) PushEvent(Kind::TriggerEnter, a, b);
-            }
-        }
+        freeSlots.insert(freeSlots.end(), freeAfterStep.begin(), freeAfterStep.end());
+        freeAfterStep.clear();
         SortEvents(0);
     }
 
@@ -627,30 +657,25 @@ void PhysicsSystem::Unregister(Collider& collider, bool deliver) {
     if (slot < 0) return;
     Impl& s = *_impl;
     const std::size_t firstEvent = s.events.size();
-    {
-        Impl::Entry& e = s.entries[static_cast<std::size_t>(slot)];
-        if (e.touching > 0) {
-            std::size_t kept = 0;
-            for (const Impl::Pair& p : s.pairs) {
-                const int32_t lo = Impl::Low(p.key), hi = Impl::High(p.key);
-                if (lo != slot && hi != slot) {
-                    s.pairs[kept++] = p;
-                    continue;
-                }
-                Impl::Entry& other = s.entries[static_cast<std::size_t>(lo == slot ? hi : lo)];
-                --other.touching;
-                if (deliver) {
-                    s.PushEvent(p.trigger ? Impl::Kind::TriggerExit : Impl::Kind::CollisionExit, e,
-                                other);
-                }
+    Impl::Entry& e = s.entries[static_cast<std::size_t>(slot)];
+    if (e.touching > 0) {
+        for (Impl::Pair& p : s.pairs) {
+            if (!p.touching) continue;
+            const int32_t lo = Impl::Low(p.key), hi = Impl::High(p.key);
+            if (lo != slot && hi != slot) continue;
+            Impl::Entry& other = s.entries[static_cast<std::size_t>(lo == slot ? hi : lo)];
+            p.touching = false;
+            --other.touching;
+            --s.touchingCount;
+            if (deliver) {
+                s.PushEvent(p.trigger ? Impl::Kind::TriggerExit : Impl::Kind::CollisionExit, e,
+                            other);
             }
-            s.pairs.resize(kept);
         }
-        if (e.proxy != b2_nullNode) s.tree.DestroyProxy(e.proxy);
-        e = Impl::Entry{};
-        e.collider = nullptr;
     }
-    s.freeSlots.push_back(slot);
+    if (e.proxy != b2_nullNode) s.tree.DestroyProxy(e.proxy);
+    e = Impl::Entry{};  // no collider: the next step drops its pairs, then frees the slot
+    s.freeAfterStep.push_back(slot);
     --s.liveCount;
     if (s.events.size() == firstEvent) return;
     s.SortEvents(firstEvent);
@@ -777,11 +802,12 @@ float PhysicsSystem::maxSweepDistance() const {
 
 bool PhysicsSystem::IsTouching(const Collider& a, const Collider& b) const {
     if (a._system != this || b._system != this || a._slot < 0 || b._slot < 0) return false;
-    return _impl->FindPair(Impl::Key(a._slot, b._slot)) != nullptr;
+    const Impl::Pair* p = _impl->FindPair(Impl::Key(a._slot, b._slot));
+    return p && p->touching;
 }
 
 std::size_t PhysicsSystem::ContactCount() const {
-    return _impl->pairs.size();
+    return _impl->touchingCount;
 }
 
 std::size_t PhysicsSystem::ColliderCount() const {

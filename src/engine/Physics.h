@@ -59,7 +59,7 @@ public:
 
     // Creation order of colliders: contacts of one step are delivered sorted by it.
     uint64_t creationOrder() const { return _creationOrder; }
-    // Bumped by every setter; the physics step rebuilds the shape when it moves on.
+    // Bumped by every change through a setter; the physics step then rebuilds the shape.
     uint32_t version() const { return _version; }
 
     void OnEnable() override;
@@ -149,13 +149,17 @@ private:
 // One step (OnFixedStep), in order:
 //   1. pending Rigidbody2D moves are applied;
 //   2. every collider reads its world transform; one that moved or changed updates its tree
-//      proxy with the AABB swept from its previous to its current pose;
-//   3. pairs touching before the step where either side moved are re-tested at the current
-//      poses; pairs that no longer overlap (or whose layers no longer collide) end;
-//   4. each moved collider queries the tree; candidates not touching before are tested at the
-//      current poses, then, if they missed, along the step's relative motion;
+//      proxy (MoveProxy) with the box swept from its previous to its current pose;
+//   3. colliders whose fat box was re-inserted query the tree for new pairs: two colliders are
+//      a pair while their fat boxes overlap, their layers collide and they are on different
+//      objects (the broadphase, as Box2D keeps its contacts);
+//   4. every pair where a side moved is tested exactly (b2TestOverlap, circles in closed
+//      form): a pair that touched goes on touching only if it overlaps at the current poses; a
+//      pair that did not touch begins if it overlaps now or did during the step (below);
 //   5. after all that, exits then enters of the step are delivered, each sorted by the creation
 //      order of the two colliders, to both objects.
+// So a moving body costs one MoveProxy and the exact tests of its few pairs, plus a tree query
+// when it leaves its fat box. No heap allocation per step once the buffers have grown.
 //
 // Fast movers: the relative translation of a pair during the step is swept. The moving shape's
 // vertices at its previous pose (shifted by the other's motion) and at its current pose form a

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -126,7 +127,7 @@ TEST_F(PhysicsTest, BodiesMovedByTransformMeetAndPartFollowingTheirWorldTransfor
     EXPECT_LT(gaps[1], 0.5f + 0.25f);
 }
 
-TEST_F(PhysicsTest, LayerMatrixDecidesWhichPairsAreTested) {
+TEST_F(PhysicsTest, LayersAndObjectsDecideWhichPairsAreTested) {
     physics.SetLayerCollision(1, 2, false);
     struct Case {
         int layerA, layerB;
@@ -160,6 +161,18 @@ TEST_F(PhysicsTest, LayerMatrixDecidesWhichPairsAreTested) {
     physics.SetLayerCollision(1, 1, true);
     Step();
     EXPECT_EQ(Take(), (Lines{"a enter b", "b enter a"}));
+    // So does moving a collider to another layer, with nothing moving.
+    ColliderOf(b).SetLayer(2);
+    Step();
+    EXPECT_EQ(Take(), (Lines{"a exit b", "b exit a"}));
+    ColliderOf(b).SetLayer(0);
+    Step();
+    EXPECT_EQ(Take(), (Lines{"a enter b", "b enter a"}));
+    // Two shapes of one object never touch each other.
+    a->AddComponent<BoxCollider>();
+    Step();
+    EXPECT_EQ(Take(), (Lines{"b enter a", "a enter b"}))
+        << "the box, newer than b's collider, touches b only";
 
     physics.SetLayerName(8, "Enemy");
     physics.SetLayerName(9, "EnemyBullet");
@@ -322,6 +335,32 @@ TEST_F(PhysicsTest, FastBulletHitsASmallOrThinTargetExactlyOnce) {
     EXPECT_EQ(Take(), (Lines{"bar enter needle", "needle enter bar"}));
     Step();
     EXPECT_EQ(Take(), (Lines{"bar exit needle", "needle exit bar"}));
+
+    // A jump longer than the sweep distance is a teleport (a pooled bullet put back at the gun):
+    // nothing on the way is hit.
+    needle->transform().SetPosition(Vec2{0, -3});
+    Step();
+    needle->transform().SetPosition(Vec2{0, 3});
+    Step();
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(PhysicsTest, ThrowingCallbackIsLoggedAndDeliveryGoesOn) {
+    struct Faulty : Component {
+        void OnTriggerEnter(Collider&) override { throw std::runtime_error("no shield"); }
+    };
+    GameObject* a = world.CreateObject("a");
+    a->AddComponent<CircleCollider>();
+    a->AddComponent<Faulty>();
+    a->AddComponent<Recorder>()->journal = &journal;
+    Body("b", {0.5f, 0});
+    LogCapture log;
+    Step();
+    EXPECT_TRUE(log.Contains("Uncaught error in a: no shield"));
+    EXPECT_EQ(Take(), (Lines{"a enter b", "b enter a"}));
+    Body("c", {-0.7f, 0});
+    Step();
+    EXPECT_EQ(Take(), (Lines{"a enter c", "c enter a"})) << "later steps still deliver";
 }
 
 TEST_F(PhysicsTest, ShapesFollowRotationScaleAndOffset) {
