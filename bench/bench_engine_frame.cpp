@@ -1,6 +1,7 @@
 // One engine frame under a heavy battle-like load: 10,000 idle components and 1,000 trigger
-// bodies moved by transform, some overlapping. Prints the frame time as a fraction of the
-// 16.7 ms budget and the heap allocations per frame once warmed up (expected: 0).
+// bodies moved by transform, some overlapping (optionally with 20 of them recycled per frame,
+// as pooled bullets are). Prints the frame time as a fraction of the 16.7 ms budget and the heap
+// allocations per frame once warmed up (expected: 0).
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "engine/Physics.h"
 #include "engine/World.h"
@@ -118,8 +120,29 @@ struct Drifter : Component {
     void OnTriggerEnter(Collider& /*other*/) override { ++gEnters; }
 };
 
-void BuildScene(World& world, int idleComponents, int bodies) {
+// Pool churn: every frame a few bodies are switched off and back on elsewhere, as bullets are
+// recycled on hit and fired again.
+struct Recycler : Component {
+    std::vector<GameObject*> pool;
+    int perFrame = 0;
+    std::size_t next = 0;
     Random random;
+    void Update() override {
+        for (int i = 0; i < perFrame && !pool.empty(); ++i) {
+            GameObject* o = pool[next++ % pool.size()];
+            o->SetActive(false);
+            o->transform().SetPosition(Vec2{random.Range(-kHalfWidth, kHalfWidth),
+                                            random.Range(-kHalfHeight, kHalfHeight)});
+            o->SetActive(true);
+        }
+    }
+};
+
+void BuildScene(World& world, int idleComponents, int bodies, int recycledPerFrame) {
+    Random random;
+    auto* recycler = world.CreateObject("pool")->AddComponent<Recycler>();
+    recycler->perFrame = recycledPerFrame;
+    recycler->pool.reserve(static_cast<std::size_t>(bodies));
     constexpr int kIdlePerObject = 5;
     for (int i = 0; i < idleComponents / kIdlePerObject; ++i) {
         GameObject* o = world.CreateObject("idle");
@@ -128,6 +151,7 @@ void BuildScene(World& world, int idleComponents, int bodies) {
     }
     for (int i = 0; i < bodies; ++i) {
         GameObject* o = world.CreateObject(i % 2 ? "box" : "circle");
+        recycler->pool.push_back(o);
         o->transform().SetPosition(
             Vec2{random.Range(-kHalfWidth, kHalfWidth), random.Range(-kHalfHeight, kHalfHeight)});
         auto* drifter = o->AddComponent<Drifter>();
@@ -145,7 +169,7 @@ void BuildScene(World& world, int idleComponents, int bodies) {
 void BM_EngineFrame(benchmark::State& state) {
     const int bodies = static_cast<int>(state.range(0));
     World world;
-    BuildScene(world, 10000, bodies);
+    BuildScene(world, 10000, bodies, static_cast<int>(state.range(1)));
     PhysicsSystem& physics = world.System<PhysicsSystem>();
     // Warm-up: every start has run and the buffers have reached their working size.
     for (int i = 0; i < 600; ++i)
@@ -168,7 +192,12 @@ void BM_EngineFrame(benchmark::State& state) {
     state.counters["contacts"] = static_cast<double>(physics.ContactCount());
     state.counters["colliders"] = static_cast<double>(physics.ColliderCount());
 }
-BENCHMARK(BM_EngineFrame)->ArgName("bodies")->Arg(1000)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineFrame)
+    ->ArgNames({"bodies", "recycled"})
+    ->Args({1000, 0})
+    ->Args({1000, 20})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -166,7 +166,7 @@ private:
 // convex hull that Box2D's distance routine tests against the other shape, so a bullet crossing a
 // small or thin target within one step still hits. A pair that begins only through the sweep is
 // re-tested on the next step and normally ends there (one enter, one exit). A move longer than
-// maxSweepDistance in one step counts as a teleport and is not swept.
+// maxSweepDistance in one step counts as a teleport and is not swept; rotation is not swept.
 //
 // Callbacks may enable, disable, destroy or spawn colliders: events are collected first and
 // delivered afterwards, re-checking that both colliders still exist. Exits caused during delivery
