@@ -7,6 +7,8 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/ResourceFiles.h"
+#include "engine/Resources.h"
 #include "engine/World.h"
 
 namespace GameTest {
@@ -27,6 +29,12 @@ bool RunUntil(Engine::World& world, Pred done, double maxSeconds, float dt = kFr
         world.Frame(dt);
     }
     return true;
+}
+
+// Content (text, templates, scenes, sounds) from the source tree's resources folder.
+inline void UseSourceResources() {
+    Engine::Resources::SetRoot(VELMORA_SOURCE_RESOURCES);
+    Engine::ResourceFiles::SetRoot(VELMORA_SOURCE_RESOURCES);
 }
 
 // Shared journal for call-order checks.

@@ -65,7 +65,7 @@ struct LevelFixture : ::testing::Test {
     double t0 = 0;
 
     void SetUp() override {
-        Engine::ResourceFiles::SetRoot(VELMORA_SOURCE_RESOURCES);
+        GameTest::UseSourceResources();
         Engine::PrefStore::SetCurrent(nullptr);  // progress is not the point here
         Engine::GameObject* managers = world->CreateObject("Managers");
         events = managers->AddComponent<ManagerEvents>();

@@ -23,7 +23,7 @@ struct AudioFixture : ::testing::Test {
     const Engine::AudioClip* shot = nullptr;
 
     void SetUp() override {
-        Engine::ResourceFiles::SetRoot(VELMORA_SOURCE_RESOURCES);
+        GameTest::UseSourceResources();
         Engine::PrefStore::SetCurrent(nullptr);
         Engine::Audio::SetBackend(std::make_unique<Engine::SilentAudio>());
         loop = Engine::AudioClip::Load("Audio/shoot");

@@ -38,7 +38,7 @@ struct DataFixture : ::testing::Test {
     std::unique_ptr<Engine::World> world;
 
     void SetUp() override {
-        Engine::ResourceFiles::SetRoot(VELMORA_SOURCE_RESOURCES);
+        GameTest::UseSourceResources();
         OpenStore();
     }
     void TearDown() override {

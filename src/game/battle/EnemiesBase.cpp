@@ -4,6 +4,7 @@
 #include "engine/World.h"
 #include "game/battle/ManagerAudio.h"
 #include "game/battle/ManagerEffect.h"
+#include "game/battle/ObjectPoolExtention.h"
 #include "game/progress/ManagerData.h"
 
 namespace App {
@@ -46,7 +47,10 @@ void EnemiesBase::AddScore() {
 }
 
 void EnemiesBase::ShowDieEffect() {
-    // The death effect is spawned from the pool once templates can be referenced.
+    // Without its own effect an enemy shows the player ship's kill effect, once the ship exists.
+    if (!_ef_destroy.IsSet()) return;
+    const Engine::Vec3 at = transform().position();
+    ObjectPoolExtention::Spawn(_ef_destroy, nullptr, at.xy());
 }
 
 }  // namespace App

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Fields.h"
 #include "game/battle/IDamage.h"
 #include "game/battle/IHealth.h"
 
@@ -18,7 +19,8 @@ public:
     float _health = 10;
     int _score = 10;
     float _maxHealt = 0;
-    float _timeScale = 1;  // engine time-scale pulse when it dies
+    float _timeScale = 1;             // engine time-scale pulse when it dies
+    Engine::TemplateRef _ef_destroy;  // death effect
 
     // A hit larger than the remaining health destroys the enemy; a hit equal to it leaves it at 0.
     void GotHit(int damageTaken) override;
@@ -31,6 +33,13 @@ public:
     virtual void RandomItems();
     virtual void AddScore();
     virtual void ShowDieEffect();
+
+    static void Fields(Engine::FieldTable<EnemiesBase>& f) {
+        f.Field("_health", &EnemiesBase::_health)
+            .Field("_score", &EnemiesBase::_score)
+            .Field("_timeScale", &EnemiesBase::_timeScale)
+            .Field("_ef_destroy", &EnemiesBase::_ef_destroy);
+    }
 };
 
 }  // namespace App

@@ -2,10 +2,9 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "game/battle/EnemiesBase.h"
 
 namespace App {
-
-class EnemiesBase;
 
 // Shows an enemy's remaining health as the bar's x scale; goes away with its enemy.
 class HealthBar : public Engine::Component {

@@ -10,6 +10,8 @@
 #include "game/battle/IDestroy.h"
 #include "game/battle/IHealth.h"
 #include "game/battle/ManagerAudio.h"
+#include "game/battle/ManagerPool.h"
+#include "game/battle/ObjectPoolExtention.h"
 #include "game/progress/ManagerData.h"
 
 namespace App {
@@ -30,6 +32,7 @@ std::vector<Engine::Handle<Engine::GameObject>> ActiveWithTag(Engine::World& wor
 
 void LevelManager::Awake() {
     if (!SingletonAwake()) return;
+    if (auto* pool = ManagerPool::Instance()) pool->Preload();
 }
 
 void LevelManager::Start() {
@@ -100,6 +103,7 @@ void LevelManager::OnDestroy() {
             events->RemoveListener(MyEventID::ActiveBomB52, this, &LevelManager::ActiveBomB52);
             events->RemoveListener(MyEventID::ActiveSlow, this, &LevelManager::ActiveSlowmotion);
         }
+        if (auto* pool = ManagerPool::Instance()) pool->ClearAllPool();
         // Nothing to collect: memory goes back as objects are destroyed.
     }
     SingletonDestroy();
@@ -151,6 +155,8 @@ void LevelManager::BomExploded() {
         if (!target) continue;
         if (auto* weapon = target->GetComponent<IDestroy>()) weapon->DestroyThis();
     }
+    if (auto* data = _mgData.Get())
+        ObjectPoolExtention::Spawn(data->_effectBombExploded, nullptr, {0, 0});
 }
 
 void LevelManager::ActiveSlowmotion() {

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "game/Singleton.h"
+#include "game/battle/AudioClipField.h"
 #include "game/battle/AudioState.h"
 
 namespace App {
@@ -55,6 +56,35 @@ public:
     void SetAudioState(AudioState state);
     void PlayMusic(Clip clip);
     void SetMusicState(AudioState state);
+
+    static void Fields(Engine::FieldTable<ManagerAudio>& f) {
+        f.Field("_bossAlarm", &ManagerAudio::_bossAlarm)
+            .Field("_changeShip", &ManagerAudio::_changeShip)
+            .Field("_death", &ManagerAudio::_death)
+            .Field("_explotion", &ManagerAudio::_explotion)
+            .Field("_getBullet", &ManagerAudio::_getBullet)
+            .Field("_getPower", &ManagerAudio::_getPower)
+            .Field("_outOfPower", &ManagerAudio::_outOfPower)
+            .Field("_hammerShoot", &ManagerAudio::_hammerShoot)
+            .Field("_thunderShoot", &ManagerAudio::_thunderShoot)
+            .Field("_tinkerShoot", &ManagerAudio::_tinkerShoot)
+            .Field("_respawn", &ManagerAudio::_respawn)
+            .Field("_buy", &ManagerAudio::_buy)
+            .Field("_closePopup", &ManagerAudio::_closePopup)
+            .Field("_collect", &ManagerAudio::_collect)
+            .Field("_earnCoins", &ManagerAudio::_earnCoins)
+            .Field("_errorPopup", &ManagerAudio::_errorPopup)
+            .Field("_lose", &ManagerAudio::_lose)
+            .Field("_showPopup", &ManagerAudio::_showPopup)
+            .Field("_tap", &ManagerAudio::_tap)
+            .Field("_tapFail", &ManagerAudio::_tapFail)
+            .Field("_upgrade", &ManagerAudio::_upgrade)
+            .Field("_victory", &ManagerAudio::_victory)
+            .Field("_spin", &ManagerAudio::_spin)
+            .Field("_home", &ManagerAudio::_home)
+            .Field("_map", &ManagerAudio::_map)
+            .Field("_play", &ManagerAudio::_play);
+    }
 
 private:
     // The effect channel forgets its clip on Stop; the music channel keeps it for the next Resume.

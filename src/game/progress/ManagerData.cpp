@@ -1,13 +1,11 @@
 #include "game/progress/ManagerData.h"
 
 #include <algorithm>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
-#include "engine/ResourceFiles.h"
+#include "engine/Resources.h"
 #include "game/progress/MyPlayerPrefs.h"
 #include "game/progress/PrefReader.h"
 
@@ -190,17 +188,14 @@ void ManagerData::SaveBooster() {
 }
 
 void ManagerData::LoadJsonData() {
-    const std::string file = Engine::ResourceFiles::Find(kLevelDataResource, {".json"});
-    std::ifstream in(file, std::ios::binary);
-    if (file.empty() || !in) {
+    const auto text = Engine::Resources::LoadText(kLevelDataResource);
+    if (!text) {
         Engine::Log::Error(std::string("Can't read the text resource ") + kLevelDataResource +
                            "; no level rewards");
         _allData = AllLevelData();
         return;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    _allData = AllLevelData::Parse(text.str(), kLevelDataResource);
+    _allData = AllLevelData::Parse(*text, kLevelDataResource);
 }
 
 // ---- progress --------------------------------------------------------------------------------

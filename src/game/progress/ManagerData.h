@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Fields.h"
 #include "game/Singleton.h"
 #include "game/progress/AllLevelData.h"
 #include "game/progress/AllLevelStar.h"
@@ -73,7 +74,7 @@ public:
     std::string _sceneName;
     bool _isLose = false;
     AllLevelData _allData;
-    // _effectBombExploded: the bomb's effect template; joins when templates exist in the engine.
+    Engine::TemplateRef _effectBombExploded;
     DailyGiftData _dailyGiftData;
     HourlyGiftData _hourlyGiftData;
     LuckyWheelData _luckyWheelData;
@@ -108,6 +109,13 @@ public:
 
     // The run fields (not saved) by name, for the headless state dump.
     nlohmann::json RunFields() const;
+
+    // Authored on the persistent manager template.
+    static void Fields(Engine::FieldTable<ManagerData>& f) {
+        f.Field("_maxLevel", &ManagerData::_maxLevel)
+            .Field("_shipData", &ManagerData::_shipData)
+            .Field("_effectBombExploded", &ManagerData::_effectBombExploded);
+    }
 
     // The resource that holds the level rewards.
     static constexpr const char* kLevelDataResource = "Json/Data";

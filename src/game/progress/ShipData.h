@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/Fields.h"
+
 #include "game/progress/ShipType.h"
 
 namespace App {
@@ -29,6 +31,13 @@ struct ShipData {
     std::string KeyLevelDamage() const;
     std::string KeyLevelBullet() const;
     std::string KeyLock() const;
+
+    // The editor's part; levels and lock come from the store.
+    static void Fields(Engine::FieldTable<ShipData>& f) {
+        f.Field("_shipType", &ShipData::_shipType)
+            .Field("_baseDamge", &ShipData::_baseDamge)
+            .Field("_baseBullet", &ShipData::_baseBullet);
+    }
 };
 
 }  // namespace App

@@ -21,4 +21,8 @@ std::optional<ShipType> ParseShipType(std::string_view name) {
     return std::nullopt;
 }
 
+std::vector<Engine::EnumName> EnumNames(ShipType) {
+    return {{kNames[0], 0}, {kNames[1], 1}, {kNames[2], 2}};
+}
+
 }  // namespace App

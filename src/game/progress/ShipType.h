@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
+
+#include "engine/Fields.h"
 
 namespace App {
 
@@ -15,5 +18,7 @@ enum class ShipType : int32_t {
 
 std::string_view ShipTypeName(ShipType type);
 std::optional<ShipType> ParseShipType(std::string_view name);
+// For authored fields ("_shipType": "Hammer").
+std::vector<Engine::EnumName> EnumNames(ShipType);
 
 }  // namespace App
