@@ -182,6 +182,27 @@ public:
         return *this;
     }
 
+    // A value reached through accessors, for classes that check what they are given (a
+    // collider's radius). Getter: V(const T&); setter: void(T&, V).
+    template <class V, class Get, class Set>
+    FieldTable& Property(std::string name, Get get, Set set) {
+        FieldInfo info;
+        info.name = std::move(name);
+        info.typeName = FieldCodec<V>::TypeName();
+        info.read = [get, set](void* owner, const nlohmann::json& value, FieldReader& reader,
+                               const std::string& path) {
+            T& self = *static_cast<T*>(owner);
+            V v = get(static_cast<const T&>(self));
+            FieldCodec<V>::Read(value, v, reader, path);
+            set(self, std::move(v));
+        };
+        info.write = [get](const void* owner) {
+            return FieldCodec<V>::Write(get(*static_cast<const T*>(owner)));
+        };
+        Add(std::move(info));
+        return *this;
+    }
+
     // The fields declared by base class B's own Fields().
     template <class B>
     FieldTable& Base() {
