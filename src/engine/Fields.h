@@ -204,25 +204,28 @@ public:
         return *this;
     }
 
-    // A value set through accessors (a class that keeps its members private): the getter's
-    // value is read, changed by the JSON and handed to the setter. Object references cannot go
-    // through a property (they are bound after the tree is built).
-    template <class Get, class Set>
+    // A value reached through accessors, for classes that keep their members private or check
+    // what they are given (a collider's radius). Getter: V(const T&) or a const member function;
+    // setter: void(T&, V) or a member function. V defaults to what the getter answers. A value
+    // that fails to read leaves the setter uncalled; object references cannot go through a
+    // property (they are bound after the tree is built).
+    template <class V = void, class Get, class Set>
     FieldTable& Property(std::string name, Get get, Set set) {
-        using V = std::decay_t<std::invoke_result_t<Get, const T&>>;
+        using Value = std::conditional_t<std::is_void_v<V>,
+                                         std::decay_t<std::invoke_result_t<Get, const T&>>, V>;
         FieldInfo info;
         info.name = std::move(name);
-        info.typeName = FieldCodec<V>::TypeName();
+        info.typeName = FieldCodec<Value>::TypeName();
         info.read = [get, set](void* owner, const nlohmann::json& value, FieldReader& reader,
                                const std::string& path) {
             T& self = *static_cast<T*>(owner);
-            V v = std::invoke(get, std::as_const(self));
+            Value v = std::invoke(get, std::as_const(self));
             PropertyReader guard(reader);
-            FieldCodec<V>::Read(value, v, guard, path);
+            FieldCodec<Value>::Read(value, v, guard, path);
             if (!guard.failed) std::invoke(set, self, std::move(v));
         };
         info.write = [get](const void* owner) {
-            return FieldCodec<V>::Write(std::invoke(get, *static_cast<const T*>(owner)));
+            return FieldCodec<Value>::Write(std::invoke(get, *static_cast<const T*>(owner)));
         };
         Add(std::move(info));
         return *this;

@@ -181,7 +181,7 @@ TEST_F(App, HeadlessRunTracesTheSceneAndScriptsAndDumpsTheStore) {
 
     const auto lines = Lines(ReadAll(trace));
     ASSERT_FALSE(lines.empty());
-    std::vector<nlohmann::json> scenes, commandLogs;
+    std::vector<nlohmann::json> scenes, commandLogs, sounds;
     long lastFrame = -1;
     for (const auto& text : lines) {
         const auto line = nlohmann::json::parse(text);
@@ -193,6 +193,7 @@ TEST_F(App, HeadlessRunTracesTheSceneAndScriptsAndDumpsTheStore) {
         EXPECT_GE(line["frame"].get<long>(), lastFrame) << "lines in frame order";
         lastFrame = line["frame"];
         if (line["kind"] == "scene") scenes.push_back(line);
+        if (line["kind"] == "audio") sounds.push_back(line);
         if (line["kind"] == "log" &&
             line["message"].get<std::string>().find("add_coin") != std::string::npos) {
             commandLogs.push_back(line);
@@ -201,6 +202,8 @@ TEST_F(App, HeadlessRunTracesTheSceneAndScriptsAndDumpsTheStore) {
     ASSERT_EQ(scenes.size(), 1u);
     EXPECT_EQ(scenes[0]["name"], "EngineTest");
     EXPECT_EQ(scenes[0]["frame"], 0);
+    ASSERT_EQ(sounds.size(), 1u) << "the scene's sound plays on awake; the beacons' do not";
+    EXPECT_EQ(sounds[0]["name"], "Audio/tap");
     ASSERT_EQ(commandLogs.size(), 1u) << "the command reached the (not yet installed) receiver";
     EXPECT_EQ(commandLogs[0]["frame"], 15) << "t 0.5 at 30 fps";
     EXPECT_NEAR(commandLogs[0]["rt"].get<double>(), 0.5, 1e-5);
