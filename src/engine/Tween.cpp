@@ -358,7 +358,7 @@ Sequence TweenSystem::CreateSequence(GameObject* target) {
     return Engine::Sequence(_serial, slot, n.generation);
 }
 
-void TweenSystem::AddChild(const Engine::Sequence& seq, const TweenHandle& child, int where,
+void TweenSystem::AddChild(const Engine::Sequence& seq, const TweenHandle& child, Place where,
                            float atTime, const char* operation) {
     Node* sn = Live(seq._slot, seq._generation);
     if (!sn) return;
@@ -367,7 +367,7 @@ void TweenSystem::AddChild(const Engine::Sequence& seq, const TweenHandle& child
     };
     if (sn->Locked()) return refuse("the sequence has begun or sits in another sequence");
     Node* cn = child._system == _serial ? Live(child._slot, child._generation) : nullptr;
-    if (!cn) return refuse("the tween has ended or belongs to no running world");
+    if (!cn) return refuse("the tween has ended or belongs to another world");
     if (cn == sn) return refuse("a sequence cannot contain itself");
     if (cn->Locked()) return refuse("the tween has begun or sits in another sequence");
     if (cn->loops < 0) {
@@ -378,14 +378,18 @@ void TweenSystem::AddChild(const Engine::Sequence& seq, const TweenHandle& child
     Child c;
     c.slot = child._slot;
     c.span = cn->delay + cn->duration * cn->loops;
-    if (where == 0) {  // append
-        c.start = sn->duration;
-        sn->lastStart = c.start;
-    } else if (where == 1) {  // join
-        c.start = sn->lastStart;
-    } else {  // insert
-        c.start = ValidTime(atTime, operation, "time");
-        sn->lastStart = c.start;
+    switch (where) {
+        case Place::Append:
+            c.start = sn->duration;
+            sn->lastStart = c.start;
+            break;
+        case Place::Join:
+            c.start = sn->lastStart;
+            break;
+        case Place::Insert:
+            c.start = ValidTime(atTime, operation, "time");
+            sn->lastStart = c.start;
+            break;
     }
     sn->duration = std::max(sn->duration, c.start + c.span);
     cn->parent = seq._slot;
@@ -1064,15 +1068,18 @@ int Tween::ResumeTweensOf(GameObject& target) {
 }
 
 Sequence& Sequence::Append(const TweenHandle& tween) {
-    if (TweenSystem* s = System()) s->AddChild(*this, tween, 0, 0, "Sequence::Append");
+    if (TweenSystem* s = System())
+        s->AddChild(*this, tween, TweenSystem::Place::Append, 0, "Sequence::Append");
     return *this;
 }
 Sequence& Sequence::Join(const TweenHandle& tween) {
-    if (TweenSystem* s = System()) s->AddChild(*this, tween, 1, 0, "Sequence::Join");
+    if (TweenSystem* s = System())
+        s->AddChild(*this, tween, TweenSystem::Place::Join, 0, "Sequence::Join");
     return *this;
 }
 Sequence& Sequence::Insert(float atTime, const TweenHandle& tween) {
-    if (TweenSystem* s = System()) s->AddChild(*this, tween, 2, atTime, "Sequence::Insert");
+    if (TweenSystem* s = System())
+        s->AddChild(*this, tween, TweenSystem::Place::Insert, atTime, "Sequence::Insert");
     return *this;
 }
 Sequence& Sequence::AppendInterval(float seconds) {

@@ -259,7 +259,8 @@ private:
     void FlushReleases();
     void Finish(Ref ref);
 
-    void AddChild(const Engine::Sequence& seq, const TweenHandle& child, int where, float atTime,
+    enum class Place : uint8_t { Append, Join, Insert };
+    void AddChild(const Engine::Sequence& seq, const TweenHandle& child, Place where, float atTime,
                   const char* operation);
     void AddCallback(const Engine::Sequence& seq, bool append, float atTime,
                      std::function<void()> fn, const char* operation);

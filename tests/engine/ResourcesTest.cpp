@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/BezierPath.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
+#include "engine/Physics.h"
 #include "engine/Resources.h"
 #include "engine/Scenes.h"
 #include "engine/Template.h"
@@ -563,4 +565,32 @@ TEST_F(ResourcesTest, ContentCheckListsEveryProblemOfEveryFile) {
             "Scenes/Level1.json: objects[0].components[0] (Ship) field \"_gun\": no object at "
             "child path \"M/Gun\"",
             ::testing::StartsWith("Json/Broken.json: malformed JSON: parse error")));
+}
+
+TEST_F(ResourcesTest, EngineComponentsLoadThroughTheirCheckedAccessors) {
+    Write("Prefabs/Rock.json", R"({
+        "components": [
+            {"type": "CircleCollider", "radius": 0.3, "layer": 4, "offset": [0, 0.5]},
+            {"type": "BoxCollider", "size": [-1, 2], "isTrigger": false},
+            {"type": "BezierPath", "points": [[0, 0], [1, 1], [2, 0]], "closedLoop": true}
+        ]})");
+    World world;
+    LogCapture log;
+    GameObject* rock = Instantiate("Prefabs/Rock");
+    ASSERT_NE(rock, nullptr);
+    auto* circle = rock->GetComponent<CircleCollider>();
+    ASSERT_NE(circle, nullptr);
+    EXPECT_FLOAT_EQ(circle->radius(), 0.3f);
+    EXPECT_EQ(circle->layer(), 4);
+    EXPECT_EQ(circle->offset(), Vec2(0, 0.5f));
+    auto* box = rock->GetComponent<BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isTrigger());
+    EXPECT_EQ(box->size(), Vec2(1, 1)) << "a negative size is refused and the default kept";
+    EXPECT_FALSE(Errors(log).empty());
+    auto* path = rock->GetComponent<BezierPath>();
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->LocalPoints().size(), 3u);
+    EXPECT_TRUE(path->ClosedLoop());
+    EXPECT_EQ(DumpFields(*circle)["radius"].get<float>(), 0.3f);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -576,6 +577,18 @@ TEST_F(TweenTest, CallbacksMayKillAndStartTweens) {
     EXPECT_EQ(completes, 1);
     EXPECT_EQ(obj->transform().position().y, 3);
     EXPECT_FALSE(target.IsActive());
+
+    // A throwing callback is logged; the callbacks after it and the other tweens go on.
+    LogCapture log;
+    int survivors = 0;
+    Tween::Value(0, 1, 0.1f, [](float) {
+    }).OnComplete([] {
+          throw std::runtime_error("boom");
+      }).OnComplete([&] { ++survivors; });
+    Tween::Value(0, 1, 0.2f, [](float) {}).OnComplete([&] { ++survivors; });
+    RunFor(world, 0.5);
+    EXPECT_TRUE(log.Contains("Tween callback failed: boom"));
+    EXPECT_EQ(survivors, 2);
 }
 
 TEST_F(TweenTest, BadSettingsAreReportedAndFallBackToTheDefault) {
