@@ -182,15 +182,19 @@ TEST_F(DataFixture, SaveRoundTripsEverySavedValueAndEachStartCountsOnce) {
     EXPECT_EQ(Saved(*again), expected);
 }
 
-TEST_F(DataFixture, SavesWhenSentToTheBackgroundAndWhenDestroyed) {
+TEST_F(DataFixture, SavesWhenSentToTheBackgroundWhenQuittingAndWhenDestroyed) {
     ManagerData* d = Start();
     d->_coin = 77;
     world->SendApplicationPause(true);
     EXPECT_EQ(std::get<int>(OnDisk().at("coin")), 77);
 
+    d->_energy = 4;
+    world->SendApplicationQuit();
+    EXPECT_EQ(std::get<int>(OnDisk().at("energy")), 4) << "quitting saves before tear-down";
+
     d->_gem = 9;
     d->_boosterAmount[Booster::BoosterSlow] = 4;
-    world.reset();  // the application quits
+    world.reset();  // the managers are destroyed
     const auto disk = OnDisk();
     EXPECT_EQ(std::get<int>(disk.at("gem")), 9);
     EXPECT_EQ(std::get<int>(disk.at("BoosterSlow")), 4);

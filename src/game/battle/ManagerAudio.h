@@ -2,11 +2,11 @@
 
 #include <array>
 
+#include "engine/Fields.h"
 #include "engine/Object.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "game/Singleton.h"
-#include "game/battle/AudioClipField.h"
 #include "game/battle/AudioState.h"
 
 namespace App {

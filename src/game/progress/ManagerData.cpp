@@ -45,6 +45,12 @@ void ManagerData::OnApplicationPause(bool paused) {
     if (paused) Save();
 }
 
+// Quitting also destroys the managers, which saves again; saving here already puts everything
+// in the store for whatever reads it between the two (the headless state dump).
+void ManagerData::OnApplicationQuit() {
+    Save();
+}
+
 // ---- persistence -----------------------------------------------------------------------------
 
 void ManagerData::Load() {

@@ -87,6 +87,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
     // ---- persistence ----
     void Load();
