@@ -135,7 +135,19 @@ struct LevelFixture : ::testing::Test {
 }  // namespace
 
 TEST_F(LevelFixture, TimelineOfATwoWaveLevel) {
+    // Left over from an earlier run: the level start resets them.
+    data->_earnCoin = 5;
+    data->_earnGem = 2;
+    data->_earnScore = 90;
+    data->_earnTime = 30;
+    data->_reviveCount = 2;
+    data->_reviveGemCost = 30;
+    data->_useHeartCount = 1;
+    data->_bulletCurrentLevel = 4;
     BuildLevel({{10, 10}, {10, 10}});
+    EXPECT_EQ(data->_earnCoin + data->_earnGem + data->_earnScore, 0);
+    EXPECT_EQ(data->_reviveCount + data->_reviveGemCost + data->_useHeartCount, 0);
+    EXPECT_FLOAT_EQ(data->_earnTime, kFrame) << "reset, then this frame counted";
     ASSERT_EQ(raised.size(), 1u);
     EXPECT_EQ(raised[0].id, MyEventID::ShowWaveTitle);
     EXPECT_EQ(raised[0].currentWave, 1) << "the title shows wave 1";
