@@ -402,15 +402,15 @@ float Animator::NormalizedTime() const {
 }
 
 int Animator::AddStateEnterListener(StateEnterListener listener) {
-    _listeners.push_back({_nextListenerId, std::move(listener)});
+    _listeners.push_back({_nextListenerId, std::move(listener), true});
     return _nextListenerId++;
 }
 
 void Animator::RemoveStateEnterListener(int id) {
     for (auto& l : _listeners) {
-        if (l.id == id) l.fn = nullptr;  // erased once no callback is running
+        if (l.id == id) l.live = false;
     }
-    if (!_firing) std::erase_if(_listeners, [](const Listener& l) { return !l.fn; });
+    if (!_firing) std::erase_if(_listeners, [](const Listener& l) { return !l.live; });
 }
 
 void Animator::OnEnable() {
@@ -527,14 +527,14 @@ void Animator::FireEnter() {
         explicit Firing(Animator& animator) : a(animator) { a._firing = true; }
         ~Firing() {
             a._firing = false;
-            std::erase_if(a._listeners, [](const Listener& l) { return !l.fn; });
+            std::erase_if(a._listeners, [](const Listener& l) { return !l.live; });
         }
     } firing(*this);
     for (auto& behaviour : _behaviours[state])
         behaviour->OnStateEnter(*this, info);
     const std::size_t count = _listeners.size();  // added meanwhile: from the next state on
     for (std::size_t i = 0; i < count; ++i) {
-        if (_listeners[i].fn) _listeners[i].fn(info.name);
+        if (_listeners[i].live) _listeners[i].fn(info.name);
     }
 }
 

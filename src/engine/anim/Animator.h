@@ -179,6 +179,7 @@ private:
     struct Listener {
         int id;
         StateEnterListener fn;
+        bool live = true;  // cleared on removal; erased once no callback is running
     };
     std::deque<Listener> _listeners;  // stable while a callback adds another
     int _nextListenerId = 1;
