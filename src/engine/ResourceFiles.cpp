@@ -1,0 +1,39 @@
+#include "engine/ResourceFiles.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace Engine {
+
+namespace {
+std::string& RootRef() {
+    static std::string root = "resources";
+    return root;
+}
+}  // namespace
+
+void ResourceFiles::SetRoot(std::string directory) {
+    while (directory.size() > 1 && directory.back() == '/')
+        directory.pop_back();
+    RootRef() = std::move(directory);
+}
+
+const std::string& ResourceFiles::Root() {
+    return RootRef();
+}
+
+std::string ResourceFiles::Find(std::string_view path,
+                                std::initializer_list<std::string_view> exts) {
+    if (path.empty()) return {};
+    std::string base = RootRef();
+    base += '/';
+    base += path;
+    for (std::string_view ext : exts) {
+        std::string candidate = base + std::string(ext);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+    }
+    return {};
+}
+
+}  // namespace Engine
