@@ -2,9 +2,11 @@
 
 #include <cctype>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
 
 namespace Engine {
 
@@ -88,6 +90,26 @@ std::string String(const nlohmann::json& j, std::string_view member, std::string
         return fallback;
     }
     return v->get<std::string>();
+}
+
+std::shared_ptr<const void> LoadShared(
+    std::string_view path, std::string_view what,
+    const std::function<std::shared_ptr<const void>(const std::string* text)>& parse) {
+    struct Entry {
+        std::weak_ptr<const std::string> text;
+        std::shared_ptr<const void> parsed;
+    };
+    static std::map<std::string, Entry, std::less<>> cache;
+    auto text = Resources::LoadTextShared(path);
+    if (!text) {
+        Log::Error(std::string(path) + ": no " + std::string(what) + " at this resource path");
+        return parse(nullptr);
+    }
+    auto it = cache.find(path);
+    if (it != cache.end() && it->second.text.lock() == text) return it->second.parsed;
+    auto parsed = parse(text.get());
+    cache[std::string(path)] = {text, parsed};
+    return parsed;
 }
 
 bool ReadColor(const nlohmann::json& v, Color& out, int& components) {

@@ -3,6 +3,8 @@
 // Reading helpers shared by the animation data readers (included by .cpp files only).
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -28,6 +30,13 @@ bool Bool(const nlohmann::json& j, std::string_view member, bool fallback, std::
           DataErrors& errors);
 std::string String(const nlohmann::json& j, std::string_view member, std::string fallback,
                    std::string_view where, DataErrors& errors);
+
+// Parses the resource at `path` with `parse` once per loaded text: the result is shared until
+// Resources drops its cached text (a new root, a cleared cache), then parsed again. A missing
+// resource is an error naming `what` and the path, and answers `parse` of null.
+std::shared_ptr<const void> LoadShared(
+    std::string_view path, std::string_view what,
+    const std::function<std::shared_ptr<const void>(const std::string* text)>& parse);
 
 // A colour is [r, g, b], [r, g, b, a] (0..1) or "#RRGGBB" / "#RRGGBBAA".
 bool ReadColor(const nlohmann::json& v, Color& out, int& components);

@@ -299,6 +299,15 @@ std::shared_ptr<const AnimatorController> AnimatorController::LoadFile(
     return FromJson(AnimJson::ReadFile(path, errors), path.string());
 }
 
+std::shared_ptr<const AnimatorController> AnimatorController::Load(std::string_view path) {
+    auto shared =
+        AnimJson::LoadShared(path, "animator controller", [path](const std::string* text) {
+            return std::static_pointer_cast<const void>(text ? FromText(*text, path)
+                                                             : FromJson(nullptr, path));
+        });
+    return std::static_pointer_cast<const AnimatorController>(shared);
+}
+
 // ---- animator --------------------------------------------------------------------------------
 
 std::string Animator::Owner() const {

@@ -16,6 +16,8 @@
 namespace Engine {
 
 class Animator;
+template <class T>
+class FieldTable;
 
 enum class AnimParamType : uint8_t { Bool, Trigger, Float };
 
@@ -116,6 +118,9 @@ public:
     static std::shared_ptr<const AnimatorController> FromText(std::string_view text,
                                                               std::string_view source);
     static std::shared_ptr<const AnimatorController> LoadFile(const std::filesystem::path& path);
+    // By resource path ("Animations/Enemy"), parsed once and shared while the resource text
+    // stays cached. Missing: an error naming the path, and an empty controller.
+    static std::shared_ptr<const AnimatorController> Load(std::string_view path);
 };
 
 // Plays an AnimatorController on its object. Advanced by AnimationSystem in scaled time (or
@@ -123,6 +128,9 @@ public:
 // on an inactive object, stands still.
 class Animator : public Component, public AnimationSystem::Client {
 public:
+    // Authored fields: "controller" (resource path), "speed", "applyRootMotion", "unscaledTime".
+    static void Fields(FieldTable<Animator>& f);
+
     void SetController(std::shared_ptr<const AnimatorController> controller);
     const AnimatorController* controller() const { return _controller.get(); }
 

@@ -101,6 +101,14 @@ std::shared_ptr<const SkeletonData> SkeletonData::LoadFile(const std::filesystem
     return FromJson(AnimJson::ReadFile(path, errors), path.string());
 }
 
+std::shared_ptr<const SkeletonData> SkeletonData::Load(std::string_view path) {
+    auto shared = AnimJson::LoadShared(path, "skeleton", [path](const std::string* text) {
+        return std::static_pointer_cast<const void>(text ? FromText(*text, path)
+                                                         : FromJson(nullptr, path));
+    });
+    return std::static_pointer_cast<const SkeletonData>(shared);
+}
+
 // ---- player ----------------------------------------------------------------------------------
 
 std::string SkeletonPlayer::Owner() const {

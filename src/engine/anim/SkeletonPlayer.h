@@ -13,6 +13,9 @@
 
 namespace Engine {
 
+template <class T>
+class FieldTable;
+
 // A named-animation rig: named clips and named skins, where a skin gives the slots (objects
 // below the rig, by child path) their sprites and colours.
 //
@@ -51,6 +54,9 @@ struct SkeletonData {
     static std::shared_ptr<const SkeletonData> FromText(std::string_view text,
                                                         std::string_view source);
     static std::shared_ptr<const SkeletonData> LoadFile(const std::filesystem::path& path);
+    // By resource path ("Animations/BossBee"), parsed once and shared while the resource text
+    // stays cached. Missing: an error naming the path, and empty data.
+    static std::shared_ptr<const SkeletonData> Load(std::string_view path);
 };
 
 // Plays SkeletonData's animations by name on track 0, with a skin by name. Advanced by
@@ -60,6 +66,9 @@ struct SkeletonData {
 // sprites, colours), with the current skin on top.
 class SkeletonPlayer : public Component, public AnimationSystem::Client {
 public:
+    // Authored fields: "data" (resource path), "animation", "loop", "skin", "timeScale".
+    static void Fields(FieldTable<SkeletonPlayer>& f);
+
     void SetData(std::shared_ptr<const SkeletonData> data);
     const SkeletonData* data() const { return _data.get(); }
 

@@ -55,6 +55,11 @@ void InputField::DeactivateInputField() {
     _onEndEdit.Invoke(_text);
 }
 
+void InputField::OnEnable() {
+    Selectable::OnEnable();
+    Show();
+}
+
 void InputField::OnDisable() {
     DeactivateInputField();
     Selectable::OnDisable();

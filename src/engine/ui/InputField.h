@@ -10,11 +10,17 @@ namespace Engine {
 
 class Graphic;
 class Text;
+template <class T>
+class FieldTable;
 
 // A one-line text box. A tap selects it and starts editing; typed text (TextInput) goes in,
 // Enter or selecting anything else ends the edit and sends onEndEdit with the text.
 class InputField : public Selectable {
 public:
+    // Authored fields: the selectable's, "text", "characterLimit", "textComponent",
+    // "placeholder".
+    static void Fields(FieldTable<InputField>& f);
+
     const std::string& text() const { return _text; }
     void SetText(std::string text);  // notifies onValueChanged when it changes
     void SetTextWithoutNotify(std::string text);
@@ -39,6 +45,7 @@ public:
 
     void OnSelect() override { ActivateInputField(); }
     void OnDeselect() override { DeactivateInputField(); }
+    void OnEnable() override;
     void OnDisable() override;
 
 private:

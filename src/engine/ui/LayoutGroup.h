@@ -9,9 +9,12 @@
 namespace Engine {
 
 class RectTransform;
+template <class T>
+class FieldTable;
 
 struct RectOffset {
     float left = 0, right = 0, top = 0, bottom = 0;
+    static void Fields(FieldTable<RectOffset>& f);
 };
 
 // Places the active children of its object (those with a RectTransform) inside its rectangle,

@@ -8,6 +8,8 @@
 namespace Engine {
 
 class RectTransform;
+template <class T>
+class FieldTable;
 
 // A horizontal paging scroll view. The active children of its content are the pages, each laid
 // out as large as the view. A drag moves the content with the pointer; on release it settles on
@@ -16,6 +18,9 @@ class RectTransform;
 // the game is paused.
 class ScrollSnap : public Component, public DragHandler {
 public:
+    // Authored fields: "StartingScreen", "content" (child path), "swipeThreshold", "snapSpeed".
+    static void Fields(FieldTable<ScrollSnap>& f);
+
     // The page shown first (read when the view starts).
     int StartingScreen() const { return _startingScreen; }
     void SetStartingScreen(int page) { _startingScreen = page; }

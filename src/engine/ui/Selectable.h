@@ -10,6 +10,8 @@
 namespace Engine {
 
 class Graphic;
+template <class T>
+class FieldTable;
 
 struct PointerEventData {
     Vec2 position;       // screen pixels, origin bottom-left
@@ -47,7 +49,10 @@ public:
         Color normal{1, 1, 1, 1};
         Color pressed{0.784f, 0.784f, 0.784f, 1};
         Color disabled{0.784f, 0.784f, 0.784f, 0.502f};
+        static void Fields(FieldTable<ColorBlock>& f);
     };
+    // Authored fields: "interactable", "targetGraphic" (child path), "colors".
+    static void Fields(FieldTable<Selectable>& f);
 
     bool interactable() const { return _interactable; }
     void SetInteractable(bool on);
@@ -92,6 +97,9 @@ private:
 // A switch; its checkmark graphic shows while on.
 class Toggle : public Selectable {
 public:
+    // Authored fields: the selectable's, "isOn" (set without notifying), "graphic".
+    static void Fields(FieldTable<Toggle>& f);
+
     bool isOn() const { return _isOn; }
     void SetIsOn(bool on);  // notifies when the value changes
     void SetIsOnWithoutNotify(bool on);
