@@ -60,10 +60,10 @@ void RegisterEngineComponents() {
                 [](BezierPath& p, bool v) { p.SetClosedLoop(v); });
     });
     ComponentRegistry::Register<AudioSource>("AudioSource", [](FieldTable<AudioSource>& f) {
-        f.Property<std::string>(
-             "clip",
-             [](const AudioSource& a) { return a.clip() ? a.clip()->path() : std::string(); },
-             [](AudioSource& a, std::string v) { a.SetClip(v); })
+        // A clip by path: a missing one is a content problem naming this field.
+        f.Property<const AudioClip*>(
+             "clip", [](const AudioSource& a) { return a.clip(); },
+             [](AudioSource& a, const AudioClip* clip) { a.SetClip(clip); })
             .Property<bool>(
                 "loop", [](const AudioSource& a) { return a.loop(); },
                 [](AudioSource& a, bool v) { a.SetLoop(v); })

@@ -6,6 +6,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
+#include "engine/ResourceFiles.h"
 #include "engine/Resources.h"
 #include "engine/Template.h"
 
@@ -180,6 +181,21 @@ void FieldCodec<TextRef>::Read(const nlohmann::json& j, TextRef& out, FieldReade
         return r.Error(path, "text resource \"" + resource + "\" not found");
     }
     out = TextRef(resource);
+}
+
+void FieldCodec<const AudioClip*>::Read(const nlohmann::json& j, const AudioClip*& out,
+                                        FieldReader& r, const std::string& path) {
+    out = nullptr;
+    if (j.is_null()) return;
+    if (!j.is_string()) return r.Error(path, "expected audio clip path, got " + JsonKind(j));
+    const std::string resource = j.get<std::string>();
+    if (resource.empty()) return;
+    // Checked first so that a missing clip is reported here, naming the member.
+    if (!Resources::IsValidPath(resource) ||
+        ResourceFiles::Find(resource, {".wav", ".ogg"}).empty()) {
+        return r.Error(path, "audio clip \"" + resource + "\" not found");
+    }
+    out = AudioClip::Load(resource);
 }
 
 // ---- references ------------------------------------------------------------------------------

@@ -30,8 +30,9 @@
 //   };
 //   ComponentRegistry::Register<Gun>("Gun");   // see ComponentRegistry.h
 //
-// A class without its own Fields() inherits its base's. The same table serves loading, the
-// content checker and DumpFields().
+// A class without its own Fields() inherits its base's. Members kept private behind accessors
+// are declared with f.Property("loop", &AudioSource::loop, &AudioSource::SetLoop). The same table
+// serves loading, the content checker and DumpFields().
 //
 // Field kinds and their JSON:
 //   int (any integer type), float, double   number (an integer field rejects 2.5)
@@ -46,6 +47,7 @@
 //   records (types with Fields())           { "member": value, ... }
 //   TemplateRef                             "Prefabs/..." resource path, or null
 //   TextRef                                 "Json/..." text resource path, or null
+//   const AudioClip*                        "Audio/..." clip path, or null
 //   Handle<GameObject>                      child path inside the same template or scene, or null
 //   Handle<C>                               the first C (component or interface) on that object
 // Another library may teach the loader a new kind by specialising FieldCodec<T> (Read, Write,
@@ -63,11 +65,13 @@
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/audio/AudioClip.h"
 
 namespace Engine {
 
@@ -131,6 +135,24 @@ public:
     virtual bool Reference(const std::string& field, const std::string& childPath, Bind bind) = 0;
 };
 
+// Forwards errors and refuses references: what a Property reads through.
+class PropertyReader : public FieldReader {
+public:
+    explicit PropertyReader(FieldReader& inner) : _inner(inner) {}
+    void Error(const std::string& field, const std::string& message) override {
+        failed = true;
+        _inner.Error(field, message);
+    }
+    bool Reference(const std::string& field, const std::string&, Bind) override {
+        Error(field, "object references cannot be set through a property");
+        return false;
+    }
+    bool failed = false;
+
+private:
+    FieldReader& _inner;
+};
+
 // One declared field, type-erased: `owner` points at the declaring type.
 struct FieldInfo {
     std::string name;
@@ -182,22 +204,28 @@ public:
         return *this;
     }
 
-    // A value reached through accessors, for classes that check what they are given (a
-    // collider's radius). Getter: V(const T&); setter: void(T&, V).
-    template <class V, class Get, class Set>
+    // A value reached through accessors, for classes that keep their members private or check
+    // what they are given (a collider's radius). Getter: V(const T&) or a const member function;
+    // setter: void(T&, V) or a member function. V defaults to what the getter answers. A value
+    // that fails to read leaves the setter uncalled; object references cannot go through a
+    // property (they are bound after the tree is built).
+    template <class V = void, class Get, class Set>
     FieldTable& Property(std::string name, Get get, Set set) {
+        using Value = std::conditional_t<std::is_void_v<V>,
+                                         std::decay_t<std::invoke_result_t<Get, const T&>>, V>;
         FieldInfo info;
         info.name = std::move(name);
-        info.typeName = FieldCodec<V>::TypeName();
+        info.typeName = FieldCodec<Value>::TypeName();
         info.read = [get, set](void* owner, const nlohmann::json& value, FieldReader& reader,
                                const std::string& path) {
             T& self = *static_cast<T*>(owner);
-            V v = get(static_cast<const T&>(self));
-            FieldCodec<V>::Read(value, v, reader, path);
-            set(self, std::move(v));
+            Value v = std::invoke(get, std::as_const(self));
+            PropertyReader guard(reader);
+            FieldCodec<Value>::Read(value, v, guard, path);
+            if (!guard.failed) std::invoke(set, self, std::move(v));
         };
         info.write = [get](const void* owner) {
-            return FieldCodec<V>::Write(get(*static_cast<const T*>(owner)));
+            return FieldCodec<Value>::Write(std::invoke(get, *static_cast<const T*>(owner)));
         };
         Add(std::move(info));
         return *this;
@@ -363,6 +391,17 @@ struct FieldCodec<TextRef> {
         return v.IsSet() ? nlohmann::json(v.path()) : nlohmann::json();
     }
     static std::string TypeName() { return "text"; }
+};
+
+// An audio clip by resource path ("Audio/tap"), or null.
+template <>
+struct FieldCodec<const AudioClip*> {
+    static void Read(const nlohmann::json& j, const AudioClip*& out, FieldReader& r,
+                     const std::string& path);
+    static nlohmann::json Write(const AudioClip* clip) {
+        return clip ? nlohmann::json(clip->path()) : nlohmann::json();
+    }
+    static std::string TypeName() { return "audio clip"; }
 };
 
 template <class E>

@@ -8,6 +8,7 @@
 
 #include "engine/Log.h"
 #include "engine/ObjectTree.h"
+#include "engine/ResourceFiles.h"
 #include "engine/Template.h"
 #include "engine/World.h"
 
@@ -23,7 +24,7 @@ struct TemplateEntry {
 };
 
 struct ResourceState {
-    std::string root = "resources";
+    std::string root;  // the root the caches were filled from
     std::unordered_map<std::string, std::shared_ptr<const std::string>> texts;  // null: missing
     std::unordered_map<std::string, TemplateEntry> templates;
     std::unordered_map<std::string, bool> templateFiles;  // exists?
@@ -31,6 +32,11 @@ struct ResourceState {
 };
 ResourceState& S() {
     static ResourceState state;
+    // The root is ResourceFiles' (shared with audio and sprites); caches follow it.
+    if (state.root != ResourceFiles::Root()) {
+        state = ResourceState{};
+        state.root = ResourceFiles::Root();
+    }
     return state;
 }
 
@@ -89,12 +95,12 @@ std::optional<nlohmann::json> ParseJson(std::string_view text, std::string_view 
 }
 
 void Resources::SetRoot(std::string root) {
-    S().root = std::move(root);
+    ResourceFiles::SetRoot(std::move(root));
     ClearCache();
 }
 
 const std::string& Resources::Root() {
-    return S().root;
+    return ResourceFiles::Root();
 }
 
 void Resources::ClearCache() {

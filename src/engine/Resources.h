@@ -19,8 +19,9 @@ class Template;
 
 class Resources {
 public:
-    // The folder holding Json/, Prefabs/, Scenes/...; default "resources" (main() passes
-    // --resources or the source tree's folder). Clears every cache.
+    // The folder holding Json/, Prefabs/, Scenes/...: the same root as ResourceFiles (audio,
+    // sprites); default "resources" (main() passes --resources or the source tree's folder).
+    // Clears every cache; so does a change of root through ResourceFiles.
     static void SetRoot(std::string root);
     static const std::string& Root();
     static void ClearCache();
