@@ -40,7 +40,7 @@ UIFrame Canvas::RootFrame() const {
 }
 
 void Canvas::OnEnable() {
-    _enableSequence = world().System<UISystem>().AddCanvas(this);
+    world().System<UISystem>().AddCanvas(this);
 }
 
 void Canvas::OnDisable() {

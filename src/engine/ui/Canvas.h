@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 #include "engine/Component.h"
 #include "engine/Display.h"
 #include "engine/Object.h"
@@ -43,15 +41,12 @@ public:
     bool IsRootCanvas() const;
     UIFrame RootFrame() const;
 
-    uint64_t enableSequence() const { return _enableSequence; }
-
     void OnEnable() override;
     void OnDisable() override;
 
 private:
     int _sortingOrder = 0;
     Handle<Camera> _worldCamera;
-    uint64_t _enableSequence = 0;
 };
 
 // Fades and gates a whole subtree: alpha multiplies into every graphic below, interactable off

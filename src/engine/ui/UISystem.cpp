@@ -67,9 +67,8 @@ struct Walker {
 
 }  // namespace
 
-uint64_t UISystem::AddCanvas(Canvas* canvas) {
+void UISystem::AddCanvas(Canvas* canvas) {
     _canvases.push_back(canvas);
-    return _nextSequence++;
 }
 
 void UISystem::RemoveCanvas(Canvas* canvas) {

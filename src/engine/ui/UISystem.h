@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 #include "engine/Display.h"
@@ -28,7 +27,7 @@ struct UIDrawItem {
 // The UI of one world: its canvases in draw order, layout, and what is under the pointer.
 class UISystem : public WorldSystem {
 public:
-    explicit UISystem(World& world) : _world(&world) {}
+    explicit UISystem(World& /*world*/) {}
 
     // Every graphic of every active root canvas, back to front: canvases by sorting order then
     // by the order they were enabled, within a canvas parents before children and children in
@@ -42,7 +41,7 @@ public:
     // Positions the children of every enabled layout group, outer groups first.
     void Layout();
 
-    uint64_t AddCanvas(Canvas* canvas);
+    void AddCanvas(Canvas* canvas);
     void RemoveCanvas(Canvas* canvas);
     void AddLayoutGroup(LayoutGroup* group);
     void RemoveLayoutGroup(LayoutGroup* group);
@@ -61,8 +60,6 @@ private:
     std::vector<EventSystem*> _eventSystems;
     std::vector<UIDrawItem> _scratch;
     std::vector<std::pair<int, LayoutGroup*>> _layoutOrder;
-    uint64_t _nextSequence = 1;
-    World* _world;
 };
 
 // The current world's UISystem::IsPointerOverUI (false without a world).
