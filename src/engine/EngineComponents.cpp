@@ -80,6 +80,8 @@ void RegisterEngineComponents() {
                 "playOnAwake", [](const AudioSource& a) { return a.playOnAwake(); },
                 [](AudioSource& a, bool v) { a.SetPlayOnAwake(v); });
     });
+    RegisterAnimationComponents();
+    RegisterUIComponents();
 }
 
 }  // namespace Engine
