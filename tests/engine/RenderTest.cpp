@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "RenderFixture.h"
+#include "engine/Log.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextRenderer.h"
+
+using namespace Engine;
+using namespace RenderTesting;
+
+namespace {
+
+SpriteRenderer* AddSprite(GameObject* o, const char* path, Vec2 size = {1, 1}) {
+    auto* s = o->AddComponent<SpriteRenderer>();
+    s->SetSprite(path);
+    s->SetSize(size);
+    return s;
+}
+
+}  // namespace
+
+// The view is 270 x 480 pixels, 100 per world unit, centred on the origin: world (0, 0) is
+// pixel (135, 240).
+TEST_F(RenderTest, SpritesLandWhereTheCameraPutsThem) {
+    AddSprite(Object("a", {0, 0}), "Sprites/red");
+    AddSprite(Object("b", {-0.85f, 1.9f}), "Sprites/green", {0.5f, 0.5f});
+    Draw();
+    EXPECT_TRUE(Near(Pixel(135, 240), kRed)) << Pixel(135, 240);
+    EXPECT_TRUE(Near(Pixel(135 + 45, 240 - 45), kRed)) << "inside the 100 px square";
+    EXPECT_TRUE(Near(Pixel(135 + 55, 240), kBlack)) << "outside it";
+    EXPECT_TRUE(Near(Pixel(50, 430), kGreen)) << Pixel(50, 430);
+
+    camera->transform().SetPosition({1, 0, -10});
+    Draw();
+    EXPECT_TRUE(Near(Pixel(35, 240), kRed)) << "the camera moved right, the scene left";
+    EXPECT_TRUE(Near(Pixel(135, 240), kBlack));
+}
+
+TEST_F(RenderTest, LayerThenOrderThenEnablingDecideWhatIsOnTop) {
+    SpriteRenderer* red = AddSprite(Object("red", {0, 0}), "Sprites/red");
+    SpriteRenderer* green = AddSprite(Object("green", {0, 0}), "Sprites/green");
+    Draw();
+    EXPECT_TRUE(Near(Pixel(135, 240), kGreen)) << "equal keys: enabled later draws later";
+
+    red->SetSortingOrder(1);
+    Draw();
+    EXPECT_TRUE(Near(Pixel(135, 240), kRed));
+
+    green->SetSortingOrder(-50);
+    green->SetSortingLayer("Foreground");
+    Draw();
+    EXPECT_TRUE(Near(Pixel(135, 240), kGreen)) << "a later layer beats any order";
+
+    green->gameObject().SetActive(false);
+    Draw();
+    EXPECT_TRUE(Near(Pixel(135, 240), kRed)) << "inactive objects are not drawn";
+    green->gameObject().SetActive(true);
+    Draw();
+    EXPECT_TRUE(Near(Pixel(135, 240), kGreen)) << "and come back in their place";
+
+    LogCapture log;
+    red->SetSortingLayer("NoSuchLayer");
+    EXPECT_EQ(red->sortingLayer(), 0);
+    EXPECT_TRUE(log.Contains("NoSuchLayer"));
+}
+
+TEST_F(RenderTest, ColourAlphaFlipsAndRotation) {
+    SpriteRenderer* tint = AddSprite(Object("tint", {-0.7f, 1.5f}), "Sprites/white");
+    tint->SetColor({0, 0, 1, 1});
+    SpriteRenderer* half = AddSprite(Object("half", {0.7f, 1.5f}), "Sprites/white");
+    half->SetColor({1, 1, 1, 0.5f});
+    // Halves sprites 1 x 0.5 units: green on the left, blue on the right, as authored.
+    struct Case {
+        const char* what;
+        Vec2 at;
+        bool flipX;
+        Vec3 scale;
+        float rotation;
+        Rgba left;
+    };
+    const Case cases[] = {
+        {"as authored", {-0.7f, 0}, false, {1, 1, 1}, 0, kGreen},
+        {"flipX", {0.7f, 0}, true, {1, 1, 1}, 0, kBlue},
+        {"negative scale flips", {-0.7f, -1}, false, {-1, 1, 1}, 0, kBlue},
+        {"both cancel out", {0.7f, -1}, true, {-1, 1, 1}, 0, kGreen},
+        {"half a turn", {-0.7f, -2}, false, {1, 1, 1}, 180, kBlue},
+        {"a quarter turn puts the left at the bottom", {0.7f, -2}, false, {1, 1, 1}, 90, kGreen},
+    };
+    for (const Case& c : cases) {
+        GameObject* o = Object(c.what, c.at);
+        o->transform().SetLocalScale(c.scale);
+        o->transform().SetRotation(c.rotation);
+        AddSprite(o, "Sprites/halves", {1, 0.5f})->SetFlipX(c.flipX);
+    }
+    Draw();
+    EXPECT_TRUE(Near(Pixel(65, 390), kBlue)) << Pixel(65, 390);
+    const Rgba grey = Pixel(205, 390);
+    EXPECT_TRUE(Near(grey, {128, 128, 128, 255}, 3)) << grey;
+    for (const Case& c : cases) {
+        const int x = int(135 + c.at.x * 100), y = int(240 + c.at.y * 100);
+        // For the quarter turn the sprite's left half lies below its centre.
+        const bool upright = c.rotation != 90;
+        const Rgba left = upright ? Pixel(x - 25, y) : Pixel(x, y - 25);
+        const Rgba right = upright ? Pixel(x + 25, y) : Pixel(x, y + 25);
+        const Rgba other = Near(c.left, kGreen) ? kBlue : kGreen;
+        EXPECT_TRUE(Near(left, c.left)) << c.what << ": " << left;
+        EXPECT_TRUE(Near(right, other)) << c.what << ": " << right;
+    }
+}
+
+TEST_F(RenderTest, AnyOutputSizeAndALetterboxedViewShowTheSameWorld) {
+    AddSprite(Object("a", {1, 2}), "Sprites/red", {0.4f, 0.4f});
+    struct Case {
+        int outW, outH;
+        int viewX, viewY, viewW, viewH;
+    };
+    // A larger output (high DPI), and a wide window with the portrait view in the middle.
+    const Case cases[] = {{540, 960, 0, 0, 540, 960}, {800, 480, 265, 0, 270, 480}};
+    for (const Case& c : cases) {
+        Open(c.outW, c.outH);
+        camera->orthographicSize = 2.4f;  // the same 4.8 units high in every view
+        device->SetView(c.viewX, c.viewY, c.viewW, c.viewH);
+        Screen::Set(c.viewW, c.viewH, 96);
+        Draw({0.2f, 0.2f, 0.2f, 1});
+        // World (1, 2) is at 10/27 right of the centre and 5/24 above it in any view.
+        const float ppu = float(c.viewH) / 4.8f;
+        const int x = c.viewX + int(c.viewW * 0.5f + 1 * ppu);
+        const int y = (c.outH - c.viewY - c.viewH) + int(c.viewH * 0.5f + 2 * ppu);
+        EXPECT_TRUE(Near(Pixel(x, y), kRed)) << c.outW << "x" << c.outH << ": " << Pixel(x, y);
+        EXPECT_TRUE(Near(Pixel(x + int(0.3f * ppu), y), {51, 51, 51, 255}))
+            << c.outW << "x" << c.outH << ": " << Pixel(x + int(0.3f * ppu), y);
+        if (c.viewX > 0) {
+            EXPECT_TRUE(Near(Pixel(c.viewX / 2, c.outH / 2), kBlack)) << "letterbox bar";
+            EXPECT_TRUE(Near(Pixel(c.viewX + 2, c.outH / 2), {51, 51, 51, 255})) << "view";
+        }
+    }
+}
+
+TEST_F(RenderTest, SpritesAreRasterisedOncePerDrawnSize) {
+    SpriteCache& cache = device->sprites();
+    SpriteAsset* asset = cache.Asset("Sprites/red");
+    EXPECT_FALSE(asset->missing);
+    EXPECT_EQ(asset->naturalSize, (Vec2{10, 10}));
+
+    const Texture a = cache.TextureFor(*asset, {100, 100}, 1);
+    EXPECT_GE(a.width, 100);
+    EXPECT_LE(a.width, 110);
+    EXPECT_EQ(cache.TextureFor(*asset, {100, 100}, 2).texture, a.texture);
+    EXPECT_EQ(cache.TextureFor(*asset, {103, 60}, 2).texture, a.texture) << "close enough";
+    EXPECT_EQ(cache.rasterisations(), 1);
+    const Texture b = cache.TextureFor(*asset, {200, 200}, 3);
+    EXPECT_NE(b.texture, a.texture);
+    EXPECT_GE(b.width, 200);
+    EXPECT_EQ(cache.rasterisations(), 2);
+    const Texture small = cache.TextureFor(*asset, {40, 40}, 3);
+    EXPECT_LT(small.width, 50) << "a much larger texture is not stretched down";
+    EXPECT_EQ(cache.rasterisations(), 3);
+
+    cache.Trim(603, 600);  // the 100 px one was last used at frame 2, the others at 3
+    EXPECT_EQ(asset->sizes.size(), 2u);
+    cache.Trim(10000, 600);
+    EXPECT_TRUE(asset->sizes.empty());
+    EXPECT_EQ(cache.textureBytes(), 0u);
+}
+
+TEST_F(RenderTest, QuantisedSizesAreSmallStepsUpward) {
+    int previous = SpriteCache::QuantisedSide(1);
+    EXPECT_EQ(previous, 8);
+    for (float side = 1; side < 3000; side *= 1.03f) {
+        const int q = SpriteCache::QuantisedSide(side);
+        EXPECT_GE(q, int(side)) << side;
+        EXPECT_LE(q, std::max(8.0f, side * 1.1f) + 1) << side;
+        EXPECT_GE(q, previous);
+        previous = q;
+    }
+    EXPECT_EQ(SpriteCache::QuantisedSide(1e9f), 4096);
+}
+
+TEST_F(RenderTest, AMissingSpriteIsReportedOnceAndDrawnAsAChecker) {
+    LogCapture log;
+    AddSprite(Object("a", {0, 0}), "Sprites/nothing_here");
+    AddSprite(Object("b", {0, 0}), "Sprites/nothing_here");
+    Draw();
+    Draw();
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("Sprites/nothing_here"));
+    bool magenta = false, black = false;
+    for (int x = 90; x < 180; x += 5) {
+        magenta |= Near(Pixel(x, 240), {255, 0, 255, 255});
+        black |= Near(Pixel(x, 240), kBlack);
+    }
+    EXPECT_TRUE(magenta && black);
+}
+
+TEST_F(RenderTest, TiledTextureRepeatsAndScrollsWithItsOffset) {
+    GameObject* o = Object("backdrop", {0, 0});
+    auto* mesh = o->AddComponent<MeshRenderer>();
+    mesh->SetSize({2.7f, 4.8f});                       // the whole view
+    mesh->material().mainTexture = "Sprites/stripes";  // white over black
+    auto bands = [&] {
+        // Colour at the middle of each eighth of the height, bottom first: 'w' or 'k'.
+        std::string s;
+        for (int i = 0; i < 8; ++i) {
+            const Rgba p = Pixel(135, 30 + 60 * i);
+            s += Near(p, kWhite) ? 'w' : Near(p, kBlack) ? 'k' : '?';
+        }
+        return s;
+    };
+    Draw({1, 0, 0, 1});
+    EXPECT_EQ(bands(), "kkkkwwww");
+    mesh->material().mainTextureOffset.y = 0.5f;
+    Draw({1, 0, 0, 1});
+    EXPECT_EQ(bands(), "wwwwkkkk") << "half a tile down";
+    mesh->material().mainTextureOffset.y = 0.25f + 1000.0f;
+    Draw({1, 0, 0, 1});
+    EXPECT_EQ(bands(), "kkwwwwkk") << "a quarter down, whole tiles do not matter";
+    mesh->material().mainTextureOffset.y = 0;
+    mesh->material().mainTextureScale = {1, 2};
+    Draw({1, 0, 0, 1});
+    EXPECT_EQ(bands(), "kkwwkkww");
+    // Neighbouring tiles meet without a gap, even when a tile is a hair under a whole pixel.
+    mesh->SetSize({std::nextafter(2.7f, 0.0f), 4.8f});
+    mesh->material().mainTextureScale = {2, 1};
+    Draw({1, 0, 0, 1});
+    for (int x : {0, 134, 135, 269})
+        EXPECT_FALSE(Near(Pixel(x, 300), kRed)) << "gap at column " << x;
+    // The tiles stay inside the quad.
+    mesh->SetSize({1, 1});
+    Draw({1, 0, 0, 1});
+    EXPECT_TRUE(Near(Pixel(135, 100), kRed));
+    EXPECT_TRUE(Near(Pixel(135, 200), kBlack));
+}
+
+TEST_F(RenderTest, ParticlesDrawAtTheirPositionsInTheirColourAndBlend) {
+    AddSprite(Object("under", {-0.5f, 1}), "Sprites/red");
+    auto sparks = [&](Vec2 at, BlendMode blend) {
+        GameObject* o = world->CreateObject("sparks", nullptr, false);
+        o->transform().SetPosition(at);
+        auto* ps = o->AddComponent<ParticleSystem>();
+        ParticleSettings& s = ps->settings();
+        s.sprite = "Sprites/white";
+        s.rateOverTime = 0;
+        s.bursts = {{0, 3}};
+        s.startSpeed = 0;
+        s.startSize = 0.3f;
+        s.startColor = {0, 1, 0, 1};
+        s.blend = blend;
+        ps->SetSortingOrder(1);
+        o->SetActive(true);
+        return ps;
+    };
+    sparks({0.5f, -1}, BlendMode::Alpha);
+    sparks({-0.5f, 1}, BlendMode::Additive);
+    Draw();
+    EXPECT_TRUE(Near(Pixel(185, 140), kGreen)) << Pixel(185, 140);
+    EXPECT_TRUE(Near(Pixel(185 + 20, 140), kBlack)) << "0.3 units across";
+    EXPECT_TRUE(Near(Pixel(85, 340), {255, 255, 0, 255})) << "green added to red";
+    EXPECT_TRUE(Near(Pixel(85 + 30, 340), kRed));
+}
+
+// Every sprite the game ships must rasterise to something visible: the rasteriser silently
+// draws nothing for what it does not support.
+TEST_F(RenderTest, EveryCommittedSpriteDrawsSomething) {
+    namespace fs = std::filesystem;
+    ResourceFiles::SetRoot(VELMORA_SOURCE_RESOURCES);
+    const fs::path root = fs::path(VELMORA_SOURCE_RESOURCES) / "Sprites";
+    int checked = 0;
+    LogCapture log;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.path().extension() != ".svg") continue;
+        std::string path = fs::relative(entry.path(), VELMORA_SOURCE_RESOURCES).string();
+        path.resize(path.size() - 4);
+        device->BeginFrame({0, 0, 0, 1});
+        SpriteDraw d;
+        d.center = {135, 240};
+        d.size = {200, 200};
+        device->DrawSprite(path, d);
+        SDL_RenderFlush(sdl);
+        int lit = 0;
+        for (int y = 140; y < 340; y += 4) {
+            for (int x = 35; x < 235; x += 4)
+                lit += Near(Pixel(x, y), kBlack, 2) ? 0 : 1;
+        }
+        EXPECT_GT(lit, 100) << path << " draws (almost) nothing";
+        ++checked;
+    }
+    EXPECT_GE(checked, 5);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST(SvgSize, FromWidthAndHeightOrTheViewBox) {
+    struct Case {
+        const char* doc;
+        Vec2 size;
+    };
+    const Case cases[] = {
+        {"<svg width=\"64\" height=\"32\">", {64, 32}},
+        {"<svg width='64px' height='32px' viewBox='0 0 8 4'>", {64, 32}},
+        {"<?xml version=\"1.0\"?>\n<svg\n viewBox=\"0 0 20 10\">", {20, 10}},
+        {"<svg viewBox=\"0,0,20,10\" stroke-width=\"3\">", {20, 10}},
+        {"<svg width=\"100%\" height=\"100%\" viewBox=\"0 0 5 7\">", {5, 7}},
+        {"<svg>", {0, 0}},
+        {"not svg at all", {0, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SvgNaturalSize(c.doc), c.size) << c.doc;
+}
