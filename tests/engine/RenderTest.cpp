@@ -112,6 +112,30 @@ TEST_F(RenderTest, ColourAlphaFlipsAndRotation) {
     }
 }
 
+TEST_F(RenderTest, TranslucentFillsBlendTheSameSmallOrLarge) {
+    struct Case {
+        const char* what;
+        Rect rect;
+        Color color;
+        Rgba expected;  // over red
+    };
+    const Case cases[] = {
+        {"small", {10, 10, 40, 40}, {0, 0, 1, 0.5f}, {128, 0, 128, 255}},
+        {"large", {0, 100, 270, 300}, {0, 0, 1, 0.5f}, {128, 0, 128, 255}},
+        {"large, faint", {0, 100, 270, 300}, {0, 1, 0, 0.25f}, {191, 64, 0, 255}},
+        {"opaque", {0, 100, 270, 300}, {0, 1, 0, 1}, {0, 255, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        device->BeginFrame({1, 0, 0, 1});
+        device->FillRect(c.rect, c.color);
+        SDL_RenderFlush(sdl);
+        const int x = int(c.rect.x + c.rect.width / 2), y = int(c.rect.y + c.rect.height / 2);
+        EXPECT_TRUE(Near(Pixel(x, y), c.expected, 3)) << c.what << ": " << Pixel(x, y);
+        EXPECT_TRUE(Near(Pixel(x, int(c.rect.y + c.rect.height) + 2), kRed)) << c.what;
+        EXPECT_TRUE(Near(Pixel(x, int(c.rect.y + c.rect.height) - 2), c.expected, 3)) << c.what;
+    }
+}
+
 TEST_F(RenderTest, AnyOutputSizeAndALetterboxedViewShowTheSameWorld) {
     AddSprite(Object("a", {1, 2}), "Sprites/red", {0.4f, 0.4f});
     struct Case {
@@ -140,29 +164,38 @@ TEST_F(RenderTest, AnyOutputSizeAndALetterboxedViewShowTheSameWorld) {
     }
 }
 
-TEST_F(RenderTest, SpritesAreRasterisedOncePerDrawnSize) {
+TEST_F(RenderTest, SpritesAreRasterisedAtTheirDrawnSizeAndSteppedWhileTheSizeChanges) {
     SpriteCache& cache = device->sprites();
-    SpriteAsset* asset = cache.Asset("Sprites/red");
+    SpriteAsset* asset = cache.Asset("Sprites/halves");  // 20 x 10
     EXPECT_FALSE(asset->missing);
-    EXPECT_EQ(asset->naturalSize, (Vec2{10, 10}));
+    EXPECT_EQ(asset->naturalSize, (Vec2{20, 10}));
 
-    const Texture a = cache.TextureFor(*asset, {100, 100}, 1);
-    EXPECT_GE(a.width, 100);
-    EXPECT_LE(a.width, 110);
-    EXPECT_EQ(cache.TextureFor(*asset, {100, 100}, 2).texture, a.texture);
-    EXPECT_EQ(cache.TextureFor(*asset, {103, 60}, 2).texture, a.texture) << "close enough";
+    const Texture a = cache.TextureFor(*asset, {100, 50}, 1);
+    EXPECT_EQ(a.width, 100) << "to the pixel";
+    EXPECT_EQ(a.height, 50);
+    EXPECT_EQ(cache.TextureFor(*asset, {100.4f, 49.6f}, 2).texture, a.texture);
     EXPECT_EQ(cache.rasterisations(), 1);
-    const Texture b = cache.TextureFor(*asset, {200, 200}, 3);
+    const Texture b = cache.TextureFor(*asset, {103, 80}, 3);
     EXPECT_NE(b.texture, a.texture);
-    EXPECT_GE(b.width, 200);
+    EXPECT_GE(b.width, 103) << "a stretched draw gets enough pixels both ways";
+    EXPECT_GE(b.height, 80);
     EXPECT_EQ(cache.rasterisations(), 2);
-    const Texture small = cache.TextureFor(*asset, {40, 40}, 3);
-    EXPECT_LT(small.width, 50) << "a much larger texture is not stretched down";
-    EXPECT_EQ(cache.rasterisations(), 3);
 
-    cache.Trim(603, 600);  // the 100 px one was last used at frame 2, the others at 3
-    EXPECT_EQ(asset->sizes.size(), 2u);
-    cache.Trim(10000, 600);
+    // A scale tween: a new size every frame for a second.
+    long frame = 10;
+    for (int w = 120; w < 180; ++w, ++frame) {
+        const Texture t = cache.TextureFor(*asset, {float(w), w / 2.0f}, frame);
+        EXPECT_GE(t.width + 1, w);
+        EXPECT_LE(t.width, w * 1.5f + 1);
+    }
+    EXPECT_LE(cache.rasterisations(), 2 + 4 + 8) << "steps, not one per frame";
+    // Settled: once it has stayed put, it is drawn from a texture of its own size again.
+    frame += 40;
+    EXPECT_EQ(cache.TextureFor(*asset, {179, 89.5f}, frame).width, 179);
+
+    cache.Trim(frame + 600, 600);
+    EXPECT_EQ(asset->sizes.size(), 1u) << "only the one used last survives";
+    cache.Trim(frame + 601, 600);
     EXPECT_TRUE(asset->sizes.empty());
     EXPECT_EQ(cache.textureBytes(), 0u);
 }

@@ -225,16 +225,35 @@ TEST_F(TextDrawing, VietnameseDiacriticsAreCoveredAndDrawnAboveAndBelow) {
 TEST_F(TextDrawing, LaidOutTextIsReusedUntilItChanges) {
     TextRun run = Run("Score 100", {10, 10, 200, 50});
     for (int i = 0; i < 5; ++i) {
-        run.color = {1, 1, float(i) / 5, 1};  // colour is applied when drawing
+        run.color = {1, 1, 0, float(i + 1) / 5};  // a fade changes only the alpha
         DrawRun(run);
     }
     EXPECT_EQ(device->text().layouts(), 1);
-    run.text = "Score 200";
+    struct Change {
+        const char* what;
+        void (*apply)(TextRun&);
+    };
+    const Change changes[] = {
+        {"text", [](TextRun& r) { r.text = "Score 200"; }},
+        {"colour",
+         [](TextRun& r) {
+             r.color = {0, 1, 1, 1};
+         }},
+        {"size", [](TextRun& r) { r.fontSize = 20; }},
+        {"box width", [](TextRun& r) { r.box.width = 100; }},
+        {"alignment", [](TextRun& r) { r.hAlign = HAlign::Right; }},
+    };
+    int expected = 1;
+    for (const Change& c : changes) {
+        c.apply(run);
+        DrawRun(run);
+        DrawRun(run);
+        EXPECT_EQ(device->text().layouts(), ++expected) << c.what;
+    }
+    run.box.x += 50;  // moving the box reuses the layout
+    run.box.y += 50;
     DrawRun(run);
-    EXPECT_EQ(device->text().layouts(), 2);
-    run.fontSize = 20;
-    DrawRun(run);
-    EXPECT_EQ(device->text().layouts(), 3);
+    EXPECT_EQ(device->text().layouts(), expected);
 }
 
 TEST_F(TextDrawing, AMissingFontIsReportedAndItsBoxOutlined) {

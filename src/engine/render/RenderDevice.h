@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <unordered_map>
 
 #include "engine/Display.h"
 #include "engine/Math.h"
@@ -66,9 +67,16 @@ public:
     // Draw calls issued since BeginFrame (culled sprites are not counted).
     int drawCalls() const { return _drawCalls; }
 
+    // The software renderer rotates and flips by rebuilding the texture on every draw, which
+    // is ruinous; there the device keeps rotated copies instead, in 2-degree steps.
+    bool software() const { return _software; }
+
 private:
     bool Visible(Vec2 center, Vec2 size) const;
-    void Copy(const Texture& texture, const SpriteDraw& draw);
+    const Texture* Rotated(const Texture& source, float degrees, bool flipX, bool flipY);
+    const Texture* Fill(int width, int height, uint32_t rgb);
+    void TrimCache(std::unordered_map<uint64_t, Texture>& cache, long maxAge);
+    void Copy(const Texture& texture, const SpriteDraw& draw, bool snap);
 
     SDL_Renderer* _renderer;
     uint32_t _serial;
@@ -76,6 +84,11 @@ private:
     int _view[4] = {0, 0, 0, 0};
     bool _viewSet = false;
     int _drawCalls = 0;
+    bool _software;
+    std::unordered_map<uint64_t, Texture> _rotated;
+    // Large translucent fills, as alpha-less textures of their size and colour: blending
+    // those with a constant alpha is the software renderer's fastest blend by far.
+    std::unordered_map<uint64_t, Texture> _fills;
     SpriteCache _sprites;
     TextCache _text;
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -18,6 +19,8 @@ namespace {
 constexpr int kMinSide = 8;
 constexpr int kMaxSide = 4096;
 constexpr std::size_t kBudgetBytes = 192u << 20;
+// Rasterising a sprite this many times within this many frames means its size is changing.
+constexpr long kChangingFrames = 30;
 
 // The value of attribute `name` inside the tag text, or "" (exact name: "width" is not
 // "stroke-width").
@@ -53,6 +56,20 @@ float Length(std::string_view text) {
     const std::string_view unit(end);
     return unit.empty() || unit == "px" ? v : 0;
 }
+bool IsOpaque(SDL_Surface* surface) {
+    if (!surface->format->Amask) return true;
+    if (SDL_MUSTLOCK(surface)) return false;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < surface->w; ++x) {
+            Uint32 v = 0;
+            std::memcpy(&v, row + x * surface->format->BytesPerPixel,
+                        std::min<int>(4, surface->format->BytesPerPixel));
+            if ((v & surface->format->Amask) != surface->format->Amask) return false;
+        }
+    }
+    return true;
+}
 }  // namespace
 
 Vec2 SvgNaturalSize(std::string_view doc) {
@@ -79,14 +96,42 @@ int SpriteCache::QuantisedSide(float side) {
     return std::min(kMaxSide, int(std::ceil(q - 1e-3f)));
 }
 
-SpriteCache::SpriteCache(SDL_Renderer* renderer) : _renderer(renderer) {}
+SpriteCache::SpriteCache(SDL_Renderer* renderer, bool keepPixels)
+    : _renderer(renderer), _keepPixels(keepPixels) {}
 
 SpriteCache::~SpriteCache() {
     for (auto& [path, asset] : _assets) {
         for (Texture& t : asset->sizes)
-            SDL_DestroyTexture(t.texture);
+            Free(t);
     }
     if (_placeholder.texture) SDL_DestroyTexture(_placeholder.texture);
+}
+
+Texture SpriteCache::Make(SDL_Surface* surface) {
+    const bool opaque = IsOpaque(surface);
+    SDL_Texture* texture = nullptr;
+    if (opaque && _keepPixels) {
+        // Without an alpha channel, the software renderer fades it on its fast path.
+        if (SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0)) {
+            texture = SDL_CreateTextureFromSurface(_renderer, rgb);
+            SDL_FreeSurface(rgb);
+        }
+    }
+    if (!texture) texture = SDL_CreateTextureFromSurface(_renderer, surface);
+    if (!texture) return {};
+    static uint32_t nextId = 0;
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    Texture t{texture, surface->w, surface->h, 0, opaque, ++nextId, nullptr};
+    if (_keepPixels) t.pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    _bytes += std::size_t(t.width) * t.height * (t.pixels ? 8 : 4);
+    return t;
+}
+
+void SpriteCache::Free(Texture& t) {
+    _bytes -= std::size_t(t.width) * t.height * (t.pixels ? 8 : 4);
+    SDL_DestroyTexture(t.texture);
+    if (t.pixels) SDL_FreeSurface(t.pixels);
+    t = {};
 }
 
 SpriteAsset* SpriteCache::Asset(std::string_view path) {
@@ -135,40 +180,35 @@ void SpriteCache::Load(SpriteAsset& asset) {
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     SDL_Surface* surface = IMG_Load_RW(rw, 1);
-    SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(_renderer, surface) : nullptr;
-    if (!texture) {
+    const Texture texture = surface ? Make(surface) : Texture{};
+    if (!texture.texture) {
         Log::Error("Sprite \"" + asset.path + "\" cannot be read (" + asset.file +
                    "): " + IMG_GetError() + "; drawing a placeholder");
         if (surface) SDL_FreeSurface(surface);
         asset.missing = true;
         return;
     }
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     asset.naturalSize = {float(surface->w), float(surface->h)};
-    asset.sizes.push_back({texture, surface->w, surface->h, 0});
-    _bytes += std::size_t(surface->w) * surface->h * 4;
+    asset.sizes.push_back(texture);
     SDL_FreeSurface(surface);
 }
 
-Texture SpriteCache::Rasterise(SpriteAsset& asset, int longestSide) {
+Texture SpriteCache::Rasterise(SpriteAsset& asset, float scale) {
     const Vec2 n = asset.naturalSize;
-    const float scale = float(longestSide) / std::max(n.x, n.y);
-    const int w = std::max(1, int(std::ceil(n.x * scale - 1e-3f)));
-    const int h = std::max(1, int(std::ceil(n.y * scale - 1e-3f)));
+    // Rounded, not ceiled: a sprite drawn 100 px wide must come out 100 px, not 101.
+    const int w = std::clamp(int(std::lround(n.x * scale)), 1, kMaxSide);
+    const int h = std::clamp(int(std::lround(n.y * scale)), 1, kMaxSide);
     SDL_RWops* rw = SDL_RWFromConstMem(asset.svg.data(), int(asset.svg.size()));
     SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);
-    SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(_renderer, surface) : nullptr;
-    if (!texture) {
+    const Texture t = surface ? Make(surface) : Texture{};
+    if (!t.texture) {
         Log::Error("Sprite \"" + asset.path + "\" failed to rasterise at " + std::to_string(w) +
                    "x" + std::to_string(h) + ": " + SDL_GetError());
         if (surface) SDL_FreeSurface(surface);
         return {};
     }
     ++_rasterisations;
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    Texture t{texture, surface->w, surface->h, 0};
-    _bytes += std::size_t(t.width) * t.height * 4;
     SDL_FreeSurface(surface);
     return t;
 }
@@ -183,7 +223,7 @@ Texture SpriteCache::Placeholder() {
                     magenta ? 0xFFFF00FFu : 0xFF000000u;
             }
         }
-        _placeholder = {SDL_CreateTextureFromSurface(_renderer, s), 8, 8, 0};
+        _placeholder = {SDL_CreateTextureFromSurface(_renderer, s), 8, 8, 0, true, 0, nullptr};
         SDL_SetTextureScaleMode(_placeholder.texture, SDL_ScaleModeNearest);
         SDL_FreeSurface(s);
     }
@@ -198,21 +238,38 @@ Texture SpriteCache::TextureFor(SpriteAsset& asset, Vec2 pixelSize, long frame) 
         return asset.sizes[0];
     }
     const Vec2 n = asset.naturalSize;
-    const float scale = std::max(pixelSize.x / n.x, pixelSize.y / n.y);
-    const float wanted = std::max(1.0f, scale * std::max(n.x, n.y));
-    const int side = QuantisedSide(wanted);
-    // The smallest texture at least as large as wanted and not more than 1.5 times larger.
-    Texture* best = nullptr;
+    const float wantW = std::max(1.0f, pixelSize.x), wantH = std::max(1.0f, pixelSize.y);
+    // Large enough along both axes, in the sprite's own aspect.
+    const float scale = std::max(wantW / n.x, wantH / n.y);
+    const float wanted = std::min(scale * std::max(n.x, n.y), float(kMaxSide));
+
+    // A texture of the drawn size (to the pixel) copies 1:1: the sharpest result, and the only
+    // fast copy on the software renderer.
     for (Texture& t : asset.sizes) {
-        const int longest = std::max(t.width, t.height);
-        if (longest + 1 >= std::min(int(std::ceil(wanted)), kMaxSide) &&
-            float(longest) <= std::max(wanted * 1.5f, float(side)) &&
-            (!best || longest < std::max(best->width, best->height)))
-            best = &t;
+        if (std::fabs(float(t.width) - wantW) <= 1 && std::fabs(float(t.height) - wantH) <= 1) {
+            t.lastUsed = frame;
+            return t;
+        }
+    }
+    // A sprite whose size keeps changing (a scale tween) gets stepped sizes instead, each
+    // reused over a range, until it settles.
+    long& oldest = asset.recentRasters[asset.recentIndex];
+    const bool changing = oldest > 0 && frame - oldest < kChangingFrames;
+    Texture* best = nullptr;
+    if (changing) {
+        for (Texture& t : asset.sizes) {
+            const float longest = float(std::max(t.width, t.height));
+            if (longest + 1 >= wanted && longest <= wanted * 1.5f &&
+                (!best || longest < float(std::max(best->width, best->height))))
+                best = &t;
+        }
     }
     if (!best) {
-        Texture t = Rasterise(asset, side);
+        const float side = changing ? float(QuantisedSide(wanted)) : wanted;
+        Texture t = Rasterise(asset, side / std::max(n.x, n.y));
         if (!t.texture) return Placeholder();
+        oldest = frame;
+        asset.recentIndex = (asset.recentIndex + 1) % int(std::size(asset.recentRasters));
         asset.sizes.push_back(t);
         best = &asset.sizes.back();
     }
@@ -222,9 +279,7 @@ Texture SpriteCache::TextureFor(SpriteAsset& asset, Vec2 pixelSize, long frame) 
 
 void SpriteCache::Trim(long frame, long maxAge) {
     auto drop = [this](SpriteAsset& a, std::size_t i) {
-        Texture& t = a.sizes[i];
-        _bytes -= std::size_t(t.width) * t.height * 4;
-        SDL_DestroyTexture(t.texture);
+        Free(a.sizes[i]);
         a.sizes.erase(a.sizes.begin() + std::ptrdiff_t(i));
     };
     for (auto& [path, asset] : _assets) {

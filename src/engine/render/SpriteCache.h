@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "engine/Math.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace Engine {
@@ -17,7 +19,11 @@ namespace Engine {
 struct Texture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
-    long lastUsed = 0;  // device frame
+    long lastUsed = 0;    // device frame
+    bool opaque = false;  // no transparent pixel: drawn without blending
+    uint32_t id = 0;      // never reused, unlike the texture's address
+    // The pixels (ARGB8888), kept only for the software renderer, which rotates from them.
+    SDL_Surface* pixels = nullptr;
 };
 
 // One sprite file and the sizes it has been rasterised at. A missing or unreadable sprite is an
@@ -30,16 +36,20 @@ struct SpriteAsset {
     bool vector = false;
     bool missing = false;
     std::vector<Texture> sizes;
+    long recentRasters[4] = {};  // frames of the latest rasterisations
+    int recentIndex = 0;
 };
 
 // Sprites by resource path ("Sprites/Battle/ship" -> resources/Sprites/Battle/ship.svg, or .png).
-// SVG is rasterised by SDL2_image at the size it is drawn. Sizes are quantised to steps of
-// about 9% of the longest side, and a texture up to half as large again as needed is reused,
-// so a sprite under a scale tween costs a handful of rasterisations, not one per frame.
-// Textures unused for a while are dropped.
+// SVG is rasterised by SDL2_image at the size it is drawn, to the pixel, so it copies 1:1. A
+// sprite whose size keeps changing (four rasterisations within half a second, as under a
+// scale tween) gets sizes in steps of about 9% instead, each reused for draws up to 1.5 times
+// smaller, so a tween costs a handful of rasterisations, not one per frame. Textures unused
+// for a while are dropped.
 class SpriteCache {
 public:
-    explicit SpriteCache(SDL_Renderer* renderer);
+    // keepPixels: also keep each texture's pixels (for the software renderer's rotations).
+    SpriteCache(SDL_Renderer* renderer, bool keepPixels);
     ~SpriteCache();
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
@@ -55,15 +65,19 @@ public:
     std::size_t textureBytes() const { return _bytes; }
     int rasterisations() const { return _rasterisations; }
 
-    // Longest side, in pixels, that a request is rasterised at.
+    // Longest side, in pixels, of the stepped sizes.
     static int QuantisedSide(float side);
 
 private:
     void Load(SpriteAsset& asset);
-    Texture Rasterise(SpriteAsset& asset, int longestSide);
+    Texture Rasterise(SpriteAsset& asset, float scale);
     Texture Placeholder();
+    // A texture from the surface (which stays the caller's), or an empty one on failure.
+    Texture Make(SDL_Surface* surface);
+    void Free(Texture& texture);
 
     SDL_Renderer* _renderer;
+    bool _keepPixels;
     std::unordered_map<std::string, std::unique_ptr<SpriteAsset>> _assets;
     Texture _placeholder;
     std::size_t _bytes = 0;

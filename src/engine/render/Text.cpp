@@ -48,8 +48,17 @@ uint64_t Mix(uint64_t h, uint64_t v) {
     return h ^ (v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2));
 }
 
+Uint8 Byte(float v) {
+    return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+uint32_t Rgb(Color c) {
+    return uint32_t(Byte(c.r)) << 16 | uint32_t(Byte(c.g)) << 8 | Byte(c.b);
+}
+
 uint64_t KeyHash(const TextRun& run, int size, int boxWidth) {
     uint64_t h = std::hash<std::string_view>{}(run.text);
+    h = Mix(h, Rgb(run.color));
     h = Mix(h, std::hash<std::string_view>{}(run.font));
     h = Mix(h, uint64_t(size));
     h = Mix(h, uint64_t(uint32_t(boxWidth)));
@@ -157,9 +166,9 @@ TextCache::Layout& TextCache::Get(const TextRun& run, long frame) {
     auto [first, last] = _layouts.equal_range(hash);
     for (auto it = first; it != last; ++it) {
         Layout& l = *it->second;
-        if (l.size == size && l.boxWidth == boxWidth && l.wrap == run.wrap && l.rich == run.rich &&
-            l.hAlign == run.hAlign && l.lineSpacing == run.lineSpacing && l.text == run.text &&
-            l.font == run.font) {
+        if (l.size == size && l.rgb == Rgb(run.color) && l.boxWidth == boxWidth &&
+            l.wrap == run.wrap && l.rich == run.rich && l.hAlign == run.hAlign &&
+            l.lineSpacing == run.lineSpacing && l.text == run.text && l.font == run.font) {
             l.lastUsed = frame;
             return l;
         }
@@ -167,6 +176,7 @@ TextCache::Layout& TextCache::Get(const TextRun& run, long frame) {
     auto layout = std::make_unique<Layout>();
     layout->text = std::string(run.text);
     layout->font = std::string(run.font);
+    layout->rgb = Rgb(run.color);
     layout->size = size;
     layout->boxWidth = boxWidth;
     layout->wrap = run.wrap;
@@ -268,7 +278,7 @@ void TextCache::Build(Layout& layout) {
         p = end + 1;
     }
 
-    SDL_Color white{255, 255, 255, 255};
+    const SDL_Color base{Uint8(layout.rgb >> 16), Uint8(layout.rgb >> 8), Uint8(layout.rgb), 255};
     const float skip = float(TTF_FontLineSkip(font)) * layout.lineSpacing;
     const float align = layout.hAlign == HAlign::Left     ? 0.0f
                         : layout.hAlign == HAlign::Center ? 0.5f
@@ -287,16 +297,19 @@ void TextCache::Build(Layout& layout) {
             while (e < b && style[e] == style[r])
                 ++e;
             const std::string piece = plain.substr(r, e - r);
-            if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, piece.c_str(), white)) {
+            const TextSpan* st = styles[style[r]];
+            const SDL_Color fg =
+                st ? SDL_Color{Byte(st->color.r), Byte(st->color.g), Byte(st->color.b), 255} : base;
+            if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, piece.c_str(), fg)) {
                 SDL_Texture* t = SDL_CreateTextureFromSurface(_renderer, s);
                 if (t) {
                     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-                    const TextSpan* st = styles[style[r]];
-                    layout.pieces.push_back({{t, s->w, s->h, 0},
-                                             x0 + float(width(a, r)),
-                                             y,
-                                             st != nullptr,
-                                             st ? st->color : Color{}});
+                    Texture texture;
+                    texture.texture = t;
+                    texture.width = s->w;
+                    texture.height = s->h;
+                    layout.pieces.push_back(
+                        {texture, x0 + float(width(a, r)), y, st ? st->color.a : 1.0f});
                 }
                 SDL_FreeSurface(s);
             }
@@ -329,12 +342,7 @@ void TextCache::Draw(const TextRun& run, int viewHeight, long frame) {
     const float sdlTop = float(viewHeight) - top;
     const float alpha = std::clamp(run.color.a, 0.0f, 1.0f);
     for (const Piece& p : l.pieces) {
-        const Color c =
-            p.colored ? Color{p.color.r, p.color.g, p.color.b, p.color.a * alpha} : run.color;
-        SDL_SetTextureColorMod(p.texture.texture, Uint8(std::clamp(c.r, 0.0f, 1.0f) * 255),
-                               Uint8(std::clamp(c.g, 0.0f, 1.0f) * 255),
-                               Uint8(std::clamp(c.b, 0.0f, 1.0f) * 255));
-        SDL_SetTextureAlphaMod(p.texture.texture, Uint8(std::clamp(c.a, 0.0f, 1.0f) * 255));
+        SDL_SetTextureAlphaMod(p.texture.texture, Byte(p.alpha * alpha));
         const SDL_FRect dest{run.box.x + p.x, sdlTop + p.y, float(p.texture.width),
                              float(p.texture.height)};
         SDL_RenderCopyF(_renderer, p.texture.texture, nullptr, &dest);

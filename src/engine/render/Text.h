@@ -61,14 +61,16 @@ public:
     int layouts() const { return _layoutsMade; }
 
 private:
+    // Glyphs are rendered in their final colour, so drawing modulates alpha at most: colour
+    // modulation would push every copy off the software renderer's fast path.
     struct Piece {
         Texture texture;
-        float x, y;  // from the block's top-left, y down
-        bool colored;
-        Color color;
+        float x, y;   // from the block's top-left, y down
+        float alpha;  // of its colour tag
     };
     struct Layout {
         std::string text, font;
+        uint32_t rgb;  // the run's colour, 8 bits each
         int size, boxWidth;
         bool wrap, rich;
         HAlign hAlign;
