@@ -261,6 +261,20 @@ TEST_F(RenderTest, TiledTextureRepeatsAndScrollsWithItsOffset) {
     Draw({1, 0, 0, 1});
     for (int x : {0, 134, 135, 269})
         EXPECT_FALSE(Near(Pixel(x, 300), kRed)) << "gap at column " << x;
+    // Across, too, when the tile is in another aspect than the picture: halves are green on
+    // the left, blue on the right, so two tiles across make four bands.
+    mesh->SetSize({2.7f, 4.8f});
+    mesh->material().mainTexture = "Sprites/halves";
+    mesh->material().mainTextureScale = {2, 1};
+    Draw({1, 0, 0, 1});
+    std::string across;
+    for (int i = 0; i < 8; ++i) {
+        const Rgba p = Pixel(17 + 34 * i, 240);
+        across += Near(p, kGreen) ? 'g' : Near(p, kBlue) ? 'b' : '?';
+    }
+    EXPECT_EQ(across, "ggbbggbb");
+    mesh->material().mainTexture = "Sprites/stripes";
+    mesh->material().mainTextureScale = {1, 1};
     // The tiles stay inside the quad.
     mesh->SetSize({1, 1});
     Draw({1, 0, 0, 1});

@@ -282,11 +282,15 @@ void RenderDevice::DrawTiled(std::string_view path, Rect rect, Vec2 tiling, Vec2
     const Vec2 tile{rect.width / tiling.x, rect.height / tiling.y};
     // A tile smaller than a pixel would mean millions of copies: one texel is plenty.
     if (tile.x < 1 || tile.y < 1) return;
-    // Whole-pixel tiles, each covering its slot: neighbours overlap by under a pixel rather
-    // than leave a seam, and every tile copies 1:1.
-    const Texture t =
-        _sprites.TextureFor(asset, {std::ceil(tile.x - 1e-3f), std::ceil(tile.y - 1e-3f)}, _frame);
+    const Vec2 whole{std::ceil(tile.x - 1e-3f), std::ceil(tile.y - 1e-3f)};
+    const Texture t = _sprites.TextureFor(asset, whole, _frame);
     if (!t.texture) return;
+    // A texture of the tile's whole-pixel size is copied 1:1 and may overlap its neighbour by
+    // under a pixel rather than leave a seam. Otherwise (a tile in another aspect than the
+    // picture) each tile is stretched over its slot, whose edges are snapped to pixels so that
+    // neighbours meet exactly.
+    const bool exact =
+        std::fabs(float(t.width) - whole.x) <= 1 && std::fabs(float(t.height) - whole.y) <= 1;
 
     const SDL_Rect clip{int(std::floor(rect.x)),
                         int(std::floor(float(_view[3]) - rect.y - rect.height)),
@@ -299,13 +303,16 @@ void RenderDevice::DrawTiled(std::string_view path, Rect rect, Vec2 tiling, Vec2
     d.color = color;
     d.size = {float(t.width), float(t.height)};
     // Tile (i, j) holds texture coordinates [i, i+1] x [j, j+1]; its bottom-left corner sits at
-    // (i - offset) * tile from the rectangle's, snapped to a pixel.
+    // (i - offset) * tile from the rectangle's.
     const int i0 = int(std::floor(offset.x)), i1 = int(std::ceil(offset.x + tiling.x));
     const int j0 = int(std::floor(offset.y)), j1 = int(std::ceil(offset.y + tiling.y));
     for (int j = j0; j < j1; ++j) {
         const float bottom = std::round(rect.y + (float(j) - offset.y) * tile.y);
+        const float top = std::round(rect.y + (float(j + 1) - offset.y) * tile.y);
         for (int i = i0; i < i1; ++i) {
             const float left = std::round(rect.x + (float(i) - offset.x) * tile.x);
+            const float right = std::round(rect.x + (float(i + 1) - offset.x) * tile.x);
+            if (!exact) d.size = {right - left, top - bottom};
             d.center = {left + d.size.x * 0.5f, bottom + d.size.y * 0.5f};
             Copy(t, d, false);
         }
