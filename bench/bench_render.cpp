@@ -106,7 +106,9 @@ public:
         mesh->SetSize({10.8f, 19.2f});
         mesh->SetSortingLayer("Background");
         mesh->material().mainTexture = "Sprites/Battle/backdrop";
-        mesh->material().mainTextureScale = {2, 3.5f};
+        // Square tiles, like the picture: tiles in another aspect are stretched, which costs
+        // the software renderer several times more.
+        mesh->material().mainTextureScale = {2, 19.2f / 5.4f};
         _backdrop = mesh;
     }
     void AddSprites(int count) {
