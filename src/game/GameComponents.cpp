@@ -14,6 +14,8 @@
 #include "game/battle/ManagerEffect.h"
 #include "game/battle/ManagerPool.h"
 #include "game/battle/SpinArrow.h"
+#include "game/language/Language.h"
+#include "game/language/ManagerLanguage.h"
 #include "game/placeholder/PlaceholderEnemy.h"
 #include "game/placeholder/PlaceholderShip.h"
 #include "game/progress/ManagerData.h"
@@ -26,6 +28,8 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<ECSUpdate>("ECSUpdate");
     ComponentRegistry::Register<LevelManager>("LevelManager");
     ComponentRegistry::Register<ManagerData>("ManagerData");
+    ComponentRegistry::Register<ManagerLanguage>("ManagerLanguage");
+    ComponentRegistry::Register<Language>("Language");
     ComponentRegistry::Register<ManagerAudio>("ManagerAudio");
     ComponentRegistry::Register<ManagerEffect>("ManagerEffect");
     ComponentRegistry::Register<ManagerPool>("ManagerPool");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/PrefStore.h"
+#include "game/language/ManagerLanguage.h"
 #include "game/progress/MyPlayerPrefs.h"
 #include "game/progress/MyUpgradeInfo.h"
 #include "game/progress/PrefReader.h"
@@ -68,6 +69,23 @@ bool ShipData::IsCanUpgrade(int currentCoin) const {
     const int damage = GetCostUpgradeDamage();
     const int bullet = GetCostUpgradeBullet();
     return (damage > 0 && damage <= currentCoin) || (bullet > 0 && bullet <= currentCoin);
+}
+
+std::string ShipData::GetDescription() const {
+    const char* key = nullptr;
+    switch (_shipType) {
+        case ShipType::Hammer:
+            key = "ship_hammer_info";
+            break;
+        case ShipType::Tinker:
+            key = "ship_tinker_info";
+            break;
+        case ShipType::Thunder:
+            key = "ship_thunder_info";
+            break;
+    }
+    const auto* language = ManagerLanguage::Instance();
+    return key && language ? language->GetText(key) : std::string();
 }
 
 }  // namespace App

@@ -4,6 +4,7 @@
 
 #include "engine/Fields.h"
 
+#include "game/progress/ShipRank.h"
 #include "game/progress/ShipType.h"
 
 namespace App {
@@ -27,6 +28,9 @@ struct ShipData {
     int GetCostUpgradeDamage() const;
     int GetCostUpgradeBullet() const;
     bool IsCanUpgrade(int currentCoin) const;
+    // The language text of the ship's description ("ship_hammer_info"...).
+    std::string GetDescription() const;
+    ShipRank GetRank() const { return ShipRank::C; }
 
     std::string KeyLevelDamage() const;
     std::string KeyLevelBullet() const;

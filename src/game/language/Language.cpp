@@ -1,0 +1,32 @@
+#include "game/language/Language.h"
+
+#include "engine/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "game/ManagerEvents.h"
+#include "game/language/ManagerLanguage.h"
+
+namespace App {
+
+void Language::Start() {
+    Refresh();
+    if (auto* events = ManagerEvents::Instance()) {
+        events->AddListener(MyEventID::ChangeLanguage, this, &Language::Refresh);
+        _listening = true;
+    }
+}
+
+void Language::OnDestroy() {
+    if (!_listening) return;
+    if (auto* events = ManagerEvents::Instance())
+        events->RemoveListener(MyEventID::ChangeLanguage, this, &Language::Refresh);
+}
+
+void Language::Refresh() {
+    // One widget kind serves plain and rich text here (rich text is a flag on it).
+    auto* text = GetComponent<Engine::Text>();
+    const auto* language = ManagerLanguage::Instance();
+    if (!text || !language) return;
+    text->SetText(language->GetText(key));
+}
+
+}  // namespace App

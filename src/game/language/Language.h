@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Fields.h"
+
+namespace App {
+
+// Binds the text widget on its object to one key of the language table, and refreshes it when
+// the language changes. Without a text widget it does nothing.
+class Language : public Engine::Component {
+public:
+    std::string key;
+
+    void Start() override;
+    void OnDestroy() override;
+    void Refresh();
+
+    static void Fields(Engine::FieldTable<Language>& f) { f.Field("key", &Language::key); }
+
+private:
+    bool _listening = false;
+};
+
+}  // namespace App

@@ -1,0 +1,61 @@
+#include "game/language/ManagerLanguage.h"
+
+#include "engine/Log.h"
+#include "engine/PrefStore.h"
+#include "engine/Resources.h"
+#include "game/ManagerEvents.h"
+#include "game/progress/PrefReader.h"
+
+namespace App {
+
+void ManagerLanguage::Awake() {
+    if (!SingletonAwake()) return;
+    LoadJsonData();
+    auto* store = Engine::PrefStore::Current();
+    const std::string saved = PrefReader(store).String(kSavedKey, "En");
+    if (auto parsed = ParseLanguageSelected(saved)) {
+        languageSelected = *parsed;
+    } else {
+        // Left in the store as it is: the next ChangeLanguage writes a good name over it.
+        Engine::Log::Error(std::string("Saved \"") + kSavedKey + "\" is \"" + saved +
+                           "\", not En or Vi; using En");
+        languageSelected = LanguageSelected::En;
+    }
+}
+
+void ManagerLanguage::LoadJsonData() {
+    languages = Languages();
+    const auto text = Engine::Resources::LoadText(kResource);
+    if (!text) {
+        Engine::Log::Error(std::string("Can't read the text resource ") + kResource +
+                           "; every text will be empty");
+        return;
+    }
+    std::vector<std::string> problems;
+    languages = Languages::Parse(*text, std::string(kResource) + ".json", problems);
+    for (const auto& problem : problems)
+        Engine::Log::Error(problem);
+}
+
+std::string ManagerLanguage::GetText(std::string_view key) const {
+    for (const auto& entry : languages.language.Of(languageSelected)) {
+        if (entry.key != key) continue;
+        if (entry.value.empty()) break;
+        return entry.value;
+    }
+    Engine::Log::Error("Cannot find key: " + std::string(key));
+    return {};
+}
+
+void ManagerLanguage::ChangeLanguage() {
+    languageSelected =
+        languageSelected == LanguageSelected::En ? LanguageSelected::Vi : LanguageSelected::En;
+    if (auto* store = Engine::PrefStore::Current()) {
+        store->SetString(kSavedKey, std::string(LanguageSelectedName(languageSelected)));
+        store->Flush();
+    }
+    if (auto* events = ManagerEvents::Instance())
+        events->DispatcherListener(MyEventID::ChangeLanguage);
+}
+
+}  // namespace App
