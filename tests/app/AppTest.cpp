@@ -216,12 +216,13 @@ TEST_F(App, HeadlessRunTracesTheSceneAndScriptsAndDumpsTheStore) {
     EXPECT_EQ(state["run"]["_gameState"], "Home") << "the run fields come from the game";
 }
 
-TEST_F(App, Level1RunsFromItsWaveTitleToWonAndDumpsTheRun) {
+TEST_F(App, Level1DraggedUnderEachEnemyRunsFromItsWaveTitleToWonAndDumpsTheRun) {
     const fs::path trace = _dir / "trace.jsonl";
     const fs::path dump = _dir / "state.json";
     const RunResult r =
         Run({"--headless", "--data-dir", DataDir(), "--scene", "Level1", "--seconds", "25",
-             "--trace", trace.string(), "--dump-state", dump.string()});
+             "--input", VELMORA_SOURCE_RESOURCES "/../tests/game/data/Level1Drag.jsonl", "--trace",
+             trace.string(), "--dump-state", dump.string()});
     ASSERT_EQ(r.code, 0) << r.err;
 
     std::vector<double> titles, won;

@@ -5,6 +5,8 @@
 
 #include "GameTestSupport.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/HeadlessScript.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "engine/Resources.h"
@@ -19,6 +21,9 @@
 using namespace App;
 
 namespace {
+
+// The drag that wins Level1, also usable with `velmora --headless --input`.
+constexpr const char* kDragScript = VELMORA_SOURCE_RESOURCES "/../tests/game/data/Level1Drag.jsonl";
 
 struct Line {
     std::string name;
@@ -70,36 +75,56 @@ TEST_F(ContentFixture, TheManagerTemplateCarriesTheLongLivedManagers) {
     EXPECT_NE(ManagerAudio::Instance()->_explotion[2], nullptr);
 }
 
-TEST_F(ContentFixture, Level1RunsFromItsFirstWaveToWon) {
+TEST_F(ContentFixture, Level1IsWonByDraggingTheShipUnderEachEnemy) {
     Engine::LogCapture log;
+    std::vector<Engine::PointerEvent> pointer;
+    std::string error;
+    ASSERT_TRUE(Engine::ReadInputScript(kDragScript, pointer, error)) << error;
+    Engine::InputTimeline input(std::move(pointer));
     Engine::GameObject* managers = Engine::Instantiate("Prefabs/Managers");
     world->DontDestroyOnLoad(managers);
     ASSERT_TRUE(Engine::Scenes::LoadScene("Level1"));
     ManagerData* data = ManagerData::Instance();
-    ASSERT_TRUE(GameTest::RunUntil(
-        *world, [&] { return data->_gameState == GameState::Won; }, 60));
-    const double end = world->time().time;
-    GameTest::RunFrames(*world, 600);
+    auto frame = [&] {
+        input.DeliverUntil(world->time().unscaledTime + GameTest::kFrame);
+        Engine::Input::BeginFrame();
+        world->Frame(GameTest::kFrame);
+    };
+    while (world->time().unscaledTime < 25)
+        frame();
+    Engine::Input::Reset();
 
-    std::vector<Line> titles, won;
+    std::vector<Line> titles, won, popup;
     for (const auto& e : events) {
         if (e.name == "ShowWaveTitle") titles.push_back(e);
         if (e.name == "Won") won.push_back(e);
+        if (e.name == "ShowPopupWon") popup.push_back(e);
     }
     ASSERT_EQ(titles.size(), 2u) << "at the start and after wave 1";
     ASSERT_EQ(won.size(), 1u);
-    const double start = titles[0].t;
-    EXPECT_LE(start, 1.5 * GameTest::kFrame) << "the level begins on the first frame";
-    // Wave 1 at 3 s, its enemies shot down 4..5 s after they start; the check is on from 5 s.
-    // A frame passes before they start and another before the check sees them gone.
-    EXPECT_NEAR(titles[1].t - start, 8.0, 3 * GameTest::kFrame);
-    // Wave 2 at clear + 3, gone 4.5 s later, but the check only comes back at clear + 10.
+    ASSERT_EQ(popup.size(), 1u);
+    EXPECT_LE(titles[0].t, 1.5 * GameTest::kFrame) << "the level begins on the first frame";
+    // Wave 1 shows at 3 s and its three enemies are shot down before the check looks again.
+    EXPECT_LT(titles[1].t, 8.0);
+    // Wave 2 comes 3 s after the clear and is shot down well before the check returns at +10.
     EXPECT_NEAR(won[0].t - titles[1].t, 10.0, 2 * GameTest::kFrame);
-    EXPECT_NEAR(won[0].t, end, GameTest::kFrame);
+    EXPECT_NEAR(popup[0].t - won[0].t, 3.2, 2 * GameTest::kFrame) << "the ship's fly-out";
+    EXPECT_EQ(data->_gameState, GameState::Won);
     EXPECT_EQ(data->_earnCoin, data->_allData.RewardOf(1)->amount);
     EXPECT_EQ(data->_earnScore, 70) << "seven placeholder enemies of score 10";
     for (const char* side : {"Top", "Bottom", "Left", "Right"})
         EXPECT_NE(world->Find(side), nullptr) << side << ": the clearing boxes leave each other be";
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
     EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0);
+}
+
+TEST_F(ContentFixture, Level1IsNotWonWithoutInput) {
+    Engine::GameObject* managers = Engine::Instantiate("Prefabs/Managers");
+    world->DontDestroyOnLoad(managers);
+    ASSERT_TRUE(Engine::Scenes::LoadScene("Level1"));
+    GameTest::RunFrames(*world, 25 * 60);
+    const ManagerData* data = ManagerData::Instance();
+    EXPECT_EQ(data->_gameState, GameState::Playing);
+    EXPECT_EQ(data->_currentWave, 1);
+    EXPECT_EQ(data->_earnScore, 10) << "only the enemy straight above the ship is hit";
 }

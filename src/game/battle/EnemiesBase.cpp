@@ -5,6 +5,7 @@
 #include "game/battle/ManagerAudio.h"
 #include "game/battle/ManagerEffect.h"
 #include "game/battle/ObjectPoolExtention.h"
+#include "game/battle/Player.h"
 #include "game/progress/ManagerData.h"
 
 namespace App {
@@ -47,10 +48,15 @@ void EnemiesBase::AddScore() {
 }
 
 void EnemiesBase::ShowDieEffect() {
-    // Without its own effect an enemy shows the player ship's kill effect, once the ship exists.
-    if (!_ef_destroy.IsSet()) return;
+    // Without its own effect an enemy shows the kill effect of the ship that is flown.
+    const Engine::TemplateRef* effect = &_ef_destroy;
+    if (!effect->IsSet()) {
+        const Player* player = Player::Instance();
+        effect = player ? player->GetKillEffect() : nullptr;
+    }
+    if (!effect || !effect->IsSet()) return;
     const Engine::Vec3 at = transform().position();
-    ObjectPoolExtention::Spawn(_ef_destroy, nullptr, at.xy());
+    ObjectPoolExtention::Spawn(*effect, nullptr, at.xy());
 }
 
 }  // namespace App
