@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "BattleTestSupport.h"
 #include "engine/Physics.h"
 #include "engine/Tween.h"
@@ -7,9 +9,11 @@
 #include "game/battle/BulletBehavior.h"
 #include "game/battle/BulletFollow.h"
 #include "game/battle/BulletNormal.h"
+#include "game/battle/GunRotate.h"
 #include "game/battle/IHealth.h"
 #include "game/battle/Laser.h"
 #include "game/battle/Player.h"
+#include "game/battle/RotateRandom.h"
 
 using namespace App;
 using Engine::Vec3;
@@ -163,4 +167,37 @@ TEST_F(BulletFixture, ABeamOpensStaysItsDurationClosesAndSwitchesOff) {
     o->SetActive(true);
     Seconds(delay + laser->_duration - 0.1);
     EXPECT_TRUE(o->activeSelf()) << "nothing left over from the earlier firings closes it early";
+}
+
+TEST_F(BulletFixture, SpinnersTurnAtTheirOwnSpeedAndGunSpinnersPickAStartAndADirection) {
+    data->_timeScale = 0.4f;  // spinners ignore slow motion
+    Engine::GameObject* o = world->CreateUnrealized("Spinner", nullptr, true);
+    auto* spinner = o->AddComponent<RotateRandom>();
+    spinner->_randomRotate = true;
+    spinner->_randRotateMin = 30;
+    spinner->_randRotateMax = 60;
+    world->Realize(o);
+    Frame();
+    const float speed = spinner->_rotateSpeed;
+    EXPECT_GE(speed, 30);
+    EXPECT_LE(speed, 60);
+    const float before = o->transform().localRotation();
+    Seconds(1);
+    EXPECT_NEAR(o->transform().localRotation() - before, speed, speed * 0.02f);
+
+    Engine::GameObject* g = world->CreateObject("Gun");
+    auto* gun = g->AddComponent<GunRotate>();
+    bool sawNegative = false, sawPositive = false;
+    for (int i = 0; i < 40; ++i) {
+        g->SetActive(false);
+        g->transform().SetLocalRotation(0);
+        g->SetActive(true);
+        const float start = g->transform().localRotation();
+        EXPECT_GE(start, 0);
+        EXPECT_LE(start, 359);
+        EXPECT_FLOAT_EQ(start, static_cast<float>(static_cast<int>(start))) << "whole degrees";
+        EXPECT_FLOAT_EQ(std::abs(gun->_rotateSpeed), 10);
+        (gun->_rotateSpeed < 0 ? sawNegative : sawPositive) = true;
+    }
+    EXPECT_TRUE(sawNegative && sawPositive) << "each enabling may flip the direction";
 }
