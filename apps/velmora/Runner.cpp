@@ -29,6 +29,8 @@
 #include "engine/Trace.h"
 #include "engine/World.h"
 #include "engine/audio/AudioBackend.h"
+#include "game/GameComponents.h"
+#include "game/PersistentManagers.h"
 
 namespace fs = std::filesystem;
 using namespace Engine;
@@ -127,6 +129,7 @@ void RunWindow(World& world, Window& window, const Options& o, Scripts& scripts)
 
 int Run(const Options& o) {
     RegisterEngineComponents();
+    App::RegisterGameComponents();
 
     const std::string resources = o.resources.empty() ? VELMORA_SOURCE_RESOURCES : o.resources;
     std::error_code ec;
@@ -190,6 +193,8 @@ int Run(const Options& o) {
     {
         World world;
         Scripts scripts{InputTimeline(std::move(pointer)), CommandTimeline(std::move(commands))};
+        // The long-lived managers exist before any scene, as the start-up sequence leaves them.
+        App::PersistentManagers::Create();
         if (!Scenes::LoadScene(scene)) {
             exitCode = Fail("the start scene \"" + scene + "\" could not be loaded");
         } else {

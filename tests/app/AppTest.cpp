@@ -210,8 +210,48 @@ TEST_F(App, HeadlessRunTracesTheSceneAndScriptsAndDumpsTheStore) {
     EXPECT_LE(lastFrame, 30);
 
     const auto state = nlohmann::json::parse(ReadAll(dump));
-    EXPECT_EQ(state["saved"], nlohmann::json({{"coins", 250}, {"name", "pilot"}}));
-    EXPECT_EQ(state["run"], nlohmann::json::object());
+    EXPECT_EQ(state["saved"]["coins"], 250) << "keys the game does not use are kept";
+    EXPECT_EQ(state["saved"]["name"], "pilot");
+    EXPECT_EQ(state["saved"]["rateCount"], 1) << "the game's own keys are saved at quit";
+    EXPECT_EQ(state["run"]["_gameState"], "Home") << "the run fields come from the game";
+}
+
+TEST_F(App, Level1RunsFromItsWaveTitleToWonAndDumpsTheRun) {
+    const fs::path trace = _dir / "trace.jsonl";
+    const fs::path dump = _dir / "state.json";
+    const RunResult r =
+        Run({"--headless", "--data-dir", DataDir(), "--scene", "Level1", "--seconds", "25",
+             "--trace", trace.string(), "--dump-state", dump.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+
+    std::vector<double> titles, won;
+    int errors = 0;
+    for (const auto& text : Lines(ReadAll(trace))) {
+        const auto line = nlohmann::json::parse(text);
+        if (line["kind"] == "event" && line["name"] == "ShowWaveTitle") titles.push_back(line["t"]);
+        if (line["kind"] == "event" && line["name"] == "Won") won.push_back(line["t"]);
+        if (line["kind"] == "log" && line["name"] == "error") ++errors;
+    }
+    ASSERT_EQ(titles.size(), 2u) << "at the start of the level and after wave 1";
+    ASSERT_EQ(won.size(), 1u);
+    EXPECT_LT(titles[0], 0.02) << "on the level's first frame";
+    EXPECT_GT(won[0], titles[1] + 9.9) << "the check comes back 10 s after a clear";
+    EXPECT_EQ(errors, 0);
+
+    const auto state = nlohmann::json::parse(ReadAll(dump));
+    const auto& run = state["run"];
+    EXPECT_EQ(run["_gameState"], "Won");
+    EXPECT_EQ(run["_currentWave"], 3);
+    EXPECT_EQ(run["_maxWave"], 2);
+    EXPECT_EQ(run["_earnCoin"], 200) << "level 1's reward from Json/Data";
+    EXPECT_EQ(run["_earnScore"], 70);
+    const auto& saved = state["saved"];
+    for (const char* key :
+         {"level", "coin", "gem", "energy", "rateStar", "rateActive", "rateCount", "soundVolume",
+          "musicVolume", "shipSelected", "dailygifttimepoint", "luckywheelspincount",
+          "levelDamageHammer", "lockThunder", "BoosterHeart", "star_manager", "version"}) {
+        EXPECT_TRUE(saved.contains(key)) << key;
+    }
 }
 
 TEST_F(App, WindowModeRunsTheSameSceneAndQuitsCleanly) {

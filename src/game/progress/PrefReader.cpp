@@ -1,0 +1,79 @@
+#include "game/progress/PrefReader.h"
+
+#include <cmath>
+#include <variant>
+
+#include "engine/Log.h"
+#include "engine/PrefStore.h"
+
+namespace App {
+
+namespace {
+const char* TypeName(const Engine::PrefStore::Value& v) {
+    if (std::holds_alternative<int>(v)) return "an integer";
+    if (std::holds_alternative<float>(v)) return "a float";
+    return "text";
+}
+void Report(const std::string& key, const std::string& problem, const std::string& fallback) {
+    Engine::Log::Error("Saved \"" + key + "\" " + problem + "; using " + fallback);
+}
+const Engine::PrefStore::Value* Find(const Engine::PrefStore* store, const std::string& key) {
+    if (!store) return nullptr;
+    const auto& all = store->All();
+    auto it = all.find(key);
+    return it == all.end() ? nullptr : &it->second;
+}
+}  // namespace
+
+int PrefReader::Int(const std::string& key, int defaultValue, int minValue, int maxValue) const {
+    const auto* stored = Find(_store, key);
+    if (!stored) return defaultValue;
+    const int* value = std::get_if<int>(stored);
+    if (!value) {
+        Report(key, std::string("holds ") + TypeName(*stored) + ", not an integer",
+               std::to_string(defaultValue));
+        return defaultValue;
+    }
+    if (*value < minValue || *value > maxValue) {
+        Report(key,
+               "is " + std::to_string(*value) + ", outside " + std::to_string(minValue) + ".." +
+                   std::to_string(maxValue),
+               std::to_string(defaultValue));
+        return defaultValue;
+    }
+    return *value;
+}
+
+float PrefReader::Float(const std::string& key, float defaultValue, float minValue,
+                        float maxValue) const {
+    const auto* stored = Find(_store, key);
+    if (!stored) return defaultValue;
+    const float* value = std::get_if<float>(stored);
+    if (!value) {
+        Report(key, std::string("holds ") + TypeName(*stored) + ", not a float",
+               std::to_string(defaultValue));
+        return defaultValue;
+    }
+    if (!std::isfinite(*value) || *value < minValue || *value > maxValue) {
+        Report(key,
+               "is " + std::to_string(*value) + ", outside " + std::to_string(minValue) + ".." +
+                   std::to_string(maxValue),
+               std::to_string(defaultValue));
+        return defaultValue;
+    }
+    return *value;
+}
+
+std::string PrefReader::String(const std::string& key, const std::string& defaultValue) const {
+    const auto* stored = Find(_store, key);
+    if (!stored) return defaultValue;
+    const std::string* value = std::get_if<std::string>(stored);
+    if (!value) {
+        Report(key, std::string("holds ") + TypeName(*stored) + ", not text",
+               "\"" + defaultValue + "\"");
+        return defaultValue;
+    }
+    return *value;
+}
+
+}  // namespace App

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <limits>
+#include <string>
+
+namespace Engine {
+class PrefStore;
+}
+
+namespace App {
+
+// Reads saved values with the checks the store itself does not make: a value of the wrong type
+// or outside its range reads as the key's default and logs one error naming the key. A missing
+// key (or no store at all) reads as the default silently. Nothing is written: the damaged value
+// stays in the store until the game saves over it.
+class PrefReader {
+public:
+    explicit PrefReader(const Engine::PrefStore* store) : _store(store) {}
+
+    int Int(const std::string& key, int defaultValue,
+            int minValue = std::numeric_limits<int>::min(),
+            int maxValue = std::numeric_limits<int>::max()) const;
+    float Float(const std::string& key, float defaultValue, float minValue, float maxValue) const;
+    std::string String(const std::string& key, const std::string& defaultValue) const;
+
+private:
+    const Engine::PrefStore* _store;
+};
+
+}  // namespace App
