@@ -197,4 +197,20 @@ TEST_F(FirebaseBridgesTest, EveryBridgeSharesOneCheck) {
     EXPECT_FALSE(third.Result());
 }
 
+// A data folder that cannot hold the file: one error naming it, and the game goes on.
+TEST_F(FirebaseBridgesTest, UnwritableFileIsReportedOnce) {
+    const std::string blocked = PathOf("not-a-folder");
+    WriteFile("not-a-folder", "a file where the data folder should be");
+    auto settings = Settings();
+    settings._dataDir = blocked;
+    Install(settings);
+    Engine::LogCapture capture;
+    Halvorin::Internal::FirebaseAnalyticsBridge bridge;
+    bridge.LogEvent("a", {});
+    bridge.LogEvent("b", {});
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Error), 1);
+    EXPECT_TRUE(capture.Contains(blocked));
+    EXPECT_EQ(Traced("analytics").size(), 2u) << "the trace still sees every call";
+}
+
 }  // namespace

@@ -272,13 +272,18 @@ TEST_F(AnalyticsManagerTest, MultiManagerPopsEveryItemAndAnswersWhetherAnyPopped
     auto b = std::make_shared<BaseAnalyticsManager>(
         std::make_unique<FakeAnalyticsBridge>(FakeAnswer::After(0), _calls));
     Halvorin::MultiAnalyticsManager multi({a, b});
-    b->PushScreen("only-b");
+    a->PushScreen("a");
+    b->PushScreen("b");
+    b->PushScreen("b2");
+    a->PushParameter("k", 1);
     b->PushParameter("k", 1);
     EXPECT_TRUE(multi.PopScreen());
-    EXPECT_FALSE(b->PopScreen()) << "the item that had a screen was popped too";
+    EXPECT_TRUE(multi.PopScreen()) << "the second item still had a screen";
+    EXPECT_FALSE(b->PopScreen()) << "every item was popped each time, not only the first";
+    EXPECT_FALSE(multi.PopScreen());
     EXPECT_TRUE(multi.PopParameter("k"));
     EXPECT_FALSE(b->PopParameter("k"));
-    EXPECT_FALSE(multi.PopScreen());
+    EXPECT_FALSE(multi.PopParameter("k"));
 }
 
 TEST(AnalyticsServices, ManagersAreFoundUnderTheAnalyticsServiceName) {
