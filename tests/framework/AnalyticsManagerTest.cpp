@@ -49,7 +49,7 @@ TEST_F(AnalyticsManagerTest, QueuedCallsReachTheBridgeInOrderWhenItAnswers) {
         manager->LogEvent("first");
         manager->PushScreen("home");
         manager->LogEvent("second", {{"level", 3}});
-        manager->LogAdRevenue(AdNetwork::AppLovin, "unity", 0.25, "USD", AdFormat::Rewarded,
+        manager->LogAdRevenue(AdNetwork::AppLovin, "mintegral", 0.25, "USD", AdFormat::Rewarded,
                               "unit-1");
         manager->LogEvent("third");
         auto init = manager->Initialize(c.limit);
@@ -66,7 +66,7 @@ TEST_F(AnalyticsManagerTest, QueuedCallsReachTheBridgeInOrderWhenItAnswers) {
         }
         AdvanceTo(c.answerAt + 0.05);
         EXPECT_EQ(*_calls, (Calls{"event first", "screen home", "event second level=3 screen=home",
-                                  "revenue AppLovin unity 0.25 USD Rewarded unit-1",
+                                  "revenue AppLovin mintegral 0.25 USD Rewarded unit-1",
                                   "event third screen=home"}));
         EXPECT_EQ(manager->IsInitialized(), std::optional<bool>(true));
         EXPECT_EQ(manager->PendingCount(), 0u);
