@@ -31,7 +31,8 @@ enum TickFlags : uint8_t {
 //   Start        once, before its first Update: at the start of the next frame, or in the current
 //                frame's start phase when enabled during that phase
 //   FixedUpdate  every physics step (0..n per frame, driven by scaled time), then the physics
-//                step itself delivers OnTriggerEnter/OnTriggerExit
+//                step itself delivers OnTriggerEnter/OnTriggerExit (and OnCollisionExit when
+//                two non-trigger colliders part; see engine/Physics.h)
 //   Update       every frame; LateUpdate after every component's Update, tweens and delayed calls
 //   OnDisable    each time it stops being active and enabled (also before OnDestroy)
 //   OnDestroy    once, when destroyed at the end of the frame (only if it was woken)
@@ -43,6 +44,8 @@ public:
     ~Component() override;
 
     GameObject& gameObject() const { return *_gameObject; }
+    // False between construction and AttachComponent (components built before their object).
+    bool IsAttached() const { return _gameObject != nullptr; }
     Transform& transform() const;
     World& world() const;
 
@@ -62,6 +65,7 @@ public:
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnCollisionExit(Collider& /*other*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}

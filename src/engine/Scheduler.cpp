@@ -32,6 +32,9 @@ void Scheduler::Schedule(Component& owner, std::string_view name, double due, do
 
 void Scheduler::Cancel(const Component& owner, std::string_view name) {
     if (owner._invokeCount == 0) return;
+    if (_runningCall && _runningCall->owner == owner.Id() &&
+        (name.empty() || _runningCall->name == name))
+        _runningCancelled = true;
     for (auto& call : _calls) {
         if (call.owner == owner.Id() && (name.empty() || call.name == name)) call.cancelled = true;
     }
@@ -57,23 +60,24 @@ void Scheduler::Run(double now, long frame) {
             --owner->_invokeCount;
             continue;
         }
-        if (call.interval >= 0) {
-            // Re-arm first so that the callback can cancel its own repetition.
-            Call next{call.due + std::max(call.interval, 1e-4),
-                      _nextSeq++,
-                      call.interval,
-                      call.owner,
-                      call.name,
-                      call.fn};
-            _calls.push_back(std::move(next));
-            std::push_heap(_calls.begin(), _calls.end(), Later);
-        } else {
-            --owner->_invokeCount;
-        }
+        // The call is out of the heap while it runs: a cancel from inside it (its own repeat
+        // included) is noted in _runningCancelled.
+        _runningCall = &call;
+        _runningCancelled = false;
         try {
             call.fn();
         } catch (const std::exception& e) {
             Log::Error(std::string("Delayed call ") + call.name + " failed: " + e.what());
+        }
+        _runningCall = nullptr;
+        auto* still = static_cast<Component*>(Object::Resolve(call.owner));
+        if (call.interval >= 0 && !_runningCancelled && still) {
+            call.due += std::max(call.interval, 1e-4);
+            call.seq = _nextSeq++;
+            _calls.push_back(std::move(call));
+            std::push_heap(_calls.begin(), _calls.end(), Later);
+        } else if (still) {
+            --still->_invokeCount;
         }
     }
 

@@ -65,6 +65,8 @@ private:
     std::vector<RoutineEntry> _routinesAdded;  // started while resuming
     RoutineId _nextRoutine = 1;
     bool _running = false;
+    const Call* _runningCall = nullptr;
+    bool _runningCancelled = false;
     // The sequence being resumed right now: stopping it from inside only marks it, since its
     // frame is still on the stack.
     Routine::Handle _current;

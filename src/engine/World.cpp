@@ -68,6 +68,11 @@ const std::string& World::TagName(int id) {
 // ---- frame -----------------------------------------------------------------------------------
 
 void World::Frame(float unscaledDt) {
+    struct InFrameScope {
+        bool& flag;
+        explicit InFrameScope(bool& f) : flag(f) { flag = true; }
+        ~InFrameScope() { flag = false; }
+    } inFrame(_inFrame);
     Time& t = _time;
     ++t.frameCount;
     t.unscaledDeltaTime = unscaledDt;

@@ -51,6 +51,8 @@ public:
     Scheduler& scheduler() { return _scheduler; }
 
     void Frame(float unscaledDt);
+    // True while Frame() runs (its end-of-frame work included).
+    bool InFrame() const { return _inFrame; }
 
     // Objects.
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr,
@@ -158,6 +160,7 @@ private:
     std::vector<SystemEntry> _systems;
     World* _previousCurrent = nullptr;
     bool _tearingDown = false;
+    bool _inFrame = false;
 };
 
 }  // namespace Engine

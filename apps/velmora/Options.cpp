@@ -1,0 +1,165 @@
+#include "Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+bool ParseWhole(std::string_view text, uint64_t max, uint64_t& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && out <= max;
+}
+
+bool ParseSeconds(std::string_view text, double& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0;
+}
+
+}  // namespace
+
+bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& error) {
+    for (int i = 0; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        std::string_view flag = arg;
+        std::optional<std::string_view> inlineValue;
+        if (const auto eq = arg.find('=');
+            arg.rfind("--", 0) == 0 && eq != std::string_view::npos) {
+            flag = arg.substr(0, eq);
+            inlineValue = arg.substr(eq + 1);
+        }
+        auto noValue = [&]() {
+            if (!inlineValue) return true;
+            error = std::string(flag) + " takes no value";
+            return false;
+        };
+        auto value = [&](std::string_view& v) {
+            if (inlineValue) {
+                v = *inlineValue;
+            } else if (i + 1 < argc) {
+                v = argv[++i];
+            } else {
+                error = std::string(flag) + " needs a value";
+                return false;
+            }
+            if (v.empty()) {
+                error = std::string(flag) + " needs a value";
+                return false;
+            }
+            return true;
+        };
+        auto text = [&](std::string& target) {
+            std::string_view v;
+            if (!value(v)) return false;
+            target = std::string(v);
+            return true;
+        };
+
+        if (flag == "--help" || flag == "-h") {
+            if (!noValue()) return false;
+            out.help = true;
+        } else if (flag == "--version") {
+            if (!noValue()) return false;
+            out.version = true;
+        } else if (flag == "--headless") {
+            if (!noValue()) return false;
+            out.headless = true;
+        } else if (flag == "--autopilot") {
+            if (!noValue()) return false;
+            out.autopilot = true;
+        } else if (flag == "--check-content") {
+            if (!noValue()) return false;
+            out.checkContent = true;
+        } else if (flag == "--data-dir") {
+            if (!text(out.dataDir)) return false;
+        } else if (flag == "--resources") {
+            if (!text(out.resources)) return false;
+        } else if (flag == "--scene") {
+            if (!text(out.scene)) return false;
+        } else if (flag == "--input") {
+            if (!text(out.input)) return false;
+        } else if (flag == "--commands") {
+            if (!text(out.commands)) return false;
+        } else if (flag == "--trace") {
+            if (!text(out.trace)) return false;
+        } else if (flag == "--dump-state") {
+            if (!text(out.dumpState)) return false;
+        } else if (flag == "--seed") {
+            std::string_view v;
+            uint64_t n = 0;
+            if (!value(v)) return false;
+            if (!ParseWhole(v, UINT32_MAX, n)) {
+                error = "--seed: \"" + std::string(v) + "\" is not a whole number from 0 to " +
+                        std::to_string(UINT32_MAX);
+                return false;
+            }
+            out.seed = static_cast<uint32_t>(n);
+        } else if (flag == "--fps") {
+            std::string_view v;
+            uint64_t n = 0;
+            if (!value(v)) return false;
+            if (!ParseWhole(v, 1000, n) || n == 0) {
+                error = "--fps: \"" + std::string(v) + "\" is not a frame rate from 1 to 1000";
+                return false;
+            }
+            out.fps = static_cast<int>(n);
+        } else if (flag == "--seconds") {
+            std::string_view v;
+            double s = 0;
+            if (!value(v)) return false;
+            if (!ParseSeconds(v, s)) {
+                error =
+                    "--seconds: \"" + std::string(v) + "\" is not a number of seconds, 0 or more";
+                return false;
+            }
+            out.seconds = s;
+        } else if (arg.rfind("-", 0) == 0) {
+            error = "unknown flag \"" + std::string(flag) + "\" (see --help)";
+            return false;
+        } else {
+            error = "unexpected argument \"" + std::string(arg) + "\" (see --help)";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string UsageText() {
+    return R"(Usage: velmora [flags]
+
+With no flags, opens the game window (a display is needed). Flags:
+  --headless           run without window or sound device: fixed frame time, scripted input
+  --data-dir DIR       data folder (preferences, logs); default $XDG_DATA_HOME/velmora
+                       or ~/.local/share/velmora
+  --resources DIR      content folder; default the source tree's resources/
+  --scene NAME         start scene (Scenes/NAME.json); default EngineTest
+  --seed N             seed of the random generator (0..4294967295); headless default 1
+  --fps N              frames per second (1..1000); the frame time is exactly 1/N headless,
+                       a frame-rate cap in the window; default 60
+  --seconds S          stop after S seconds of unscaled time; headless default 10
+  --input FILE         pointer timeline, JSON lines {"t": 1.5, "down"|"move"|"up": [x, y]}
+                       in pixels of a 1080x1920 screen, y down
+  --commands FILE      developer commands, JSON lines {"t": 2, "cmd": "add_coin", "data": "500"}
+  --autopilot          a built-in player steers the ship
+  --trace FILE         write JSON lines of what happened (frame, t, rt, kind, name)
+  --dump-state FILE    write {"saved": <preferences>, "run": <run state>} at exit
+  --check-content      check every template and scene; print one line per problem, exit 1 if any
+  --help               this text
+  --version            print the version
+
+Exit codes: 0 clean run, 1 content problems, 2 bad flag, unreadable file or no display.
+)";
+}
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        return std::string(xdg) + "/velmora";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::string(home) + "/.local/share/velmora";
+    }
+    return "velmora-data";
+}

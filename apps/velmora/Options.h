@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// What the command line asked for.
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    bool autopilot = false;
+    bool checkContent = false;
+    std::string dataDir;    // empty: the user's data folder
+    std::string resources;  // empty: the source tree's resources folder
+    std::string scene;      // empty: the start scene
+    std::string input;
+    std::string commands;
+    std::string trace;
+    std::string dumpState;
+    std::optional<uint32_t> seed;
+    std::optional<int> fps;         // default 60
+    std::optional<double> seconds;  // headless default: 10
+};
+
+// Parses the arguments after the program name. On a problem answers false with `error` set to
+// one line naming the flag and what was wrong.
+bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& error);
+
+std::string UsageText();
+
+// $XDG_DATA_HOME/velmora, else ~/.local/share/velmora, else ./velmora-data.
+std::string DefaultDataDir();

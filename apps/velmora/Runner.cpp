@@ -1,0 +1,214 @@
+#include "Runner.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "Window.h"
+#include "engine/Application.h"
+#include "engine/Async.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Display.h"
+#include "engine/HeadlessScript.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/PrefStore.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Scenes.h"
+#include "engine/Trace.h"
+#include "engine/World.h"
+#include "engine/audio/AudioBackend.h"
+
+namespace fs = std::filesystem;
+using namespace Engine;
+
+namespace {
+
+constexpr const char* kStartScene = "EngineTest";
+constexpr double kHeadlessSeconds = 10;
+constexpr int kDefaultFps = 60;
+constexpr uint32_t kHeadlessSeed = 1;
+// A window frame longer than this (a stall, a dragged window) counts as this long.
+constexpr float kMaxWindowFrame = 0.25f;
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "velmora: %s\n", message.c_str());
+    return 2;
+}
+
+// Can the file be written? Probed before anything starts, without truncating it.
+bool Writable(const std::string& path) {
+    std::ofstream probe(path, std::ios::app);
+    return static_cast<bool>(probe);
+}
+
+nlohmann::json SavedPreferences() {
+    nlohmann::json saved = nlohmann::json::object();
+    const PrefStore* store = PrefStore::Current();
+    if (!store) return saved;
+    for (const auto& [key, value] : store->All()) {
+        std::visit([&saved, &key = key](const auto& v) { saved[key] = v; }, value);
+    }
+    return saved;
+}
+
+bool WriteDumpState(const std::string& path, const nlohmann::json& run) {
+    const nlohmann::json dump = {{"saved", SavedPreferences()}, {"run", run}};
+    std::ofstream out(path, std::ios::trunc);
+    out << dump.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+struct Scripts {
+    InputTimeline input;
+    CommandTimeline commands;
+    // Delivers what is due by `until`, the end of the coming frame of length dt. What that
+    // writes to the trace belongs to the coming frame, so it is stamped with that frame's clock
+    // (computed as World::Frame will).
+    void DeliverBefore(const World& world, float dt, double until) {
+        const Time& t = world.time();
+        const float scaledDt = dt * t.timeScale;
+        Trace::SetClock(t.frameCount + 1, t.time + scaledDt, t.unscaledTime + dt);
+        input.DeliverUntil(until);
+        commands.DeliverUntil(until);
+    }
+};
+
+void RunHeadless(World& world, const Options& o, Scripts& scripts) {
+    const int fps = o.fps.value_or(kDefaultFps);
+    const long frames = std::lround(o.seconds.value_or(kHeadlessSeconds) * fps);
+    const float dt = 1.0f / static_cast<float>(fps);
+    for (long i = 1; i <= frames && !Application::IsQuitRequested(); ++i) {
+        // Events due by the end of the coming frame arrive before it, then become its edges.
+        // Frame i ends at exactly i/fps; the world's float clock may drift from that.
+        scripts.DeliverBefore(world, dt, static_cast<double>(i) / fps);
+        Input::BeginFrame();
+        world.Frame(dt);
+    }
+}
+
+void RunWindow(World& world, Window& window, const Options& o, Scripts& scripts) {
+    // Without vsync (or when a rate is asked for) the loop paces itself.
+    const bool cap = !window.vsync() || o.fps.has_value();
+    const double frameBudget = 1.0 / o.fps.value_or(kDefaultFps);
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    uint64_t last = SDL_GetPerformanceCounter();
+    while (!Application::IsQuitRequested()) {
+        if (!window.PumpEvents(world)) break;
+        const uint64_t now = SDL_GetPerformanceCounter();
+        const float dt =
+            std::clamp(static_cast<float>((now - last) / frequency), 0.0f, kMaxWindowFrame);
+        last = now;
+        scripts.DeliverBefore(world, dt, world.time().unscaledTime + dt);
+        Input::BeginFrame();
+        world.Frame(dt);
+        window.Present();
+        if (o.seconds && world.time().unscaledTime >= *o.seconds) break;
+        if (cap) {
+            const double spent = (SDL_GetPerformanceCounter() - now) / frequency;
+            if (spent < frameBudget) SDL_Delay(static_cast<uint32_t>((frameBudget - spent) * 1000));
+        }
+    }
+}
+
+}  // namespace
+
+int Run(const Options& o) {
+    RegisterEngineComponents();
+
+    const std::string resources = o.resources.empty() ? VELMORA_SOURCE_RESOURCES : o.resources;
+    std::error_code ec;
+    if (!fs::is_directory(resources, ec)) {
+        return Fail("--resources: \"" + resources + "\" is not a folder");
+    }
+    Resources::SetRoot(resources);
+
+    if (o.checkContent) {
+        Log::SetStderrEnabled(false);  // the problems themselves are the output
+        const auto problems = Resources::CheckContent();
+        for (const auto& line : problems)
+            std::puts(line.c_str());
+        return problems.empty() ? 0 : 1;
+    }
+
+    // Everything that can be wrong with the command line is found before anything starts.
+    std::string error;
+    std::vector<PointerEvent> pointer;
+    std::vector<CommandEvent> commands;
+    if (!o.input.empty() && !ReadInputScript(o.input, pointer, error)) {
+        return Fail("--input: " + error);
+    }
+    if (!o.commands.empty() && !ReadCommandScript(o.commands, commands, error)) {
+        return Fail("--commands: " + error);
+    }
+    const std::string scene = o.scene.empty() ? kStartScene : o.scene;
+    if (!Scenes::SceneExists(scene)) {
+        return Fail("--scene: no scene \"" + scene + "\" in " + resources + "/Scenes");
+    }
+    const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+    fs::create_directories(dataDir, ec);
+    if (!fs::is_directory(dataDir, ec)) {
+        return Fail("--data-dir: cannot create the folder \"" + dataDir + "\"");
+    }
+    if (!o.trace.empty() && !Writable(o.trace)) {
+        return Fail("--trace: cannot write \"" + o.trace + "\"");
+    }
+    if (!o.dumpState.empty() && !Writable(o.dumpState)) {
+        return Fail("--dump-state: cannot write \"" + o.dumpState + "\"");
+    }
+
+    std::unique_ptr<Window> window;
+    if (!o.headless) {
+        window = Window::Open(error);
+        if (!window) return Fail(error + "; run with --headless to play without a display");
+        Audio::UseDevice();
+    } else {
+        Screen::Set(1080, 1920, 96);
+    }
+
+    Application::Configure({o.headless, o.autopilot, dataDir});
+    auto store = std::make_unique<PrefStore>(dataDir);
+    PrefStore::SetCurrent(store.get());
+    Random::Seed(o.seed.value_or(o.headless ? kHeadlessSeed : std::random_device{}()));
+    if (!o.trace.empty() && !Trace::Open(o.trace)) {
+        return Fail("--trace: cannot write \"" + o.trace + "\"");
+    }
+
+    int exitCode = 0;
+    {
+        World world;
+        Scripts scripts{InputTimeline(std::move(pointer)), CommandTimeline(std::move(commands))};
+        if (!Scenes::LoadScene(scene)) {
+            exitCode = Fail("the start scene \"" + scene + "\" could not be loaded");
+        } else {
+            if (window) {
+                RunWindow(world, *window, o, scripts);
+            } else {
+                RunHeadless(world, o, scripts);
+            }
+            world.SendApplicationQuit();
+            store->Flush();
+            if (!o.dumpState.empty() && !WriteDumpState(o.dumpState, Application::RunState())) {
+                exitCode = Fail("--dump-state: cannot write \"" + o.dumpState + "\"");
+            }
+        }
+    }
+    AsyncLoop::Reset();
+    PrefStore::SetCurrent(nullptr);
+    store.reset();
+    Trace::Close();
+    Audio::SetBackend(nullptr);
+    return exitCode;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace Engine {
+
+// The running program as the game sees it: how it was started, a way to quit, and the hooks
+// through which the headless runner hands developer commands in and takes the run's state out.
+class Application {
+public:
+    struct Settings {
+        bool headless = false;
+        bool autopilot = false;
+        std::string dataPath;
+    };
+
+    static bool isHeadless();
+    static bool autopilot();               // --autopilot: a built-in player steers the ship
+    static const std::string& dataPath();  // the data folder (preferences, logs)
+    static const char* version();
+
+    // Asks the main loop to stop after the current frame.
+    static void Quit();
+    static bool IsQuitRequested();
+
+    // Developer commands, as JSON text {"cmd": "...", "data": "..."}, go to the handler that the
+    // command receiver installs; without one they are logged. Returns the previous handler.
+    using CommandHandler = std::function<void(const std::string& text)>;
+    static CommandHandler SetCommandHandler(CommandHandler handler);
+    static void DeliverCommand(const std::string& text);
+
+    // The "run" member of --dump-state, filled by the game ({} without a provider).
+    using RunStateProvider = std::function<nlohmann::json()>;
+    static RunStateProvider SetRunStateProvider(RunStateProvider provider);
+    static nlohmann::json RunState();
+
+    // Back-end side (main, test fixtures): also clears a quit request.
+    static void Configure(Settings settings);
+};
+
+}  // namespace Engine

@@ -1,0 +1,61 @@
+#pragma once
+
+// Content loaded by resource path: a path relative to the resources root, without extension
+// ("Json/Data" is Json/Data.json or Json/Data.txt, "Prefabs/Enemies/Bee" is
+// Prefabs/Enemies/Bee.json, scene "Home" is Scenes/Home.json). Paths are case-sensitive and may
+// not leave the root. Everything is cached until SetRoot() or ClearCache().
+
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+class Template;
+
+class Resources {
+public:
+    // The folder holding Json/, Prefabs/, Scenes/...: the same root as ResourceFiles (audio,
+    // sprites); default "resources" (main() passes --resources or the source tree's folder).
+    // Clears every cache; so does a change of root through ResourceFiles.
+    static void SetRoot(std::string root);
+    static const std::string& Root();
+    static void ClearCache();
+
+    // Text resources (.json first, then .txt). Missing: none, no error (callers decide).
+    static std::optional<std::string> LoadText(std::string_view path);
+    static std::shared_ptr<const std::string> LoadTextShared(std::string_view path);
+    static bool TextExists(std::string_view path);
+
+    // A text resource parsed as JSON. Missing or malformed: none, with one logged error naming
+    // the file (and, when malformed, the line and column).
+    static std::optional<nlohmann::json> LoadJson(std::string_view path);
+
+    // Templates, parsed and checked once: each problem in the file is logged once, at the first
+    // load, and the template is kept without the bad parts. Missing or malformed: null, with a
+    // logged error naming the path.
+    static std::shared_ptr<const Template> LoadTemplate(std::string_view path);
+    static bool TemplateExists(std::string_view path);
+
+    // "<root>/<path><ext>" for the first extension that exists.
+    static std::optional<std::filesystem::path> FindFile(std::string_view path,
+                                                         std::initializer_list<const char*> exts);
+    // True when the path is relative, non-empty and stays inside the root.
+    static bool IsValidPath(std::string_view path);
+
+    // Loads every template and scene under the root (and parses every other .json file) and
+    // answers one line per problem: unknown component or field, wrong type, broken reference,
+    // malformed JSON. Empty when all is well. Clears the caches first so that nothing is hidden.
+    static std::vector<std::string> CheckContent();
+};
+
+// Parses JSON text. On failure answers none and sets `error` to one line:
+// "<file>: malformed JSON: parse error at line 3, column 7: ...".
+std::optional<nlohmann::json> ParseJson(std::string_view text, std::string_view file,
+                                        std::string* error);
+
+}  // namespace Engine

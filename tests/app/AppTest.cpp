@@ -1,0 +1,255 @@
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/PrefStore.h"
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// Each test gets a folder for its files and runs the program with its stdout and stderr
+// captured; environment entries "NAME=value" are added for the child only.
+class App : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "velmora-app-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        _dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(_dir); }
+
+    fs::path File(const std::string& name, const std::string& content) const {
+        const fs::path path = _dir / name;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
+    std::string DataDir() const { return (_dir / "data").string(); }
+
+    RunResult Run(const std::vector<std::string>& args,
+                  const std::vector<std::string>& env = {}) const {
+        const fs::path out = _dir / "stdout.txt", err = _dir / "stderr.txt";
+        std::vector<char*> argv;
+        std::string binary = VELMORA_BINARY;
+        argv.push_back(binary.data());
+        std::vector<std::string> copies = args;
+        for (auto& a : copies)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(o, 1);
+            dup2(e, 2);
+            for (const auto& entry : env)
+                putenv(const_cast<char*>(entry.c_str()));
+            execv(binary.c_str(), argv.data());
+            _exit(127);
+        }
+        RunResult result;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        result.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        result.out = ReadAll(out);
+        result.err = ReadAll(err);
+        return result;
+    }
+
+    fs::path _dir;
+};
+
+}  // namespace
+
+TEST_F(App, VersionAndHelp) {
+    RunResult version = Run({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out, "velmora " VELMORA_VERSION "\n");
+    EXPECT_EQ(version.err, "");
+
+    RunResult help = Run({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_THAT(help.out, StartsWith("Usage: velmora"));
+    for (const char* flag :
+         {"--headless", "--data-dir", "--resources", "--seed", "--fps", "--seconds", "--scene",
+          "--input", "--commands", "--autopilot", "--trace", "--dump-state", "--check-content"}) {
+        EXPECT_THAT(help.out, HasSubstr(flag));
+    }
+}
+
+TEST_F(App, ABadCommandLineIsOneLineOnStderrAndExitCode2) {
+    const std::string missing = (_dir / "missing.jsonl").string();
+    const std::string badInput =
+        File("bad-input.jsonl", "{\"t\": 0, \"down\": [1, 2]}\n{\"t\": 1, \"down\": [1, 2]\n")
+            .string();
+    const std::string badCommands =
+        File("bad-commands.jsonl", "{\"t\": 1, \"data\": \"x\"}\n").string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string expected;
+        std::vector<std::string> env;
+    };
+    const std::vector<Case> cases = {
+        {{"--bogus"}, "velmora: unknown flag \"--bogus\"", {}},
+        {{"--headless", "stray"}, "velmora: unexpected argument \"stray\"", {}},
+        {{"--headless", "--seed"}, "velmora: --seed needs a value", {}},
+        {{"--headless", "--seed", "-4"}, "velmora: --seed: \"-4\" is not a whole number", {}},
+        {{"--headless", "--fps", "abc"}, "velmora: --fps: \"abc\" is not a frame rate", {}},
+        {{"--headless", "--seconds", "1s"}, "velmora: --seconds: \"1s\" is not a number", {}},
+        {{"--headless", "--version=1"}, "velmora: --version takes no value", {}},
+        {{"--headless", "--data-dir", DataDir(), "--input", missing},
+         "velmora: --input: " + missing + ": cannot be read",
+         {}},
+        {{"--headless", "--data-dir", DataDir(), "--input", badInput},
+         "velmora: --input: " + badInput + ":2: malformed JSON",
+         {}},
+        {{"--headless", "--data-dir", DataDir(), "--commands", badCommands},
+         "velmora: --commands: " + badCommands + ":1: missing \"cmd\"",
+         {}},
+        {{"--headless", "--data-dir", DataDir(), "--scene", "Nope"},
+         "velmora: --scene: no scene \"Nope\"",
+         {}},
+        {{"--headless", "--resources", (_dir / "none").string()}, "velmora: --resources:", {}},
+        {{"--data-dir", DataDir()}, "velmora: no display", {"SDL_VIDEODRIVER=bogus"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const RunResult r = Run(c.args, c.env);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.out, "");
+        const auto lines = Lines(r.err);
+        ASSERT_EQ(lines.size(), 1u) << r.err;
+        EXPECT_THAT(lines[0], StartsWith(c.expected));
+    }
+}
+
+TEST_F(App, HeadlessRunTracesTheSceneAndScriptsAndDumpsTheStore) {
+    {
+        // A preference saved by an earlier run shows in the dump.
+        Engine::PrefStore store(DataDir());
+        store.SetInt("coins", 250);
+        store.SetString("name", "pilot");
+        ASSERT_TRUE(store.Flush());
+    }
+    const fs::path trace = _dir / "trace.jsonl", dump = _dir / "state.json";
+    const fs::path input = File("input.jsonl",
+                                "{\"t\": 0.2, \"down\": [540, 1500]}\n"
+                                "{\"t\": 0.4, \"move\": [560, 1400]}\n"
+                                "{\"t\": 0.6, \"up\": [560, 1400]}\n");
+    const fs::path commands =
+        File("commands.jsonl", "{\"t\": 0.5, \"cmd\": \"add_coin\", \"data\": \"500\"}\n");
+    const RunResult r =
+        Run({"--headless", "--data-dir", DataDir(), "--fps", "30", "--seconds", "1", "--seed", "7",
+             "--input", input.string(), "--commands", commands.string(), "--trace", trace.string(),
+             "--dump-state", dump.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+
+    const auto lines = Lines(ReadAll(trace));
+    ASSERT_FALSE(lines.empty());
+    std::vector<nlohmann::json> scenes, commandLogs, sounds;
+    long lastFrame = -1;
+    for (const auto& text : lines) {
+        const auto line = nlohmann::json::parse(text);
+        ASSERT_TRUE(line["frame"].is_number_integer()) << text;
+        ASSERT_TRUE(line["t"].is_number()) << text;
+        ASSERT_TRUE(line["rt"].is_number()) << text;
+        ASSERT_TRUE(line["kind"].is_string()) << text;
+        ASSERT_TRUE(line["name"].is_string()) << text;
+        EXPECT_GE(line["frame"].get<long>(), lastFrame) << "lines in frame order";
+        lastFrame = line["frame"];
+        if (line["kind"] == "scene") scenes.push_back(line);
+        if (line["kind"] == "audio") sounds.push_back(line);
+        if (line["kind"] == "log" &&
+            line["message"].get<std::string>().find("add_coin") != std::string::npos) {
+            commandLogs.push_back(line);
+        }
+    }
+    ASSERT_EQ(scenes.size(), 1u);
+    EXPECT_EQ(scenes[0]["name"], "EngineTest");
+    EXPECT_EQ(scenes[0]["frame"], 0);
+    ASSERT_EQ(sounds.size(), 1u) << "the scene's sound plays on awake; the beacons' do not";
+    EXPECT_EQ(sounds[0]["name"], "Audio/tap");
+    ASSERT_EQ(commandLogs.size(), 1u) << "the command reached the (not yet installed) receiver";
+    EXPECT_EQ(commandLogs[0]["frame"], 15) << "t 0.5 at 30 fps";
+    EXPECT_NEAR(commandLogs[0]["rt"].get<double>(), 0.5, 1e-5);
+    EXPECT_LE(lastFrame, 30);
+
+    const auto state = nlohmann::json::parse(ReadAll(dump));
+    EXPECT_EQ(state["saved"], nlohmann::json({{"coins", 250}, {"name", "pilot"}}));
+    EXPECT_EQ(state["run"], nlohmann::json::object());
+}
+
+TEST_F(App, WindowModeRunsTheSameSceneAndQuitsCleanly) {
+    const fs::path trace = _dir / "trace.jsonl";
+    const fs::path commands = File("commands.jsonl", "{\"t\": 0.1, \"cmd\": \"ping\"}\n");
+    const RunResult r = Run({"--data-dir", DataDir(), "--seconds", "0.3", "--trace", trace.string(),
+                             "--commands", commands.string()},
+                            {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto lines = Lines(ReadAll(trace));
+    ASSERT_FALSE(lines.empty());
+    const auto first = nlohmann::json::parse(lines[0]);
+    EXPECT_EQ(first["kind"], "scene");
+    EXPECT_EQ(first["name"], "EngineTest");
+    const auto last = nlohmann::json::parse(lines.back());
+    EXPECT_THAT(last.value("message", ""), HasSubstr("ping")) << "frames ran and took commands";
+    EXPECT_GT(last["frame"].get<long>(), 0);
+}
+
+TEST_F(App, CheckContentPassesOnTheShippedResourcesAndListsProblemsOfABrokenFolder) {
+    const RunResult shipped = Run({"--check-content"});
+    EXPECT_EQ(shipped.code, 0) << shipped.out;
+    EXPECT_EQ(shipped.out, "");
+
+    File(
+        "broken/Scenes/Start.json",
+        R"({"name": "Start", "objects": [{"name": "Cam", "components": [{"type": "Camera", "size": 5}]}]})");
+    File("broken/Prefabs/Sound.json",
+         R"({"components": [{"type": "AudioSource", "clip": "Audio/none"}]})");
+    File("broken/Json/Data.json", "{\"rewards\": [");
+    const RunResult broken = Run({"--check-content", "--resources", (_dir / "broken").string()});
+    EXPECT_EQ(broken.code, 1);
+    EXPECT_EQ(broken.err, "");
+    EXPECT_THAT(
+        Lines(broken.out),
+        ::testing::UnorderedElementsAre(
+            StartsWith("Json/Data.json: malformed JSON: parse error at line 1"),
+            "Prefabs/Sound.json: components[0] (AudioSource) field \"clip\": audio clip "
+            "\"Audio/none\" not found",
+            "Scenes/Start.json: objects[0].components[0] (Camera) field \"size\": unknown field"));
+}
