@@ -18,6 +18,7 @@ namespace Halvorin {
 // the file the server has no values. A fetch without network is the setting "answer": "error"
 // (or "never"). What a fetch brings is kept in "remote_config_state.json" and only becomes
 // active when activated, which the bridge does at the next start.
+// Always owned by a std::shared_ptr: a fetch keeps the service alive until it ends.
 class LocalRemoteConfigService : public std::enable_shared_from_this<LocalRemoteConfigService> {
 public:
     enum class ValueSource { Static, Default, Remote };
