@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "GameTestSupport.h"
+#include "engine/Log.h"
 #include "engine/Physics.h"
 #include "engine/PrefStore.h"
 #include "engine/Random.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/battle/BackgroundMovingController.h"
 #include "game/battle/DestroyBox.h"
 #include "game/battle/DirectionMoving.h"
@@ -161,4 +163,37 @@ TEST(BackgroundMovingController, RushesThenSlowsToItsSlowSpeedInFiveSteps) {
     still->slowdownTime = 0;
     world.Frame(kFrame);
     EXPECT_FLOAT_EQ(still->speed, 4) << "no slow-down time: slow speed at once";
+}
+
+TEST(BackgroundMovingController, LayersScrollBySpeedOverTheirScaleAndParallax) {
+    Engine::World world;
+    auto layer = [&](const char* name, float yScale) {
+        GameObject* o = world.CreateObject(name);
+        o->transform().SetLocalScale({1, yScale, 1});
+        o->AddComponent<Engine::MeshRenderer>();
+        return o;
+    };
+    GameObject* far = layer("far", 2);
+    GameObject* near = layer("near", 1);
+    GameObject* broken = layer("broken", 1);
+    GameObject* o = world.CreateUnrealized("backdrop", nullptr, true);
+    auto* backdrop = o->AddComponent<BackgroundMovingController>();
+    backdrop->speedSlow = 4;
+    backdrop->slowdownTime = 0;
+    backdrop->backgroundLayers = {{"far", far, 2}, {"near", near, 1}, {"broken", broken, 0}};
+    world.Realize(o);
+    Engine::LogCapture log;
+    GameTest::RunFrames(world, 60);
+    auto offset = [](GameObject* g) {
+        return g->GetComponent<Engine::MeshRenderer>()->material().mainTextureOffset.y;
+    };
+    EXPECT_NEAR(offset(near), 4.0f, 1e-3);
+    EXPECT_NEAR(offset(far), 1.0f, 1e-3) << "4 / y scale 2 / parallax 2";
+    EXPECT_EQ(offset(broken), 0) << "a zero parallax stands still instead of scrolling forever";
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("broken"));
+
+    world.time().timeScale = 0;  // the game is paused
+    GameTest::RunFrames(world, 30);
+    EXPECT_NEAR(offset(near), 4.0f, 1e-3);
 }

@@ -2,11 +2,39 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/World.h"
 
 namespace App {
 
 void BackgroundMovingController::Start() {
+    materials.clear();
+    for (const auto& layer : backgroundLayers) {
+        Engine::GameObject* object = layer.layerObject.Get();
+        materials.emplace_back(object ? object->GetComponent<Engine::MeshRenderer>() : nullptr);
+        if (layer.parallaxScale == 0 || (object && object->transform().localScale().y == 0)) {
+            // It would scroll infinitely fast; it stands still instead.
+            Engine::Log::Error("Backdrop layer \"" + layer.name +
+                               "\" has a zero parallax or y scale; it does not scroll");
+        }
+    }
     SetSpeed();
+}
+
+void BackgroundMovingController::Update() {
+    const float dt = world().time().deltaTime;
+    for (std::size_t i = 0; i < backgroundLayers.size() && i < materials.size(); ++i) {
+        Engine::MeshRenderer* renderer = materials[i].Get();
+        Engine::GameObject* object = backgroundLayers[i].layerObject.Get();
+        if (!renderer || !object) continue;
+        const float yScale = object->transform().localScale().y;
+        const float parallax = backgroundLayers[i].parallaxScale;
+        if (yScale == 0 || parallax == 0) continue;
+        renderer->material().mainTextureOffset.y += speed * dt / yScale / parallax;
+    }
 }
 
 void BackgroundMovingController::SetSpeed() {

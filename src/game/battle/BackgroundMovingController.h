@@ -4,15 +4,15 @@
 
 #include "engine/Component.h"
 #include "engine/Fields.h"
+#include "engine/Object.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/battle/BackgroundLayer.h"
 
 namespace App {
 
 // The scrolling backdrop: it opens rushing at speedFast, and slowdownTime seconds later slows
-// to speedSlow in five steps 0.1 s apart. Slow motion does not touch it.
-//
-// Scrolling the layers' textures waits for the engine's texture offset; the speed it scrolls at
-// is kept here already.
+// to speedSlow in five steps 0.1 s apart. Each layer scrolls its texture by speed, divided by its
+// y scale and its parallax scale. Slow motion does not touch it.
 class BackgroundMovingController : public Engine::Component {
 public:
     std::vector<BackgroundLayer> backgroundLayers;
@@ -21,8 +21,12 @@ public:
     float speed = 0;
     float deltaSpeed = 0;
     float slowdownTime = 2;
+    // The layers' materials, one per layer in order, reached through their mesh renderers (none
+    // where a layer has no renderer).
+    std::vector<Engine::Handle<Engine::MeshRenderer>> materials;
 
     void Start() override;
+    void Update() override;
     void SetSpeed();
     void SlowDown();
 
