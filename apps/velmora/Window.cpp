@@ -17,8 +17,26 @@ Engine::Vec2 ToScreen(int x, int y) {
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(std::string& error) {
+    // Ask the environment first: probing for a display makes SDL print its own complaints.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool named = asked && *asked;
+    if (!named && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+        error = "no display";
+        return nullptr;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    // With no display SDL falls back to its invisible drivers; only a driver asked for by name
+    // (tests use "dummy") may be one of those.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible =
+        driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 ||
+                   SDL_strcmp(driver, "evdev") == 0);
+    if (invisible && !named) {
+        SDL_Quit();
+        error = "no display";
         return nullptr;
     }
     std::unique_ptr<Window> w(new Window());

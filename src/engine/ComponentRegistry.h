@@ -78,5 +78,8 @@ nlohmann::json DumpFields(const Component& component);
 
 // Registers the engine's own components (Camera, colliders, ...). Idempotent.
 void RegisterEngineComponents();
+// Parts of it: the animation components and the UI widgets.
+void RegisterAnimationComponents();
+void RegisterUIComponents();
 
 }  // namespace Engine

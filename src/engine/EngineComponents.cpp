@@ -9,16 +9,19 @@
 namespace Engine {
 
 namespace {
-// The collider fields every shape shares; setters check what they are given.
+// The collider fields every shape shares; setters check what they are given, and a refused
+// value is a content problem.
 template <class C>
 void ColliderFields(FieldTable<C>& f) {
     f.template Property<bool>(
          "isTrigger", [](const C& c) { return c.isTrigger(); },
          [](C& c, bool v) { c.SetIsTrigger(v); })
         .template Property<int>(
-            "layer", [](const C& c) { return c.layer(); }, [](C& c, int v) { c.SetLayer(v); })
+            "layer", [](const C& c) { return c.layer(); },
+            [](C& c, int v) { return c.SetLayer(v); })
         .template Property<Vec2>(
-            "offset", [](const C& c) { return c.offset(); }, [](C& c, Vec2 v) { c.SetOffset(v); });
+            "offset", [](const C& c) { return c.offset(); },
+            [](C& c, Vec2 v) { return c.SetOffset(v); });
 }
 }  // namespace
 
@@ -32,13 +35,13 @@ void RegisterEngineComponents() {
             ColliderFields(f);
             f.Property<float>(
                 "radius", [](const CircleCollider& c) { return c.radius(); },
-                [](CircleCollider& c, float v) { c.SetRadius(v); });
+                [](CircleCollider& c, float v) { return c.SetRadius(v); });
         });
     ComponentRegistry::Register<BoxCollider>("BoxCollider", [](FieldTable<BoxCollider>& f) {
         ColliderFields(f);
         f.Property<Vec2>(
             "size", [](const BoxCollider& c) { return c.size(); },
-            [](BoxCollider& c, Vec2 v) { c.SetSize(v); });
+            [](BoxCollider& c, Vec2 v) { return c.SetSize(v); });
     });
     ComponentRegistry::Register<PolygonCollider>(
         "PolygonCollider", [](FieldTable<PolygonCollider>& f) {
@@ -48,7 +51,7 @@ void RegisterEngineComponents() {
                 [](const PolygonCollider& c) {
                     return std::vector<Vec2>(c.points().begin(), c.points().end());
                 },
-                [](PolygonCollider& c, std::vector<Vec2> v) { c.SetPoints(v); });
+                [](PolygonCollider& c, std::vector<Vec2> v) { return c.SetPoints(v); });
         });
     ComponentRegistry::Register<Rigidbody2D>("Rigidbody2D", [](FieldTable<Rigidbody2D>&) {});
     ComponentRegistry::Register<BezierPath>("BezierPath", [](FieldTable<BezierPath>& f) {
@@ -77,6 +80,8 @@ void RegisterEngineComponents() {
                 "playOnAwake", [](const AudioSource& a) { return a.playOnAwake(); },
                 [](AudioSource& a, bool v) { a.SetPlayOnAwake(v); });
     });
+    RegisterAnimationComponents();
+    RegisterUIComponents();
 }
 
 }  // namespace Engine

@@ -206,9 +206,10 @@ public:
 
     // A value reached through accessors, for classes that keep their members private or check
     // what they are given (a collider's radius). Getter: V(const T&) or a const member function;
-    // setter: void(T&, V) or a member function. V defaults to what the getter answers. A value
-    // that fails to read leaves the setter uncalled; object references cannot go through a
-    // property (they are bound after the tree is built).
+    // setter: void(T&, V) or a member function; one answering bool reports false as a problem.
+    // V defaults to what the getter answers. A value that fails to read leaves the setter
+    // uncalled; object references cannot go through a property (they are bound after the tree
+    // is built).
     template <class V = void, class Get, class Set>
     FieldTable& Property(std::string name, Get get, Set set) {
         using Value = std::conditional_t<std::is_void_v<V>,
@@ -222,7 +223,15 @@ public:
             Value v = std::invoke(get, std::as_const(self));
             PropertyReader guard(reader);
             FieldCodec<Value>::Read(value, v, guard, path);
-            if (!guard.failed) std::invoke(set, self, std::move(v));
+            if (guard.failed) return;
+            if constexpr (std::is_same_v<std::invoke_result_t<Set, T&, Value>, bool>) {
+                // A setter that checks answers false for a value it refused (and logs why).
+                if (!std::invoke(set, self, std::move(v))) {
+                    reader.Error(path, "value refused by " + TypeNameOf(typeid(T)));
+                }
+            } else {
+                std::invoke(set, self, std::move(v));
+            }
         };
         info.write = [get](const void* owner) {
             return FieldCodec<Value>::Write(std::invoke(get, *static_cast<const T*>(owner)));

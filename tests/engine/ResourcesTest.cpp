@@ -587,7 +587,9 @@ TEST_F(ResourcesTest, EngineComponentsLoadThroughTheirCheckedAccessors) {
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(box->isTrigger());
     EXPECT_EQ(box->size(), Vec2(1, 1)) << "a negative size is refused and the default kept";
-    EXPECT_FALSE(Errors(log).empty());
+    EXPECT_THAT(Resources::LoadTemplate("Prefabs/Rock")->problems(),
+                ::testing::ElementsAre("Prefabs/Rock.json: components[1] (BoxCollider) field "
+                                       "\"size\": value refused by BoxCollider"));
     auto* path = rock->GetComponent<BezierPath>();
     ASSERT_NE(path, nullptr);
     EXPECT_EQ(path->LocalPoints().size(), 3u);

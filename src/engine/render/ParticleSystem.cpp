@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "engine/render/RenderDevice.h"
 
 namespace Engine {
 
@@ -52,6 +53,7 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::OnEnable() {
+    Drawable::OnEnable();
     // Pooled effects are simply activated: each activation is a fresh play.
     if (_settings.playOnAwake) Restart();
 }
@@ -210,6 +212,30 @@ Color ParticleSystem::CurrentColor(const Particle& p) const {
 Vec2 ParticleSystem::WorldPosition(const Particle& p) const {
     if (_settings.space == SimulationSpace::World) return p.position;
     return transform().TransformPoint(p.position).xy();
+}
+
+void ParticleSystem::Draw(DrawContext& ctx) {
+    if (_particles.empty() || _settings.sprite.empty()) return;
+    if (!_asset || _assetDevice != ctx.device.serial() || _assetPath != _settings.sprite) {
+        _asset = ctx.device.sprites().Asset(_settings.sprite);
+        _assetDevice = ctx.device.serial();
+        _assetPath = _settings.sprite;
+    }
+    const bool local = _settings.space == SimulationSpace::Local;
+    const Transform& t = transform();
+    const float scale = local ? std::fabs(t.lossyScale().x) : 1.0f;
+    const float spin = local ? t.rotation() : 0.0f;
+    const float ppu = ctx.view.pixelsPerUnit;
+    SpriteDraw d;
+    d.blend = _settings.blend;
+    for (const Particle& p : _particles) {
+        const float size = CurrentSize(p) * scale * ppu;
+        d.center = ctx.view.ToScreen(WorldPosition(p));
+        d.size = {size, size};
+        d.rotation = p.rotation + spin;
+        d.color = CurrentColor(p);
+        ctx.device.DrawSprite(*_asset, d);
+    }
 }
 
 }  // namespace Engine

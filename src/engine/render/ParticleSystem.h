@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/render/Drawable.h"
 
 namespace Engine {
+
+struct SpriteAsset;
 
 // A value picked uniformly in [min, max] for each particle.
 struct FloatRange {
@@ -74,6 +76,8 @@ struct ParticleSettings {
     SimulationSpace space = SimulationSpace::Local;
     LifeCurve sizeOverLifetime;
     LifeGradient colorOverLifetime;  // multiplies the start colour
+    std::string sprite = "Sprites/Effects/particle";
+    BlendMode blend = BlendMode::Alpha;
 };
 
 struct Particle {
@@ -90,7 +94,7 @@ struct Particle {
 // spins and follows its size and colour curves over its life. Runs on scaled game time, starts
 // itself on activation when playOnAwake is set, and keeps its particles in a pool sized once
 // (maxParticles), so a frame allocates nothing.
-class ParticleSystem : public Component {
+class ParticleSystem : public Drawable {
 public:
     ParticleSettings& settings() { return _settings; }
     const ParticleSettings& settings() const { return _settings; }
@@ -120,6 +124,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void Update() override;
+    void Draw(DrawContext& context) override;
 
 private:
     void StartCycle(float ageAhead);
@@ -134,6 +139,9 @@ private:
     float _cycleTime = 0;  // seconds into the current cycle; negative during the start delay
     float _emitCarry = 0;  // fractional particles owed by the rate
     uint32_t _rng = 0;
+    SpriteAsset* _asset = nullptr;  // on the device that drew last
+    uint32_t _assetDevice = 0;
+    std::string _assetPath;
 };
 
 }  // namespace Engine

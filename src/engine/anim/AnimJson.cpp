@@ -1,0 +1,141 @@
+#include "engine/anim/AnimJson.h"
+
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+
+namespace Engine {
+
+void DataErrors::Add(std::string_view where, std::string_view what) {
+    ++_count;
+    std::string line = _source;
+    if (!where.empty()) line.append(": ").append(where);
+    line.append(": ").append(what);
+    Log::Error(line);
+}
+
+namespace AnimJson {
+
+std::string Member(std::string_view where, std::string_view member) {
+    std::string s(where);
+    if (!s.empty()) s += '.';
+    s += member;
+    return s;
+}
+
+std::string Index(std::string_view where, std::size_t index) {
+    return std::string(where) + "[" + std::to_string(index) + "]";
+}
+
+nlohmann::json Parse(std::string_view text, DataErrors& errors) {
+    try {
+        return nlohmann::json::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::parse_error& e) {
+        errors.Add("", std::string("malformed JSON: ") + e.what());
+        return nullptr;
+    }
+}
+
+nlohmann::json ReadFile(const std::filesystem::path& path, DataErrors& errors) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        errors.Add("", "cannot read " + path.string());
+        return nullptr;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), errors);
+}
+
+namespace {
+const nlohmann::json* Find(const nlohmann::json& j, std::string_view member) {
+    if (!j.is_object()) return nullptr;
+    auto it = j.find(member);
+    return it == j.end() ? nullptr : &*it;
+}
+}  // namespace
+
+float Float(const nlohmann::json& j, std::string_view member, float fallback,
+            std::string_view where, DataErrors& errors) {
+    const auto* v = Find(j, member);
+    if (!v) return fallback;
+    if (!v->is_number()) {
+        errors.Add(Member(where, member), "expected a number");
+        return fallback;
+    }
+    return v->get<float>();
+}
+
+bool Bool(const nlohmann::json& j, std::string_view member, bool fallback, std::string_view where,
+          DataErrors& errors) {
+    const auto* v = Find(j, member);
+    if (!v) return fallback;
+    if (!v->is_boolean()) {
+        errors.Add(Member(where, member), "expected true or false");
+        return fallback;
+    }
+    return v->get<bool>();
+}
+
+std::string String(const nlohmann::json& j, std::string_view member, std::string fallback,
+                   std::string_view where, DataErrors& errors) {
+    const auto* v = Find(j, member);
+    if (!v) return fallback;
+    if (!v->is_string()) {
+        errors.Add(Member(where, member), "expected a string");
+        return fallback;
+    }
+    return v->get<std::string>();
+}
+
+std::shared_ptr<const void> LoadShared(
+    std::string_view path, std::string_view what,
+    const std::function<std::shared_ptr<const void>(const std::string* text)>& parse) {
+    struct Entry {
+        std::weak_ptr<const std::string> text;
+        std::shared_ptr<const void> parsed;
+    };
+    static std::map<std::string, Entry, std::less<>> cache;
+    auto text = Resources::LoadTextShared(path);
+    if (!text) {
+        Log::Error(std::string(path) + ": no " + std::string(what) + " at this resource path");
+        return parse(nullptr);
+    }
+    auto it = cache.find(path);
+    if (it != cache.end() && it->second.text.lock() == text) return it->second.parsed;
+    auto parsed = parse(text.get());
+    cache[std::string(path)] = {text, parsed};
+    return parsed;
+}
+
+bool ReadColor(const nlohmann::json& v, Color& out, int& components) {
+    if (v.is_string()) {
+        const std::string s = v.get<std::string>();
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+        for (char c : s.substr(1)) {
+            if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+        }
+        unsigned long bytes[4] = {0, 0, 0, 255};
+        for (std::size_t i = 0; i < (s.size() - 1) / 2; ++i)
+            bytes[i] = std::stoul(s.substr(1 + 2 * i, 2), nullptr, 16);
+        out = {bytes[0] / 255.0f, bytes[1] / 255.0f, bytes[2] / 255.0f, bytes[3] / 255.0f};
+        components = 4;
+        return true;
+    }
+    if (!v.is_array() || (v.size() != 3 && v.size() != 4)) return false;
+    float c[4] = {1, 1, 1, 1};
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (!v[i].is_number()) return false;
+        c[i] = v[i].get<float>();
+    }
+    out = {c[0], c[1], c[2], c[3]};
+    components = static_cast<int>(v.size());
+    return true;
+}
+
+}  // namespace AnimJson
+}  // namespace Engine

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/Display.h"
+#include "engine/Math.h"
+#include "engine/render/Drawable.h"
+#include "engine/render/SpriteCache.h"
+#include "engine/render/Text.h"
+
+struct SDL_Renderer;
+
+namespace Engine {
+
+// A textured quad in screen pixels.
+struct SpriteDraw {
+    Vec2 center;         // screen pixels, y up
+    Vec2 size;           // pixels
+    float rotation = 0;  // degrees, counter-clockwise
+    Color color;
+    bool flipX = false, flipY = false;
+    BlendMode blend = BlendMode::Alpha;
+};
+
+// Everything on screen is drawn through this: textured quads (sprites), repeating textures, text
+// runs and solid rectangles, in screen pixels of the game's view (origin bottom-left, y up; the
+// same space as Screen and the pointer). The view is a rectangle of the output, so a
+// letterboxed window and an offscreen test surface draw the same way. Owns the sprite and text
+// caches of its SDL renderer.
+class RenderDevice {
+public:
+    explicit RenderDevice(SDL_Renderer* renderer);  // not owned; must outlive the device
+    ~RenderDevice();
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    SDL_Renderer* sdl() const { return _renderer; }
+    // Distinguishes devices, so drawables can keep per-device lookups.
+    uint32_t serial() const { return _serial; }
+    long frame() const { return _frame; }
+
+    // The game's view within the output, in output pixels from the top-left. Whole output
+    // until set.
+    void SetView(int x, int y, int width, int height);
+    int viewWidth() const { return _view[2]; }
+    int viewHeight() const { return _view[3]; }
+
+    // Clears the output (the letterbox bars) to black and the view to `background`.
+    void BeginFrame(Color background);
+    // Cache housekeeping; call once per presented frame.
+    void EndFrame();
+
+    void FillRect(Rect rect, Color color, BlendMode blend = BlendMode::Alpha);
+    void DrawSprite(std::string_view path, const SpriteDraw& draw);
+    void DrawSprite(SpriteAsset& asset, const SpriteDraw& draw);
+    // `rect` filled with the sprite repeated `tiling` times, shifted by `offset` (in tiles:
+    // texture coordinates are offset + position * tiling, v up); axis-aligned.
+    void DrawTiled(std::string_view path, Rect rect, Vec2 tiling, Vec2 offset, Color color);
+    void DrawText(const TextRun& run);
+    Vec2 MeasureText(const TextRun& run);
+
+    SpriteCache& sprites() { return _sprites; }
+    TextCache& text() { return _text; }
+
+    // Draw calls issued since BeginFrame (culled sprites are not counted).
+    int drawCalls() const { return _drawCalls; }
+
+    // The software renderer rotates and flips by rebuilding the texture on every draw, which
+    // is ruinous; there the device keeps rotated copies instead, in 2-degree steps.
+    bool software() const { return _software; }
+
+private:
+    bool Visible(Vec2 center, Vec2 size) const;
+    const Texture* Rotated(const Texture& source, float degrees, bool flipX, bool flipY);
+    const Texture* Fill(int width, int height, uint32_t rgb);
+    void TrimCache(std::unordered_map<uint64_t, Texture>& cache, long maxAge);
+    void Copy(const Texture& texture, const SpriteDraw& draw, bool snap);
+
+    SDL_Renderer* _renderer;
+    uint32_t _serial;
+    long _frame = 1;
+    int _view[4] = {0, 0, 0, 0};
+    bool _viewSet = false;
+    int _drawCalls = 0;
+    bool _software;
+    std::unordered_map<uint64_t, Texture> _rotated;
+    // Large translucent fills, as alpha-less textures of their size and colour: blending
+    // those with a constant alpha is the software renderer's fastest blend by far.
+    std::unordered_map<uint64_t, Texture> _fills;
+    SpriteCache _sprites;
+    TextCache _text;
+};
+
+}  // namespace Engine

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/World.h"
+#include "engine/render/Drawable.h"
+
+namespace Engine {
+
+class RenderDevice;
+
+// Draws a world: every active drawable, in sorting order, through the main camera. The window
+// calls Render once per frame after World::Frame; headless runs never do, so drawing costs
+// nothing there.
+class Renderer : public WorldSystem {
+public:
+    explicit Renderer(World& world) : _world(&world) {}
+    ~Renderer() override;
+
+    // Draws over what the device holds (the window begins each frame with `background`).
+    void Render(RenderDevice& device);
+
+    Color background{0, 0, 0, 1};
+    std::size_t drawableCount() const { return _drawables.size(); }
+
+private:
+    friend class Drawable;
+    void Add(Drawable* d);
+    void Remove(Drawable* d);
+    void MarkUnsorted() { _sorted = false; }
+
+    World* _world;
+    std::vector<Drawable*> _drawables;
+    bool _sorted = true;
+    uint64_t _nextSequence = 0;
+};
+
+}  // namespace Engine

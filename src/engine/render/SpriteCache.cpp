@@ -1,0 +1,309 @@
+#include "engine/render/SpriteCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/Log.h"
+#include "engine/ResourceFiles.h"
+
+namespace Engine {
+
+namespace {
+constexpr int kMinSide = 8;
+constexpr int kMaxSide = 4096;
+constexpr std::size_t kBudgetBytes = 192u << 20;
+// Rasterising a sprite this many times within this many frames means its size is changing.
+constexpr long kChangingFrames = 30;
+
+// The value of attribute `name` inside the tag text, or "" (exact name: "width" is not
+// "stroke-width").
+std::string_view Attribute(std::string_view tag, std::string_view name) {
+    std::size_t at = 0;
+    while ((at = tag.find(name, at)) != std::string_view::npos) {
+        const bool startsWord = at > 0 && (tag[at - 1] == ' ' || tag[at - 1] == '\n' ||
+                                           tag[at - 1] == '\t' || tag[at - 1] == '\r');
+        std::size_t p = at + name.size();
+        while (p < tag.size() && tag[p] == ' ')
+            ++p;
+        if (startsWord && p < tag.size() && tag[p] == '=') {
+            ++p;
+            while (p < tag.size() && tag[p] == ' ')
+                ++p;
+            if (p < tag.size() && (tag[p] == '"' || tag[p] == '\'')) {
+                const char quote = tag[p];
+                const std::size_t end = tag.find(quote, p + 1);
+                if (end != std::string_view::npos) return tag.substr(p + 1, end - p - 1);
+            }
+        }
+        at += name.size();
+    }
+    return {};
+}
+
+// A length in pixels; 0 for percentages and units we do not convert.
+float Length(std::string_view text) {
+    const std::string s(text);
+    char* end = nullptr;
+    const float v = std::strtof(s.c_str(), &end);
+    if (end == s.c_str()) return 0;
+    const std::string_view unit(end);
+    return unit.empty() || unit == "px" ? v : 0;
+}
+bool IsOpaque(SDL_Surface* surface) {
+    if (!surface->format->Amask) return true;
+    if (SDL_MUSTLOCK(surface)) return false;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < surface->w; ++x) {
+            Uint32 v = 0;
+            std::memcpy(&v, row + x * surface->format->BytesPerPixel,
+                        std::min<int>(4, surface->format->BytesPerPixel));
+            if ((v & surface->format->Amask) != surface->format->Amask) return false;
+        }
+    }
+    return true;
+}
+}  // namespace
+
+Vec2 SvgNaturalSize(std::string_view doc) {
+    const std::size_t open = doc.find("<svg");
+    if (open == std::string_view::npos) return {};
+    const std::size_t close = doc.find('>', open);
+    const std::string_view tag =
+        doc.substr(open, close == std::string_view::npos ? doc.npos : close - open);
+    Vec2 size{Length(Attribute(tag, "width")), Length(Attribute(tag, "height"))};
+    if (size.x > 0 && size.y > 0) return size;
+    const std::string box(Attribute(tag, "viewBox"));
+    float x = 0, y = 0, w = 0, h = 0;
+    if (std::sscanf(box.c_str(), "%f%*[ ,]%f%*[ ,]%f%*[ ,]%f", &x, &y, &w, &h) == 4 && w > 0 &&
+        h > 0)
+        return {w, h};
+    return {};
+}
+
+int SpriteCache::QuantisedSide(float side) {
+    if (!(side > kMinSide)) return kMinSide;
+    // Steps of 2^(1/8): about 9% apart.
+    const float steps = std::ceil(8.0f * std::log2(side / float(kMinSide)) - 1e-4f);
+    const float q = float(kMinSide) * std::exp2(steps / 8.0f);
+    return std::min(kMaxSide, int(std::ceil(q - 1e-3f)));
+}
+
+SpriteCache::SpriteCache(SDL_Renderer* renderer, bool keepPixels)
+    : _renderer(renderer), _keepPixels(keepPixels) {}
+
+SpriteCache::~SpriteCache() {
+    for (auto& [path, asset] : _assets) {
+        for (Texture& t : asset->sizes)
+            Free(t);
+    }
+    if (_placeholder.texture) SDL_DestroyTexture(_placeholder.texture);
+}
+
+Texture SpriteCache::Make(SDL_Surface* surface) {
+    const bool opaque = IsOpaque(surface);
+    SDL_Texture* texture = nullptr;
+    if (opaque && _keepPixels) {
+        // Without an alpha channel, the software renderer fades it on its fast path.
+        if (SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0)) {
+            texture = SDL_CreateTextureFromSurface(_renderer, rgb);
+            SDL_FreeSurface(rgb);
+        }
+    }
+    if (!texture) texture = SDL_CreateTextureFromSurface(_renderer, surface);
+    if (!texture) return {};
+    static uint32_t nextId = 0;
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    Texture t{texture, surface->w, surface->h, 0, opaque, ++nextId, nullptr};
+    if (_keepPixels) t.pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    _bytes += std::size_t(t.width) * t.height * (t.pixels ? 8 : 4);
+    return t;
+}
+
+void SpriteCache::Free(Texture& t) {
+    _bytes -= std::size_t(t.width) * t.height * (t.pixels ? 8 : 4);
+    SDL_DestroyTexture(t.texture);
+    if (t.pixels) SDL_FreeSurface(t.pixels);
+    t = {};
+}
+
+SpriteAsset* SpriteCache::Asset(std::string_view path) {
+    // Heterogeneous lookup would need a transparent hash; sprites are few, paths short.
+    auto it = _assets.find(std::string(path));
+    if (it != _assets.end()) return it->second.get();
+    auto asset = std::make_unique<SpriteAsset>();
+    asset->path = std::string(path);
+    Load(*asset);
+    SpriteAsset* raw = asset.get();
+    _assets.emplace(raw->path, std::move(asset));
+    return raw;
+}
+
+void SpriteCache::Load(SpriteAsset& asset) {
+    asset.file = ResourceFiles::Find(asset.path, {".svg", ".png"});
+    if (asset.file.empty()) {
+        Log::Error("Sprite not found: \"" + asset.path + "\" (no .svg or .png under " +
+                   ResourceFiles::Root() + "); drawing a placeholder");
+        asset.missing = true;
+        return;
+    }
+    std::ifstream in(asset.file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    asset.vector = asset.file.ends_with(".svg");
+    if (asset.vector) {
+        asset.svg = std::move(bytes);
+        Vec2 natural = SvgNaturalSize(asset.svg);
+        if (natural.x <= 0 || natural.y <= 0) {
+            // No usable size in the header: rasterise once at the document's own size.
+            SDL_RWops* rw = SDL_RWFromConstMem(asset.svg.data(), int(asset.svg.size()));
+            if (SDL_Surface* s = IMG_LoadSVG_RW(rw)) {
+                natural = {float(s->w), float(s->h)};
+                SDL_FreeSurface(s);
+            }
+            SDL_RWclose(rw);
+        }
+        if (natural.x <= 0 || natural.y <= 0) {
+            Log::Error("Sprite \"" + asset.path + "\" is not a drawable SVG (" + asset.file +
+                       "); drawing a placeholder");
+            asset.missing = true;
+            return;
+        }
+        asset.naturalSize = natural;
+        return;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    SDL_Surface* surface = IMG_Load_RW(rw, 1);
+    const Texture texture = surface ? Make(surface) : Texture{};
+    if (!texture.texture) {
+        Log::Error("Sprite \"" + asset.path + "\" cannot be read (" + asset.file +
+                   "): " + IMG_GetError() + "; drawing a placeholder");
+        if (surface) SDL_FreeSurface(surface);
+        asset.missing = true;
+        return;
+    }
+    asset.naturalSize = {float(surface->w), float(surface->h)};
+    asset.sizes.push_back(texture);
+    SDL_FreeSurface(surface);
+}
+
+Texture SpriteCache::Rasterise(SpriteAsset& asset, float scale) {
+    const Vec2 n = asset.naturalSize;
+    // Rounded, not ceiled: a sprite drawn 100 px wide must come out 100 px, not 101.
+    const int w = std::clamp(int(std::lround(n.x * scale)), 1, kMaxSide);
+    const int h = std::clamp(int(std::lround(n.y * scale)), 1, kMaxSide);
+    SDL_RWops* rw = SDL_RWFromConstMem(asset.svg.data(), int(asset.svg.size()));
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    const Texture t = surface ? Make(surface) : Texture{};
+    if (!t.texture) {
+        Log::Error("Sprite \"" + asset.path + "\" failed to rasterise at " + std::to_string(w) +
+                   "x" + std::to_string(h) + ": " + SDL_GetError());
+        if (surface) SDL_FreeSurface(surface);
+        return {};
+    }
+    ++_rasterisations;
+    SDL_FreeSurface(surface);
+    return t;
+}
+
+Texture SpriteCache::Placeholder() {
+    if (!_placeholder.texture) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                const bool magenta = ((x / 4) + (y / 4)) % 2 == 0;
+                static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] =
+                    magenta ? 0xFFFF00FFu : 0xFF000000u;
+            }
+        }
+        _placeholder = {SDL_CreateTextureFromSurface(_renderer, s), 8, 8, 0, true, 0, nullptr};
+        SDL_SetTextureScaleMode(_placeholder.texture, SDL_ScaleModeNearest);
+        SDL_FreeSurface(s);
+    }
+    return _placeholder;
+}
+
+Texture SpriteCache::TextureFor(SpriteAsset& asset, Vec2 pixelSize, long frame) {
+    if (asset.missing) return Placeholder();
+    if (!asset.vector) {
+        if (asset.sizes.empty()) return Placeholder();
+        asset.sizes[0].lastUsed = frame;
+        return asset.sizes[0];
+    }
+    const Vec2 n = asset.naturalSize;
+    const float wantW = std::max(1.0f, pixelSize.x), wantH = std::max(1.0f, pixelSize.y);
+    // Large enough along both axes, in the sprite's own aspect.
+    const float scale = std::max(wantW / n.x, wantH / n.y);
+    const float wanted = std::min(scale * std::max(n.x, n.y), float(kMaxSide));
+
+    // A texture of the drawn size (to the pixel) copies 1:1: the sharpest result, and the only
+    // fast copy on the software renderer.
+    for (Texture& t : asset.sizes) {
+        if (std::fabs(float(t.width) - wantW) <= 1 && std::fabs(float(t.height) - wantH) <= 1) {
+            t.lastUsed = frame;
+            return t;
+        }
+    }
+    // A sprite whose size keeps changing (a scale tween) gets stepped sizes instead, each
+    // reused over a range, until it settles.
+    long& oldest = asset.recentRasters[asset.recentIndex];
+    const bool changing = oldest > 0 && frame - oldest < kChangingFrames;
+    Texture* best = nullptr;
+    if (changing) {
+        for (Texture& t : asset.sizes) {
+            const float longest = float(std::max(t.width, t.height));
+            if (longest + 1 >= wanted && longest <= wanted * 1.5f &&
+                (!best || longest < float(std::max(best->width, best->height))))
+                best = &t;
+        }
+    }
+    if (!best) {
+        const float side = changing ? float(QuantisedSide(wanted)) : wanted;
+        Texture t = Rasterise(asset, side / std::max(n.x, n.y));
+        if (!t.texture) return Placeholder();
+        oldest = frame;
+        asset.recentIndex = (asset.recentIndex + 1) % int(std::size(asset.recentRasters));
+        asset.sizes.push_back(t);
+        best = &asset.sizes.back();
+    }
+    best->lastUsed = frame;
+    return *best;
+}
+
+void SpriteCache::Trim(long frame, long maxAge) {
+    auto drop = [this](SpriteAsset& a, std::size_t i) {
+        Free(a.sizes[i]);
+        a.sizes.erase(a.sizes.begin() + std::ptrdiff_t(i));
+    };
+    for (auto& [path, asset] : _assets) {
+        if (!asset->vector) continue;  // a bitmap has its one texture
+        for (std::size_t i = asset->sizes.size(); i-- > 0;) {
+            if (frame - asset->sizes[i].lastUsed > maxAge) drop(*asset, i);
+        }
+    }
+    while (_bytes > kBudgetBytes) {
+        SpriteAsset* oldestAsset = nullptr;
+        std::size_t oldest = 0;
+        for (auto& [path, asset] : _assets) {
+            if (!asset->vector) continue;
+            for (std::size_t i = 0; i < asset->sizes.size(); ++i) {
+                if (!oldestAsset ||
+                    asset->sizes[i].lastUsed < oldestAsset->sizes[oldest].lastUsed) {
+                    oldestAsset = asset.get();
+                    oldest = i;
+                }
+            }
+        }
+        if (!oldestAsset) break;
+        drop(*oldestAsset, oldest);
+    }
+}
+
+}  // namespace Engine

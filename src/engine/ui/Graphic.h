@@ -1,0 +1,112 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/anim/ColorTarget.h"
+
+namespace Engine {
+
+class RectTransform;
+
+// Where content sits in a rectangle: text alignment, layout child alignment.
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+// (0..1 from the left, 0..1 from the bottom).
+Vec2 AnchorFraction(TextAnchor anchor);
+
+// Something a UI renderer draws in its RectTransform's rectangle. What it shows is its colour
+// times the tint its selectable gives it (pressed, disabled) times the alpha of the canvas
+// groups above it; UISystem::CollectDrawItems hands that out ready for drawing.
+class Graphic : public Component, public ColorTarget {
+public:
+    enum class Kind { Image, Text };
+    virtual Kind kind() const = 0;
+
+    Color color() const { return _color; }
+    void SetColor(Color c) { _color = c; }
+    // For fades (tweens drive this).
+    float alpha() const { return _color.a; }
+    void SetAlpha(float a) { _color.a = a; }
+
+    // Whether the pointer hits it (a full-screen dim image catches taps meant for what is below).
+    bool raycastTarget() const { return _raycastTarget; }
+    void SetRaycastTarget(bool on) { _raycastTarget = on; }
+
+    // Set by the selectable that owns this look (colour tint) and by a toggle's checkmark
+    // (alpha); multiplied into the colour when drawn.
+    Color tint() const { return _tint; }
+    void SetTint(Color c) { _tint = c; }
+
+    RectTransform* rectTransform() const;
+
+    Color AnimatedColor() const override { return _color; }
+    void SetAnimatedColor(Color c) override { _color = c; }
+
+private:
+    Color _color;
+    Color _tint;
+    bool _raycastTarget = true;
+};
+
+class Image : public Graphic {
+public:
+    Kind kind() const override { return Kind::Image; }
+    // A resource path ("Sprites/UI/Rewards/coin"); empty draws a plain rectangle of the colour.
+    const std::string& sprite() const { return _sprite; }
+    void SetSprite(std::string path) { _sprite = std::move(path); }
+    bool preserveAspect() const { return _preserveAspect; }
+    void SetPreserveAspect(bool on) { _preserveAspect = on; }
+
+    const std::string& AnimatedSprite() const override { return _sprite; }
+    void SetAnimatedSprite(const std::string& path) override { _sprite = path; }
+
+private:
+    std::string _sprite;
+    bool _preserveAspect = false;
+};
+
+// A text run: data for the renderer, which lays it out in the rectangle. With richText, the
+// renderer reads <color=#RRGGBB>...</color> markup; "\n" breaks lines either way.
+class Text : public Graphic {
+public:
+    Kind kind() const override { return Kind::Text; }
+    const std::string& text() const { return _text; }
+    void SetText(std::string text) { _text = std::move(text); }
+    // Canvas units; the pixel size is fontSize times the item's scale.
+    float fontSize() const { return _fontSize; }
+    void SetFontSize(float size) { _fontSize = size; }
+    TextAnchor alignment() const { return _alignment; }
+    void SetAlignment(TextAnchor a) { _alignment = a; }
+    // Wraps at the rectangle's width; otherwise lines run past it.
+    bool wrap() const { return _wrap; }
+    void SetWrap(bool on) { _wrap = on; }
+    bool richText() const { return _richText; }
+    void SetRichText(bool on) { _richText = on; }
+    // A font resource path; empty is the default font.
+    const std::string& font() const { return _font; }
+    void SetFont(std::string path) { _font = std::move(path); }
+
+    const std::string& AnimatedSprite() const override;
+    void SetAnimatedSprite(const std::string& /*path*/) override {}
+
+private:
+    std::string _text;
+    std::string _font;
+    float _fontSize = 36;
+    TextAnchor _alignment = TextAnchor::UpperLeft;
+    bool _wrap = true;
+    bool _richText = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/ui/UIEvent.h"
+
+namespace Engine {
+
+class Graphic;
+template <class T>
+class FieldTable;
+
+struct PointerEventData {
+    Vec2 position;       // screen pixels, origin bottom-left
+    Vec2 pressPosition;  // where the pointer went down
+    Vec2 delta;          // moved since the previous event
+};
+
+// What the event system sends to the first component, from the graphic under the pointer up
+// through its parents, that implements these.
+class PointerHandler {
+public:
+    virtual ~PointerHandler() = default;
+    virtual void OnPointerEnter(const PointerEventData& /*e*/) {}
+    virtual void OnPointerExit(const PointerEventData& /*e*/) {}
+    virtual void OnPointerDown(const PointerEventData& /*e*/) {}
+    virtual void OnPointerUp(const PointerEventData& /*e*/) {}
+    // Released over the same handler it was pressed on, without a drag in between.
+    virtual void OnPointerClick(const PointerEventData& /*e*/) {}
+};
+
+class DragHandler {
+public:
+    virtual ~DragHandler() = default;
+    virtual void OnBeginDrag(const PointerEventData& /*e*/) {}
+    virtual void OnDrag(const PointerEventData& /*e*/) {}
+    virtual void OnEndDrag(const PointerEventData& /*e*/) {}
+};
+
+// Base of the widgets the pointer operates. Interactable needs its own flag and every canvas
+// group above to allow it. The look is a colour tint on the target graphic (the Graphic on the
+// same object unless set): normal, pressed while held down with the pointer over it, disabled.
+class Selectable : public Component, public PointerHandler {
+public:
+    struct ColorBlock {
+        Color normal{1, 1, 1, 1};
+        Color pressed{0.784f, 0.784f, 0.784f, 1};
+        Color disabled{0.784f, 0.784f, 0.784f, 0.502f};
+        static void Fields(FieldTable<ColorBlock>& f);
+    };
+    // Authored fields: "interactable", "targetGraphic" (child path), "colors".
+    static void Fields(FieldTable<Selectable>& f);
+
+    bool interactable() const { return _interactable; }
+    void SetInteractable(bool on);
+    bool IsInteractable() const;
+
+    Graphic* targetGraphic() const;
+    void SetTargetGraphic(Graphic* graphic);
+    const ColorBlock& colors() const { return _colors; }
+    void SetColors(const ColorBlock& colors);
+
+    bool IsPressed() const { return _pointerDown && _pointerInside; }
+    void RefreshLook();
+
+    // Focus from the event system (input fields edit while selected).
+    virtual void OnSelect() {}
+    virtual void OnDeselect() {}
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnPointerEnter(const PointerEventData& e) override;
+    void OnPointerExit(const PointerEventData& e) override;
+    void OnPointerDown(const PointerEventData& e) override;
+    void OnPointerUp(const PointerEventData& e) override;
+
+private:
+    Handle<Graphic> _targetGraphic;
+    ColorBlock _colors;
+    bool _interactable = true;
+    bool _pointerDown = false;
+    bool _pointerInside = false;
+};
+
+class Button : public Selectable {
+public:
+    UIEvent<>& onClick() { return _onClick; }
+    void OnPointerClick(const PointerEventData& e) override;
+
+private:
+    UIEvent<> _onClick;
+};
+
+// A switch; its checkmark graphic shows while on.
+class Toggle : public Selectable {
+public:
+    // Authored fields: the selectable's, "isOn" (set without notifying), "graphic".
+    static void Fields(FieldTable<Toggle>& f);
+
+    bool isOn() const { return _isOn; }
+    void SetIsOn(bool on);  // notifies when the value changes
+    void SetIsOnWithoutNotify(bool on);
+    UIEvent<bool>& onValueChanged() { return _onValueChanged; }
+
+    Graphic* graphic() const;
+    void SetGraphic(Graphic* checkmark);
+
+    void OnEnable() override;
+    void OnPointerClick(const PointerEventData& e) override;
+
+private:
+    void ShowCheckmark();
+
+    UIEvent<bool> _onValueChanged;
+    Handle<Graphic> _graphic;
+    bool _isOn = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,47 @@
+#include "engine/ui/TextInput.h"
+
+#include <utility>
+
+namespace Engine {
+
+namespace {
+struct TextInputState {
+    std::vector<TextInput::Event> queue;
+    bool wanted = false;
+};
+TextInputState& S() {
+    static TextInputState state;
+    return state;
+}
+}  // namespace
+
+void TextInput::TextEntered(std::string_view utf8) {
+    if (!utf8.empty()) S().queue.push_back({false, Key::Enter, std::string(utf8)});
+}
+
+void TextInput::KeyPressed(Key key) {
+    S().queue.push_back({true, key, {}});
+}
+
+bool TextInput::IsWanted() {
+    return S().wanted;
+}
+
+void TextInput::Reset() {
+    S() = TextInputState{};
+}
+
+void TextInput::SetWanted(bool wanted) {
+    S().wanted = wanted;
+}
+
+void TextInput::TakeEvents(std::vector<Event>& out) {
+    out.clear();
+    std::swap(out, S().queue);
+}
+
+void TextInput::DropPending() {
+    S().queue.clear();
+}
+
+}  // namespace Engine

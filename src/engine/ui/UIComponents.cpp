@@ -1,0 +1,209 @@
+#include "engine/ComponentRegistry.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollSnap.h"
+#include "engine/ui/Selectable.h"
+
+namespace Engine {
+
+std::vector<EnumName> EnumNames(TextAnchor) {
+    return {{"UpperLeft", 0},  {"UpperCenter", 1},  {"UpperRight", 2},
+            {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5},
+            {"LowerLeft", 6},  {"LowerCenter", 7},  {"LowerRight", 8}};
+}
+
+std::vector<EnumName> EnumNames(GridLayoutGroup::Constraint) {
+    return {{"Flexible", 0}, {"FixedColumnCount", 1}, {"FixedRowCount", 2}};
+}
+
+void Selectable::ColorBlock::Fields(FieldTable<ColorBlock>& f) {
+    f.Field("normal", &ColorBlock::normal)
+        .Field("pressed", &ColorBlock::pressed)
+        .Field("disabled", &ColorBlock::disabled);
+}
+
+void Selectable::Fields(FieldTable<Selectable>& f) {
+    f.Property<bool>(
+         "interactable", [](const Selectable& s) { return s.interactable(); },
+         [](Selectable& s, bool v) { s.SetInteractable(v); })
+        .Field("targetGraphic", &Selectable::_targetGraphic)
+        .Field("colors", &Selectable::_colors);
+}
+
+void Toggle::Fields(FieldTable<Toggle>& f) {
+    f.Base<Selectable>()
+        .Property<bool>(
+            "isOn", [](const Toggle& t) { return t.isOn(); },
+            [](Toggle& t, bool v) { t.SetIsOnWithoutNotify(v); })
+        .Field("graphic", &Toggle::_graphic);
+}
+
+void InputField::Fields(FieldTable<InputField>& f) {
+    f.Base<Selectable>()
+        .Property<std::string>(
+            "text", [](const InputField& i) { return i.text(); },
+            [](InputField& i, std::string v) { i.SetTextWithoutNotify(std::move(v)); })
+        .Field("characterLimit", &InputField::_characterLimit)
+        .Field("textComponent", &InputField::_textComponent)
+        .Field("placeholder", &InputField::_placeholder);
+}
+
+void ScrollSnap::Fields(FieldTable<ScrollSnap>& f) {
+    f.Field("StartingScreen", &ScrollSnap::_startingScreen)
+        .Field("content", &ScrollSnap::_content)
+        .Field("swipeThreshold", &ScrollSnap::_swipeThreshold)
+        .Field("snapSpeed", &ScrollSnap::_snapSpeed);
+}
+
+void RectOffset::Fields(FieldTable<RectOffset>& f) {
+    f.Field("left", &RectOffset::left)
+        .Field("right", &RectOffset::right)
+        .Field("top", &RectOffset::top)
+        .Field("bottom", &RectOffset::bottom);
+}
+
+namespace {
+
+template <class G>
+void GraphicFields(FieldTable<G>& f) {
+    f.template Property<Color>(
+         "color", [](const G& g) { return g.color(); }, [](G& g, Color c) { g.SetColor(c); })
+        .template Property<bool>(
+            "raycastTarget", [](const G& g) { return g.raycastTarget(); },
+            [](G& g, bool v) { g.SetRaycastTarget(v); });
+}
+
+template <class L>
+void LayoutFields(FieldTable<L>& f) {
+    f.template Property<RectOffset>(
+         "padding", [](const L& l) { return l.padding(); },
+         [](L& l, RectOffset p) { l.SetPadding(p); })
+        .template Property<TextAnchor>(
+            "childAlignment", [](const L& l) { return l.childAlignment(); },
+            [](L& l, TextAnchor a) { l.SetChildAlignment(a); });
+}
+
+template <class L>
+void RowFields(FieldTable<L>& f) {
+    LayoutFields(f);
+    f.template Property<float>(
+        "spacing", [](const L& l) { return l.spacing(); }, [](L& l, float s) { l.SetSpacing(s); });
+}
+
+}  // namespace
+
+// One entry per UI component content may name.
+void RegisterUIComponents() {
+    ComponentRegistry::Register<RectTransform>("RectTransform", [](FieldTable<RectTransform>& f) {
+        f.Property<Vec2>(
+             "anchorMin", [](const RectTransform& r) { return r.anchorMin(); },
+             [](RectTransform& r, Vec2 v) { r.SetAnchorMin(v); })
+            .Property<Vec2>(
+                "anchorMax", [](const RectTransform& r) { return r.anchorMax(); },
+                [](RectTransform& r, Vec2 v) { r.SetAnchorMax(v); })
+            .Property<Vec2>(
+                "pivot", [](const RectTransform& r) { return r.pivot(); },
+                [](RectTransform& r, Vec2 v) { r.SetPivot(v); })
+            .Property<Vec2>(
+                "anchoredPosition", [](const RectTransform& r) { return r.anchoredPosition(); },
+                [](RectTransform& r, Vec2 v) { r.SetAnchoredPosition(v); })
+            .Property<Vec2>(
+                "sizeDelta", [](const RectTransform& r) { return r.sizeDelta(); },
+                [](RectTransform& r, Vec2 v) { r.SetSizeDelta(v); });
+    });
+    ComponentRegistry::Register<Canvas>("Canvas", [](FieldTable<Canvas>& f) {
+        f.Property<int>(
+            "sortingOrder", [](const Canvas& c) { return c.sortingOrder(); },
+            [](Canvas& c, int v) { c.SetSortingOrder(v); });
+    });
+    ComponentRegistry::Register<CanvasScaler>("CanvasScaler", [](FieldTable<CanvasScaler>& f) {
+        f.Property<Vec2>(
+             "referenceResolution", [](const CanvasScaler& c) { return c.referenceResolution(); },
+             [](CanvasScaler& c, Vec2 v) { c.SetReferenceResolution(v); })
+            .Property<float>(
+                "matchWidthOrHeight", [](const CanvasScaler& c) { return c.matchWidthOrHeight(); },
+                [](CanvasScaler& c, float v) { c.SetMatchWidthOrHeight(v); });
+    });
+    ComponentRegistry::Register<CanvasGroup>("CanvasGroup", [](FieldTable<CanvasGroup>& f) {
+        f.Property<float>(
+             "alpha", [](const CanvasGroup& g) { return g.alpha(); },
+             [](CanvasGroup& g, float v) { g.SetAlpha(v); })
+            .Property<bool>(
+                "interactable", [](const CanvasGroup& g) { return g.interactable(); },
+                [](CanvasGroup& g, bool v) { g.SetInteractable(v); })
+            .Property<bool>(
+                "blocksRaycasts", [](const CanvasGroup& g) { return g.blocksRaycasts(); },
+                [](CanvasGroup& g, bool v) { g.SetBlocksRaycasts(v); })
+            .Property<bool>(
+                "ignoreParentGroups", [](const CanvasGroup& g) { return g.ignoreParentGroups(); },
+                [](CanvasGroup& g, bool v) { g.SetIgnoreParentGroups(v); });
+    });
+    ComponentRegistry::Register<RectMask>("RectMask", [](FieldTable<RectMask>&) {});
+    ComponentRegistry::Register<Image>("Image", [](FieldTable<Image>& f) {
+        GraphicFields(f);
+        f.Property<std::string>(
+             "sprite", [](const Image& i) { return i.sprite(); },
+             [](Image& i, std::string v) { i.SetSprite(std::move(v)); })
+            .Property<bool>(
+                "preserveAspect", [](const Image& i) { return i.preserveAspect(); },
+                [](Image& i, bool v) { i.SetPreserveAspect(v); });
+    });
+    ComponentRegistry::Register<Text>("Text", [](FieldTable<Text>& f) {
+        GraphicFields(f);
+        f.Property<std::string>(
+             "text", [](const Text& t) { return t.text(); },
+             [](Text& t, std::string v) { t.SetText(std::move(v)); })
+            .Property<std::string>(
+                "font", [](const Text& t) { return t.font(); },
+                [](Text& t, std::string v) { t.SetFont(std::move(v)); })
+            .Property<float>(
+                "fontSize", [](const Text& t) { return t.fontSize(); },
+                [](Text& t, float v) { t.SetFontSize(v); })
+            .Property<TextAnchor>(
+                "alignment", [](const Text& t) { return t.alignment(); },
+                [](Text& t, TextAnchor v) { t.SetAlignment(v); })
+            .Property<bool>(
+                "wrap", [](const Text& t) { return t.wrap(); },
+                [](Text& t, bool v) { t.SetWrap(v); })
+            .Property<bool>(
+                "richText", [](const Text& t) { return t.richText(); },
+                [](Text& t, bool v) { t.SetRichText(v); });
+    });
+    ComponentRegistry::Register<Button>("Button");
+    ComponentRegistry::Register<Toggle>("Toggle");
+    ComponentRegistry::Register<InputField>("InputField");
+    ComponentRegistry::Register<HorizontalLayoutGroup>(
+        "HorizontalLayoutGroup", [](FieldTable<HorizontalLayoutGroup>& f) { RowFields(f); });
+    ComponentRegistry::Register<VerticalLayoutGroup>(
+        "VerticalLayoutGroup", [](FieldTable<VerticalLayoutGroup>& f) { RowFields(f); });
+    ComponentRegistry::Register<GridLayoutGroup>(
+        "GridLayoutGroup", [](FieldTable<GridLayoutGroup>& f) {
+            LayoutFields(f);
+            f.Property<Vec2>(
+                 "cellSize", [](const GridLayoutGroup& g) { return g.cellSize(); },
+                 [](GridLayoutGroup& g, Vec2 v) { g.SetCellSize(v); })
+                .Property<Vec2>(
+                    "spacing", [](const GridLayoutGroup& g) { return g.spacing(); },
+                    [](GridLayoutGroup& g, Vec2 v) { g.SetSpacing(v); })
+                .Property<GridLayoutGroup::Constraint>(
+                    "constraint", [](const GridLayoutGroup& g) { return g.constraint(); },
+                    [](GridLayoutGroup& g, GridLayoutGroup::Constraint c) {
+                        g.SetConstraint(c, g.constraintCount());
+                    })
+                .Property<int>(
+                    "constraintCount", [](const GridLayoutGroup& g) { return g.constraintCount(); },
+                    [](GridLayoutGroup& g, int n) { g.SetConstraint(g.constraint(), n); });
+        });
+    ComponentRegistry::Register<ScrollSnap>("ScrollSnap");
+    ComponentRegistry::Register<EventSystem>("EventSystem", [](FieldTable<EventSystem>& f) {
+        f.Property<float>(
+            "pixelDragThreshold", [](const EventSystem& e) { return e.pixelDragThreshold(); },
+            [](EventSystem& e, float v) { e.SetPixelDragThreshold(v); });
+    });
+}
+
+}  // namespace Engine

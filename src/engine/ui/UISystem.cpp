@@ -1,0 +1,157 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextInput.h"
+
+namespace Engine {
+
+namespace {
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width);
+    const float y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+bool Contains(const Rect& r, Vec2 p) {
+    return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
+}
+
+struct Walker {
+    std::vector<UIDrawItem>& out;
+    int canvasOrder;
+
+    void Visit(const GameObject& o, const UIFrame& frame, float alpha, bool blocks, Rect clip) {
+        // Groups and masks on this object apply to its own graphics and everything below.
+        for (std::size_t i = 0; i < o.componentCount(); ++i) {
+            Component* c = o.ComponentAt(i);
+            if (!c || !c->Enabled()) continue;
+            if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
+                alpha = group->ignoreParentGroups() ? group->alpha() : alpha * group->alpha();
+                blocks = (group->ignoreParentGroups() || blocks) && group->blocksRaycasts();
+            } else if (dynamic_cast<RectMask*>(c)) {
+                clip = Intersect(clip, frame.ScreenRect());
+            }
+        }
+        for (std::size_t i = 0; i < o.componentCount(); ++i) {
+            auto* g = dynamic_cast<const Graphic*>(o.ComponentAt(i));
+            if (!g || !g->Enabled()) continue;
+            const Color c = g->color(), t = g->tint();
+            UIDrawItem item;
+            item.graphic = g;
+            item.rect = frame.ScreenRect();
+            item.color = {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a * alpha};
+            item.scale = {std::abs(frame.scale.x), std::abs(frame.scale.y)};
+            item.clip = clip;
+            item.canvasOrder = canvasOrder;
+            item.blocksRaycasts = blocks && g->raycastTarget();
+            out.push_back(item);
+        }
+        for (std::size_t i = 0; i < o.childCount(); ++i) {
+            const GameObject* child = o.Child(i);
+            if (!child->activeInHierarchy()) continue;
+            Visit(*child, ChildFrame(frame, child->GetComponent<RectTransform>(), *child), alpha,
+                  blocks, clip);
+        }
+    }
+};
+
+}  // namespace
+
+void UISystem::AddCanvas(Canvas* canvas) {
+    _canvases.push_back(canvas);
+}
+
+void UISystem::RemoveCanvas(Canvas* canvas) {
+    std::erase(_canvases, canvas);
+}
+
+void UISystem::AddLayoutGroup(LayoutGroup* group) {
+    _layoutGroups.push_back(group);
+}
+
+void UISystem::RemoveLayoutGroup(LayoutGroup* group) {
+    std::erase(_layoutGroups, group);
+}
+
+void UISystem::AddEventSystem(EventSystem* system) {
+    _eventSystems.push_back(system);
+}
+
+void UISystem::RemoveEventSystem(EventSystem* system) {
+    std::erase(_eventSystems, system);
+}
+
+EventSystem* UISystem::currentEventSystem() const {
+    return _eventSystems.empty() ? nullptr : _eventSystems.front();
+}
+
+void UISystem::CollectDrawItems(std::vector<UIDrawItem>& out) {
+    out.clear();
+    // Stable order of roots: sorting order, then enable order (the list is in enable order).
+    std::vector<Canvas*>& roots = _roots;
+    roots.clear();
+    for (Canvas* c : _canvases) {
+        if (c->IsRootCanvas()) roots.push_back(c);
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder() < b->sortingOrder();
+    });
+    const Rect screen{0, 0, float(Screen::width()), float(Screen::height())};
+    for (Canvas* c : roots) {
+        Walker walker{out, c->sortingOrder()};
+        walker.Visit(c->gameObject(), c->RootFrame(), 1.0f, true, screen);
+    }
+}
+
+const Graphic* UISystem::Raycast(Vec2 screen) {
+    CollectDrawItems(_scratch);
+    for (auto it = _scratch.rbegin(); it != _scratch.rend(); ++it) {
+        if (it->blocksRaycasts && Contains(it->rect, screen) && Contains(it->clip, screen))
+            return it->graphic;
+    }
+    return nullptr;
+}
+
+bool UISystem::IsPointerOverUI() {
+    return Raycast(Input::mousePosition()) != nullptr;
+}
+
+void UISystem::Layout() {
+    _layoutOrder.clear();
+    for (LayoutGroup* g : _layoutGroups) {
+        int depth = 0;
+        for (const GameObject* o = g->gameObject().parent(); o; o = o->parent())
+            ++depth;
+        _layoutOrder.push_back({depth, g});
+    }
+    std::stable_sort(_layoutOrder.begin(), _layoutOrder.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [depth, group] : _layoutOrder)
+        group->ApplyLayout();
+}
+
+void UISystem::OnLateUpdate(const Time& /*time*/) {
+    Layout();
+}
+
+void UISystem::OnEndOfFrame() {
+    // Typed text nobody was editing to receive.
+    TextInput::DropPending();
+}
+
+bool IsPointerOverUI() {
+    World* world = World::Current();
+    return world && world->System<UISystem>().IsPointerOverUI();
+}
+
+}  // namespace Engine

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/Display.h"
+#include "engine/Math.h"
+#include "engine/World.h"
+
+namespace Engine {
+
+class Canvas;
+class EventSystem;
+class Graphic;
+class LayoutGroup;
+
+// One graphic as it is to be drawn, in screen pixels with the origin at the bottom-left.
+struct UIDrawItem {
+    const Graphic* graphic = nullptr;  // an Image or a Text (Graphic::kind())
+    Rect rect;
+    Color color;  // the graphic's colour times its tint times the canvas groups' alpha
+    Vec2 scale;   // screen pixels per canvas unit here (a text's pixel size is fontSize * scale.y)
+    Rect clip;    // drawing stays inside this (the screen, unless a RectMask is above)
+    int canvasOrder = 0;          // the sorting order of its root canvas
+    bool blocksRaycasts = false;  // a raycast target no canvas group lets the pointer through
+};
+
+// The UI of one world: its canvases in draw order, layout, and what is under the pointer.
+class UISystem : public WorldSystem {
+public:
+    explicit UISystem(World& /*world*/) {}
+
+    // Every graphic of every active root canvas, back to front: canvases by sorting order then
+    // by the order they were enabled, within a canvas parents before children and children in
+    // sibling order. Inactive objects and disabled graphics are left out.
+    void CollectDrawItems(std::vector<UIDrawItem>& out);
+    // The topmost graphic at `screen` that takes the pointer, or null.
+    const Graphic* Raycast(Vec2 screen);
+    // Whether the primary pointer is over UI that takes it (the battle then leaves it alone).
+    bool IsPointerOverUI();
+
+    // Positions the children of every enabled layout group, outer groups first.
+    void Layout();
+
+    void AddCanvas(Canvas* canvas);
+    void RemoveCanvas(Canvas* canvas);
+    void AddLayoutGroup(LayoutGroup* group);
+    void RemoveLayoutGroup(LayoutGroup* group);
+    void AddEventSystem(EventSystem* system);
+    void RemoveEventSystem(EventSystem* system);
+    // The first enabled event system; only it routes the pointer.
+    EventSystem* currentEventSystem() const;
+
+    void OnLateUpdate(const Time& time) override;
+    void OnEndOfFrame() override;
+
+private:
+    std::vector<Canvas*> _canvases;  // enabled, in enable order
+    std::vector<Canvas*> _roots;     // scratch for CollectDrawItems
+    std::vector<LayoutGroup*> _layoutGroups;
+    std::vector<EventSystem*> _eventSystems;
+    std::vector<UIDrawItem> _scratch;
+    std::vector<std::pair<int, LayoutGroup*>> _layoutOrder;
+};
+
+// The current world's UISystem::IsPointerOverUI (false without a world).
+bool IsPointerOverUI();
+
+}  // namespace Engine
