@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "engine/ComponentRegistry.h"
+#include "framework/FrameworkComponents.h"
 #include "game/ManagerEvents.h"
 #include "game/battle/DesTroyParticle.h"
 #include "game/battle/DestroyBox.h"
@@ -21,6 +22,7 @@ namespace App {
 
 void RegisterGameComponents() {
     using Engine::ComponentRegistry;
+    Halvorin::RegisterFrameworkComponents();
     ComponentRegistry::Register<ManagerEvents>("ManagerEvents");
     ComponentRegistry::Register<ECSUpdate>("ECSUpdate");
     ComponentRegistry::Register<LevelManager>("LevelManager");
