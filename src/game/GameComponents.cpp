@@ -14,6 +14,8 @@
 #include "game/battle/ManagerEffect.h"
 #include "game/battle/ManagerPool.h"
 #include "game/battle/SpinArrow.h"
+#include "game/cheats/CheatHandler.h"
+#include "game/cheats/ShowFPS.h"
 #include "game/placeholder/PlaceholderEnemy.h"
 #include "game/placeholder/PlaceholderShip.h"
 #include "game/progress/ManagerData.h"
@@ -38,6 +40,8 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<SpinArrow>("SpinArrow");
     ComponentRegistry::Register<PlaceholderShip>("PlaceholderShip");
     ComponentRegistry::Register<PlaceholderEnemy>("PlaceholderEnemy");
+    ComponentRegistry::Register<Cheats::CheatHandler>("CheatHandler");
+    ComponentRegistry::Register<ShowFPS>("ShowFPS");
 }
 
 }  // namespace App
