@@ -135,16 +135,20 @@ void GameObject::UpdateHierarchyActive(bool parentActive) {
 
 void GameObject::WakeAndEnable() {
     for (std::size_t i = 0; i < _components.size() && _activeInHierarchy; ++i) {
-        Component* c = _components[i].get();
-        if (!c->_awoken) {
-            c->_awoken = true;
-            c->Awake();
-        }
-        if (_activeInHierarchy && c->_enabled && !c->_enabledHooksRan) {
-            c->_enabledHooksRan = true;
-            _world->RegisterTicks(c);
-            c->OnEnable();
-        }
+        WakeAndEnable(_components[i].get());
+    }
+}
+
+void GameObject::WakeAndEnable(Component* c) {
+    if (!c->_awoken) {
+        c->_awoken = true;
+        c->Awake();
+    }
+    // Awake may have switched the object or the component off again.
+    if (_activeInHierarchy && c->_enabled && !c->_enabledHooksRan) {
+        c->_enabledHooksRan = true;
+        _world->RegisterTicks(c);
+        c->OnEnable();
     }
 }
 
@@ -165,15 +169,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component, uin
     c->_gameObject = this;
     c->_tickMask = tickMask;
     _components.push_back(std::move(component));
-    if (_activeInHierarchy) {
-        c->_awoken = true;
-        c->Awake();
-        if (_activeInHierarchy && c->_enabled && !c->_enabledHooksRan) {
-            c->_enabledHooksRan = true;
-            _world->RegisterTicks(c);
-            c->OnEnable();
-        }
-    }
+    if (_activeInHierarchy) WakeAndEnable(c);
     return c;
 }
 
@@ -217,13 +213,7 @@ void Component::SetEnabled(bool enabled) {
     _enabled = enabled;
     if (!_gameObject || !_gameObject->_activeInHierarchy) return;
     if (enabled && !_enabledHooksRan) {
-        if (!_awoken) {
-            _awoken = true;
-            Awake();
-        }
-        _enabledHooksRan = true;
-        world().RegisterTicks(this);
-        OnEnable();
+        _gameObject->WakeAndEnable(this);
     } else if (!enabled && _enabledHooksRan) {
         _enabledHooksRan = false;
         world().UnregisterTicks(this);

@@ -156,6 +156,7 @@ private:
 
     void UpdateHierarchyActive(bool parentActive);
     void WakeAndEnable();
+    void WakeAndEnable(Component* c);
     void DisableAll();
 
     World* _world;

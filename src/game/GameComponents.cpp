@@ -3,6 +3,7 @@
 #include "engine/ComponentRegistry.h"
 #include "framework/FrameworkComponents.h"
 #include "game/ManagerEvents.h"
+#include "game/battle/BackgroundMovingController.h"
 #include "game/battle/DesTroyParticle.h"
 #include "game/battle/DestroyBox.h"
 #include "game/battle/DirectionMoving.h"
@@ -38,6 +39,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<DestroyBox>("DestroyBox");
     ComponentRegistry::Register<DirectionMoving>("DirectionMoving");
     ComponentRegistry::Register<SpinArrow>("SpinArrow");
+    ComponentRegistry::Register<BackgroundMovingController>("BackgroundMovingController");
     ComponentRegistry::Register<PlaceholderShip>("PlaceholderShip");
     ComponentRegistry::Register<PlaceholderEnemy>("PlaceholderEnemy");
     ComponentRegistry::Register<Cheats::CheatHandler>("CheatHandler");

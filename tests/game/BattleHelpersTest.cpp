@@ -3,9 +3,12 @@
 #include <memory>
 
 #include "GameTestSupport.h"
+#include "engine/Log.h"
 #include "engine/Physics.h"
 #include "engine/PrefStore.h"
 #include "engine/Random.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/battle/BackgroundMovingController.h"
 #include "game/battle/DestroyBox.h"
 #include "game/battle/DirectionMoving.h"
 #include "game/battle/ECSUpdate.h"
@@ -125,4 +128,72 @@ TEST_F(HelpersFixture, SpinArrowGoesBackWhereItWasOneSecondInWhenAContactEnds) {
     touchAndPart();
     EXPECT_FLOAT_EQ(arrow->transform().rotation(), 30);
     EXPECT_EQ(arrow->transform().position(), (Engine::Vec3{1, 2, 0}));
+}
+
+TEST(BackgroundMovingController, RushesThenSlowsToItsSlowSpeedInFiveSteps) {
+    struct Case {
+        float fast, slow;
+    };
+    for (const Case c : {Case{10, 5}, Case{3, 1}, Case{2.7f, 0.3f}, Case{1.1f, 0.2f}}) {
+        Engine::World world;
+        auto* backdrop = world.CreateObject("backdrop")->AddComponent<BackgroundMovingController>();
+        backdrop->speedFast = c.fast;
+        backdrop->speedSlow = c.slow;
+        std::vector<float> speeds;
+        double lastChange = 0;
+        float last = -1;
+        for (int i = 0; i < 60 * 4; ++i) {
+            world.Frame(kFrame);
+            if (backdrop->speed != last) {
+                speeds.push_back(backdrop->speed);
+                last = backdrop->speed;
+                lastChange = world.time().time;
+            }
+        }
+        ASSERT_EQ(speeds.size(), 6u) << c.fast << " -> " << c.slow;
+        EXPECT_FLOAT_EQ(speeds.front(), c.fast);
+        EXPECT_FLOAT_EQ(speeds.back(), c.slow) << "reaches the slow speed, not a step short";
+        EXPECT_NEAR(lastChange, 2.0 + 4 * 0.1 + kFrame, 2 * kFrame);
+        EXPECT_FALSE(backdrop->IsInvoking("SlowDown")) << "the repetition ends";
+    }
+    Engine::World world;
+    auto* still = world.CreateObject("still")->AddComponent<BackgroundMovingController>();
+    still->speedFast = 9;
+    still->speedSlow = 4;
+    still->slowdownTime = 0;
+    world.Frame(kFrame);
+    EXPECT_FLOAT_EQ(still->speed, 4) << "no slow-down time: slow speed at once";
+}
+
+TEST(BackgroundMovingController, LayersScrollBySpeedOverTheirScaleAndParallax) {
+    Engine::World world;
+    auto layer = [&](const char* name, float yScale) {
+        GameObject* o = world.CreateObject(name);
+        o->transform().SetLocalScale({1, yScale, 1});
+        o->AddComponent<Engine::MeshRenderer>();
+        return o;
+    };
+    GameObject* far = layer("far", 2);
+    GameObject* near = layer("near", 1);
+    GameObject* broken = layer("broken", 1);
+    GameObject* o = world.CreateUnrealized("backdrop", nullptr, true);
+    auto* backdrop = o->AddComponent<BackgroundMovingController>();
+    backdrop->speedSlow = 4;
+    backdrop->slowdownTime = 0;
+    backdrop->backgroundLayers = {{"far", far, 2}, {"near", near, 1}, {"broken", broken, 0}};
+    world.Realize(o);
+    Engine::LogCapture log;
+    GameTest::RunFrames(world, 60);
+    auto offset = [](GameObject* g) {
+        return g->GetComponent<Engine::MeshRenderer>()->material().mainTextureOffset.y;
+    };
+    EXPECT_NEAR(offset(near), 4.0f, 1e-3);
+    EXPECT_NEAR(offset(far), 1.0f, 1e-3) << "4 / y scale 2 / parallax 2";
+    EXPECT_EQ(offset(broken), 0) << "a zero parallax stands still instead of scrolling forever";
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("broken"));
+
+    world.time().timeScale = 0;  // the game is paused
+    GameTest::RunFrames(world, 30);
+    EXPECT_NEAR(offset(near), 4.0f, 1e-3);
 }

@@ -98,6 +98,8 @@ TEST_F(ContentFixture, Level1RunsFromItsFirstWaveToWon) {
     EXPECT_NEAR(won[0].t, end, GameTest::kFrame);
     EXPECT_EQ(data->_earnCoin, data->_allData.RewardOf(1)->amount);
     EXPECT_EQ(data->_earnScore, 70) << "seven placeholder enemies of score 10";
+    for (const char* side : {"Top", "Bottom", "Left", "Right"})
+        EXPECT_NE(world->Find(side), nullptr) << side << ": the clearing boxes leave each other be";
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
     EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0);
 }

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "engine/ResourceFiles.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "game/ManagerEvents.h"
 #include "game/battle/EnemiesBase.h"
@@ -63,6 +64,7 @@ struct LevelFixture : ::testing::Test {
     std::vector<double> onAt, offAt;
     std::vector<Raised> raised;
     double t0 = 0;
+    std::shared_ptr<const Engine::AnimatorController> levelController;  // an animator if set
 
     void SetUp() override {
         GameTest::UseSourceResources();
@@ -87,6 +89,7 @@ struct LevelFixture : ::testing::Test {
     void BuildLevel(const std::vector<std::vector<float>>& waves,
                     std::vector<std::string> names = {}) {
         Engine::GameObject* root = world->CreateUnrealized("Level1", nullptr, true);
+        if (levelController) root->AddComponent<Engine::Animator>()->SetController(levelController);
         level = root->AddComponent<LevelManager>();
         onAt.assign(waves.size(), -1);
         offAt.assign(waves.size(), -1);
@@ -135,7 +138,19 @@ struct LevelFixture : ::testing::Test {
 }  // namespace
 
 TEST_F(LevelFixture, TimelineOfATwoWaveLevel) {
+    // Left over from an earlier run: the level start resets them.
+    data->_earnCoin = 5;
+    data->_earnGem = 2;
+    data->_earnScore = 90;
+    data->_earnTime = 30;
+    data->_reviveCount = 2;
+    data->_reviveGemCost = 30;
+    data->_useHeartCount = 1;
+    data->_bulletCurrentLevel = 4;
     BuildLevel({{10, 10}, {10, 10}});
+    EXPECT_EQ(data->_earnCoin + data->_earnGem + data->_earnScore, 0);
+    EXPECT_EQ(data->_reviveCount + data->_reviveGemCost + data->_useHeartCount, 0);
+    EXPECT_FLOAT_EQ(data->_earnTime, kFrame) << "reset, then this frame counted";
     ASSERT_EQ(raised.size(), 1u);
     EXPECT_EQ(raised[0].id, MyEventID::ShowWaveTitle);
     EXPECT_EQ(raised[0].currentWave, 1) << "the title shows wave 1";
@@ -182,6 +197,20 @@ TEST_F(LevelFixture, TimelineOfATwoWaveLevel) {
     EXPECT_EQ(Count(MyEventID::Won), 1) << "Won stops further checks";
     EXPECT_EQ(Count(MyEventID::ShowWaveTitle), 2);
     EXPECT_NEAR(data->_earnTime, Now() + kFrame, kTolerance) << "every frame's time is counted";
+}
+
+TEST_F(LevelFixture, AClearTurnsTheLevelAnimatorsMoveOff) {
+    levelController = Engine::AnimatorController::FromText(
+        R"({"parameters": [{"name": "move", "type": "bool", "default": true}],
+            "states": [{"name": "Idle"}]})",
+        "test");
+    BuildLevel({{10}, {10}});
+    auto* animator = level->GetComponent<Engine::Animator>();
+    RunTo(5.5);
+    EXPECT_TRUE(animator->GetBool("move"));
+    Kill(0);
+    RunUntil([&] { return data->_currentWave == 2; });
+    EXPECT_FALSE(animator->GetBool("move"));
 }
 
 TEST_F(LevelFixture, APauseBetweenAClearAndTheNextWaveDelaysItByThePause) {

@@ -2,6 +2,7 @@
 
 #include "engine/Random.h"
 #include "engine/World.h"
+#include "engine/anim/Animator.h"
 #include "game/battle/ManagerAudio.h"
 #include "game/battle/ManagerEffect.h"
 #include "game/battle/ObjectPoolExtention.h"
@@ -10,7 +11,9 @@
 namespace App {
 
 void EnemiesBase::Start() {
+    _animator = GetComponent<Engine::Animator>();
     _maxHealt = _health;
+    if (auto* animator = _animator.Get()) animator->SetApplyRootMotion(true);
 }
 
 void EnemiesBase::GotHit(int damageTaken) {
@@ -18,6 +21,7 @@ void EnemiesBase::GotHit(int damageTaken) {
         world().Destroy(&gameObject());
         return;
     }
+    if (auto* animator = _animator.Get()) animator->SetTrigger("Hit");
     _health -= static_cast<float>(damageTaken);
 }
 

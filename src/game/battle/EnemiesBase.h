@@ -2,8 +2,13 @@
 
 #include "engine/Component.h"
 #include "engine/Fields.h"
+#include "engine/Object.h"
 #include "game/battle/IDamage.h"
 #include "game/battle/IHealth.h"
+
+namespace Engine {
+class Animator;
+}
 
 namespace App {
 
@@ -19,10 +24,12 @@ public:
     float _health = 10;
     int _score = 10;
     float _maxHealt = 0;
-    float _timeScale = 1;             // engine time-scale pulse when it dies
-    Engine::TemplateRef _ef_destroy;  // death effect
+    float _timeScale = 1;                        // engine time-scale pulse when it dies
+    Engine::TemplateRef _ef_destroy;             // death effect
+    Engine::Handle<Engine::Animator> _animator;  // optional; trigger "Hit"
 
-    // A hit larger than the remaining health destroys the enemy; a hit equal to it leaves it at 0.
+    // A hit larger than the remaining health destroys the enemy; a hit equal to it leaves it at 0
+    // (and plays "Hit").
     void GotHit(int damageTaken) override;
     int GetDamage() override { return 1; }
 

@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/anim/Animator.h"
 #include "game/ManagerEvents.h"
 #include "game/battle/IDestroy.h"
 #include "game/battle/IHealth.h"
@@ -32,6 +33,7 @@ std::vector<Engine::Handle<Engine::GameObject>> ActiveWithTag(Engine::World& wor
 
 void LevelManager::Awake() {
     if (!SingletonAwake()) return;
+    _animator = GetComponent<Engine::Animator>();
     if (auto* pool = ManagerPool::Instance()) pool->Preload();
 }
 
@@ -94,7 +96,7 @@ void LevelManager::CheckWaveCleared() {
         Invoke("NextWave", kNextWaveDelay, [this] { NextWave(); });
         Invoke("TurnOnChecker", kCheckerDelay, [this] { TurnOnChecker(); });
     }
-    // The level animator's "move" flag goes off here once the engine has animators.
+    if (auto* animator = _animator.Get()) animator->SetBool("move", false);
 }
 
 void LevelManager::OnDestroy() {

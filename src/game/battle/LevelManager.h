@@ -4,8 +4,9 @@
 #include "game/Singleton.h"
 
 namespace Engine {
+class Animator;
 class GameObject;
-}
+}  // namespace Engine
 
 namespace App {
 
@@ -22,6 +23,7 @@ class ManagerData;
 class LevelManager : public Singleton<LevelManager> {
 public:
     Engine::Handle<ManagerData> _mgData;
+    Engine::Handle<Engine::Animator> _animator;  // optional; its bool "move" goes off at a clear
 
     void Awake() override;
     void Start() override;
