@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "engine/ComponentRegistry.h"
+#include "framework/FrameworkComponents.h"
 #include "game/ManagerEvents.h"
 #include "game/battle/BackgroundMovingController.h"
 #include "game/battle/BulletBase.h"
@@ -31,6 +32,8 @@
 #include "game/battle/SpinArrow.h"
 #include "game/battle/SpineController.h"
 #include "game/battle/WeaponBase.h"
+#include "game/cheats/CheatHandler.h"
+#include "game/cheats/ShowFPS.h"
 #include "game/language/Language.h"
 #include "game/language/ManagerLanguage.h"
 #include "game/placeholder/PlaceholderEnemy.h"
@@ -41,6 +44,7 @@ namespace App {
 
 void RegisterGameComponents() {
     using Engine::ComponentRegistry;
+    Halvorin::RegisterFrameworkComponents();
     ComponentRegistry::Register<ManagerEvents>("ManagerEvents");
     ComponentRegistry::Register<ECSUpdate>("ECSUpdate");
     ComponentRegistry::Register<LevelManager>("LevelManager");
@@ -76,6 +80,8 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<BtnPlayer>("BtnPlayer");
     SpineController::Register();
     ComponentRegistry::Register<PlaceholderEnemy>("PlaceholderEnemy");
+    ComponentRegistry::Register<Cheats::CheatHandler>("CheatHandler");
+    ComponentRegistry::Register<ShowFPS>("ShowFPS");
 }
 
 }  // namespace App

@@ -2,8 +2,8 @@
 
 namespace App {
 
-// Makes the game's components nameable in templates and scenes. Called by main() and by tests
-// that load content; idempotent.
+// Makes the game's components (and the framework's, which its content uses) nameable in
+// templates and scenes. Called by main() and by tests that load content; idempotent.
 void RegisterGameComponents();
 
 }  // namespace App

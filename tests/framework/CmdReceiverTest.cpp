@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/World.h"
 #include "framework/CmdReceiver/AndroidGameCmdReceiver.h"
 #include "framework/CmdReceiver/DefaultGameCmdReceiver.h"
+#include "framework/CmdReceiver/Listener.h"
 
 namespace {
 
@@ -21,9 +25,17 @@ struct Recorder {
     void Fail(const std::string& data) { throw std::runtime_error("no level " + data); }
 };
 
+// Commands travel as the headless runner sends them: through the application's command hook,
+// the sender and the engine's message delivery to the receiver's scene object.
 void Deliver(const std::string& text) {
-    AndroidGameCmdReceiver::GetInstance(false).Notify(text);
+    Engine::Application::DeliverCommand(text);
 }
+
+// Each test has its own world, as the game has one; the receiver's object lives in it.
+class CmdReceiverTest : public ::testing::Test {
+protected:
+    Engine::World _world;
+};
 
 TEST(Message, RoundTripsThroughItsWireForm) {
     const Message message{"add_coin", "500 \"x\""};
@@ -34,7 +46,7 @@ TEST(Message, RoundTripsThroughItsWireForm) {
     EXPECT_EQ(Message::FromJson(R"({"cmd":"unlock_all","data":null})").Data, "");
 }
 
-TEST(DefaultGameCmdReceiver, CommandReachesEveryHandlerOfItsName) {
+TEST_F(CmdReceiverTest, CommandReachesEveryHandlerOfItsName) {
     std::vector<std::string> calls;
     Recorder a{"a", &calls};
     Recorder b{"b", &calls};
@@ -64,7 +76,7 @@ TEST(DefaultGameCmdReceiver, CommandReachesEveryHandlerOfItsName) {
     EXPECT_TRUE(calls.empty());
 }
 
-TEST(DefaultGameCmdReceiver, BlankTextIsIgnoredSilently) {
+TEST_F(CmdReceiverTest, BlankTextIsIgnoredSilently) {
     std::vector<std::string> calls;
     Recorder a{"a", &calls};
     DefaultGameCmdReceiver receiver(false);
@@ -76,7 +88,7 @@ TEST(DefaultGameCmdReceiver, BlankTextIsIgnoredSilently) {
     EXPECT_TRUE(calls.empty());
 }
 
-TEST(DefaultGameCmdReceiver, MalformedTextIsOneErrorLineNamingTheProblem) {
+TEST_F(CmdReceiverTest, MalformedTextIsOneErrorLineNamingTheProblem) {
     struct Case {
         std::string text, mentions;
     };
@@ -105,7 +117,7 @@ TEST(DefaultGameCmdReceiver, MalformedTextIsOneErrorLineNamingTheProblem) {
     EXPECT_EQ(calls, (std::vector<std::string>{"a:open_lv:5"}));
 }
 
-TEST(DefaultGameCmdReceiver, FailingHandlerIsLoggedAndTheGameGoesOn) {
+TEST_F(CmdReceiverTest, FailingHandlerIsLoggedAndTheGameGoesOn) {
     std::vector<std::string> calls;
     Recorder a{"a", &calls};
     DefaultGameCmdReceiver receiver(false);
@@ -120,7 +132,7 @@ TEST(DefaultGameCmdReceiver, FailingHandlerIsLoggedAndTheGameGoesOn) {
     EXPECT_EQ(calls, (std::vector<std::string>{"a:add_coin:1"}));
 }
 
-TEST(DefaultGameCmdReceiver, ReceiversShareTheChannelAndEachGetsEveryCommand) {
+TEST_F(CmdReceiverTest, ReceiversShareTheChannelAndEachGetsEveryCommand) {
     std::vector<std::string> calls;
     Recorder a{"a", &calls};
     Recorder b{"b", &calls};
@@ -142,6 +154,42 @@ TEST(DefaultGameCmdReceiver, ReceiversShareTheChannelAndEachGetsEveryCommand) {
     first.reset();
     Deliver(R"({"cmd":"add_coin","data":"4"})");
     EXPECT_EQ(calls, (std::vector<std::string>{"a:add_coin:3"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CmdReceiverObject, ListensThroughItsSceneObjectAcrossSceneLoadsAndWorlds) {
+    std::vector<std::string> calls;
+    Recorder a{"a", &calls};
+    auto world = std::make_unique<Engine::World>();
+    auto receiver = std::make_unique<DefaultGameCmdReceiver>(false);
+    receiver->AddHandler("add_coin", {&a, &Recorder::AddCoin});
+    Engine::GameObject* object = world->Find(AndroidGameCmdReceiver::kObjectName);
+    ASSERT_NE(object, nullptr);
+    EXPECT_TRUE(object->IsPersistent());
+    EXPECT_NE(object->GetComponent<Listener>(), nullptr);
+
+    world->UnloadSceneObjects();  // what a scene load does to everything else
+    Deliver(R"({"cmd":"add_coin","data":"1"})");
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:add_coin:1"}));
+
+    // With its world gone the channel has no object to reach: the command is dropped, said once.
+    receiver.reset();
+    world.reset();
+    world = std::make_unique<Engine::World>();
+    {
+        Engine::LogCapture log;
+        Deliver(R"({"cmd":"add_coin","data":"2"})");
+        ASSERT_EQ(log.Count(Engine::LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains("the command is dropped")) << log.Lines()[0].message;
+    }
+    // A receiver made in the new world brings the object back.
+    receiver = std::make_unique<DefaultGameCmdReceiver>(false);
+    receiver->AddHandler("add_coin", {&a, &Recorder::AddCoin});
+    Deliver(R"({"cmd":"add_coin","data":"3"})");
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:add_coin:1", "a:add_coin:3"}));
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include "framework/CmdReceiver/AndroidGameCmdReceiver.h"
 
 #include <exception>
+#include <stdexcept>
 
 #include "engine/Log.h"
+#include "engine/World.h"
+#include "framework/CmdReceiver/Listener.h"
+#include "framework/CmdReceiver/Message.h"
 
 namespace Halvorin::Extension::CmdReceiver {
 
@@ -11,12 +15,24 @@ AndroidGameCmdReceiver* AndroidGameCmdReceiver::_instance = nullptr;
 
 AndroidGameCmdReceiver& AndroidGameCmdReceiver::GetInstance(bool enableLog) {
     if (_instance == nullptr) _instance = new AndroidGameCmdReceiver(enableLog);
+    if (!_instance->_object) _instance->Connect();
     return *_instance;
 }
 
-void AndroidGameCmdReceiver::Notify(const std::string& text) {
-    if (text.find_first_not_of(" \t\n\v\f\r") == std::string::npos) return;
-    OnMessageReceived(text);
+void AndroidGameCmdReceiver::Connect() {
+    Engine::World* world = Engine::World::Current();
+    if (!world) {
+        throw std::logic_error("The command receiver needs a running world for its object " +
+                               std::string(kObjectName));
+    }
+    // The old sender first: it hands the command hook back before the new one takes it.
+    _senderInfo.reset();
+    Engine::GameObject* object = world->CreateObject(kObjectName);
+    world->DontDestroyOnLoad(object);
+    auto* listener = object->AddComponent<Listener>();
+    listener->_onReceived = [this](const std::string& text) { OnMessageReceived(text); };
+    _object = object;
+    _senderInfo = std::make_unique<DesktopCmdSender>(kObjectName, kNotifyMethod, _enableLog);
 }
 
 void AndroidGameCmdReceiver::OnMessageReceived(const std::string& text) {
