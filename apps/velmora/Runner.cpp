@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "WindowMode.h"
+#include "bridges/local/LocalServices.h"
 #include "engine/Application.h"
 #include "engine/Async.h"
 #include "engine/ComponentRegistry.h"
@@ -188,6 +189,8 @@ int Run(const Options& o) {
     if (!o.trace.empty() && !Trace::Open(o.trace)) {
         return Fail("--trace: cannot write \"" + o.trace + "\"");
     }
+    // The stand-ins for the outside services keep their files and settings in the data folder.
+    Halvorin::LocalServices::Install(Halvorin::LocalServiceSettings::Load(dataDir));
 
     int exitCode = 0;
     {
@@ -211,6 +214,7 @@ int Run(const Options& o) {
         }
     }
     AsyncLoop::Reset();
+    Halvorin::LocalServices::Install(Halvorin::LocalServiceSettings());  // closes their files
     PrefStore::SetCurrent(nullptr);
     store.reset();
     Trace::Close();

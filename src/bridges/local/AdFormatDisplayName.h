@@ -1,0 +1,11 @@
+#pragma once
+
+#include "framework/AdFormat.h"
+
+namespace Halvorin {
+
+// The format as the analytics back ends name it: "App Open", "Rewarded Interstitial"...; "Others"
+// for a value outside the list.
+const char* AdFormatDisplayName(AdFormat format);
+
+}  // namespace Halvorin

@@ -1,0 +1,173 @@
+#include "bridges/local/LocalServiceSettings.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/Log.h"
+
+namespace Halvorin {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Reads the members of one section, reporting each problem with the member's full name. Values
+// of the secret member never appear in a message.
+class SectionReader {
+public:
+    SectionReader(const std::string& origin, const Json& root, const std::string& section)
+        : _origin(origin), _section(section) {
+        const auto found = root.find(section);
+        if (found == root.end()) return;
+        if (!found->is_object()) {
+            Problem("\"" + section + "\" is not an object; its defaults apply");
+            return;
+        }
+        _json = &*found;
+    }
+
+    void Behaviour(LocalServiceSettings::Behaviour& behaviour) {
+        Read("answer", [&](const Json& value) {
+            const std::string text = value.is_string() ? value.get<std::string>() : "";
+            if (text == "ok") {
+                behaviour._answer = LocalServiceSettings::Answer::Ok;
+            } else if (text == "never") {
+                behaviour._answer = LocalServiceSettings::Answer::Never;
+            } else if (text == "error") {
+                behaviour._answer = LocalServiceSettings::Answer::Error;
+            } else {
+                return std::string("must be \"ok\", \"never\" or \"error\", not ") + value.dump();
+            }
+            return std::string();
+        });
+        Read("delayMs", [&](const Json& value) {
+            if (!value.is_number_integer() || value.get<long long>() < 0 ||
+                value.get<long long>() > 86400000) {
+                return "must be a whole number of milliseconds from 0 to 86400000, not " +
+                       value.dump();
+            }
+            behaviour._delayMs = value.get<int>();
+            return std::string();
+        });
+    }
+
+    void Text(const char* member, std::string& target, bool secret) {
+        Read(member, [&](const Json& value) {
+            if (!value.is_string()) {
+                return secret ? std::string("must be text") : "must be text, not " + value.dump();
+            }
+            target = value.get<std::string>();
+            return std::string();
+        });
+    }
+
+    // Members nobody read are most likely misspelt.
+    void ReportUnknown(std::initializer_list<const char*> known) {
+        if (_json == nullptr) return;
+        for (auto it = _json->begin(); it != _json->end(); ++it) {
+            bool isKnown = false;
+            for (const char* name : known)
+                isKnown = isKnown || it.key() == name;
+            if (!isKnown) {
+                Engine::Log::Warning("Local service settings " + _origin + ": unknown member \"" +
+                                     _section + "." + it.key() + "\" ignored");
+            }
+        }
+    }
+
+private:
+    template <class F>
+    void Read(const char* member, F apply) {
+        if (_json == nullptr) return;
+        const auto found = _json->find(member);
+        if (found == _json->end()) return;
+        const std::string problem = apply(*found);
+        if (!problem.empty()) {
+            Problem("\"" + _section + "." + member + "\" " + problem + "; its default applies");
+        }
+    }
+
+    void Problem(const std::string& what) {
+        Engine::Log::Error("Local service settings " + _origin + ": " + what);
+    }
+
+    const std::string& _origin;
+    std::string _section;
+    const Json* _json = nullptr;
+};
+
+}  // namespace
+
+LocalServiceSettings LocalServiceSettings::Parse(const std::string& text,
+                                                 const std::string& origin) {
+    LocalServiceSettings settings;
+    Json root;
+    try {
+        root = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        // The position only: the parser's own message quotes the text, which may hold the key.
+        Engine::Log::Error("Local service settings " + origin + ": not valid JSON (at byte " +
+                           std::to_string(e.byte) + "); every local service uses its defaults");
+        return settings;
+    }
+    if (!root.is_object()) {
+        Engine::Log::Error("Local service settings " + origin +
+                           ": not a JSON object; every local service uses its defaults");
+        return settings;
+    }
+
+    SectionReader firebase(origin, root, "firebase");
+    firebase.Behaviour(settings._firebase);
+    firebase.ReportUnknown({"answer", "delayMs"});
+
+    SectionReader attribution(origin, root, "attribution");
+    attribution.Behaviour(settings._attribution);
+    attribution.Text("devKey", settings._attributionDevKey, true);
+    attribution.Text("appId", settings._attributionAppId, false);
+    attribution.ReportUnknown({"answer", "delayMs", "devKey", "appId"});
+
+    SectionReader remoteConfig(origin, root, "remoteConfig");
+    remoteConfig.Behaviour(settings._remoteConfig);
+    remoteConfig.ReportUnknown({"answer", "delayMs"});
+
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        if (it.key() != "firebase" && it.key() != "attribution" && it.key() != "remoteConfig") {
+            Engine::Log::Warning("Local service settings " + origin + ": unknown member \"" +
+                                 it.key() + "\" ignored");
+        }
+    }
+    return settings;
+}
+
+LocalServiceSettings LocalServiceSettings::Load(const std::string& dataDir) {
+    LocalServiceSettings settings;
+    if (!dataDir.empty()) {
+        const std::filesystem::path path = std::filesystem::path(dataDir) / FileName;
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec)) {
+            std::ifstream in(path, std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            if (in.bad()) {
+                Engine::Log::Error("Local service settings '" + path.string() +
+                                   "': cannot be read; every local service uses its defaults");
+            } else {
+                settings = Parse(text.str(), "'" + path.string() + "'");
+            }
+        }
+    }
+    settings._dataDir = dataDir;
+    if (const char* key = std::getenv(DevKeyVariable); key != nullptr && *key != '\0') {
+        settings._attributionDevKey = key;
+    }
+    if (const char* id = std::getenv(AppIdVariable); id != nullptr && *id != '\0') {
+        settings._attributionAppId = id;
+    }
+    return settings;
+}
+
+}  // namespace Halvorin

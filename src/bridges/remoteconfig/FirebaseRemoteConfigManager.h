@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+
+#include "framework/BaseRemoteConfigManager.h"
+#include "framework/RemoteConfigValue.h"
+
+namespace Halvorin {
+
+// Builds the remote-configuration manager over the remote service, falling back on the defaults.
+class FirebaseRemoteConfigManager {
+public:
+    class Builder {
+    public:
+        Builder& SetDefaults(RemoteConfigDefaults defaults);
+        const RemoteConfigDefaults& Defaults() const { return _defaults; }
+
+        std::shared_ptr<Internal::BaseRemoteConfigManager> Build() const;
+
+    private:
+        RemoteConfigDefaults _defaults;
+    };
+};
+
+}  // namespace Halvorin

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "LocalServicesFixture.h"
+#include "bridges/remoteconfig/FirebaseRemoteConfigManager.h"
+#include "bridges/remoteconfig/LocalRemoteConfigService.h"
+#include "framework/InvalidCastError.h"
+
+namespace {
+
+using Halvorin::LocalRemoteConfigService;
+using Halvorin::LocalServiceSettings;
+using Halvorin::RemoteConfigDefaults;
+
+RemoteConfigDefaults Defaults() {
+    return {{"new_booster", std::string("1")},
+            {"gift_config_v2", std::string("{}")},
+            {"waves", std::int64_t{5}},
+            {"speed", 1.5},
+            {"enabled", false}};
+}
+
+class RemoteConfigBridgeTest : public LocalServicesFixture {
+protected:
+    // One run of the game: fresh services over the same data folder, a manager, its start with a
+    // one-second limit, and enough time for the fetch.
+    std::shared_ptr<Halvorin::Internal::BaseRemoteConfigManager> Run(int fetchDelayMs = 0) {
+        auto settings = Settings();
+        settings._remoteConfig._delayMs = fetchDelayMs;
+        Install(settings);
+        auto manager =
+            Halvorin::FirebaseRemoteConfigManager::Builder().SetDefaults(Defaults()).Build();
+        manager->Initialize(1);
+        AdvanceTo(Engine::AsyncLoop::Current().RealNow() + 2);
+        return manager;
+    }
+    void Serve(const std::string& json) {
+        WriteFile(LocalRemoteConfigService::ServerFileName, json);
+    }
+};
+
+TEST_F(RemoteConfigBridgeTest, FetchedValuesTakeEffectInTheNextRun) {
+    auto empty = Run();
+    EXPECT_TRUE(empty->IsInitialized()) << "a server without values still answers";
+    EXPECT_TRUE(_unobserved.empty());
+    EXPECT_EQ(empty->GetLong("waves"), 5);
+
+    Serve(R"({"new_booster": "0", "waves": 8})");
+    auto first = Run();
+    EXPECT_TRUE(first->IsInitialized());
+    EXPECT_EQ(first->GetString("new_booster"), "1") << "fetched in this run, not yet active";
+    EXPECT_EQ(first->GetLong("waves"), 5);
+
+    auto second = Run();
+    EXPECT_EQ(second->GetString("new_booster"), "0");
+    EXPECT_EQ(second->GetLong("waves"), 8);
+    EXPECT_EQ(second->GetDouble("waves"), 8.0) << "remote text converts to any kind it reads as";
+    EXPECT_EQ(second->GetString("gift_config_v2"), "{}") << "keys the server lacks keep defaults";
+
+    Serve(R"({"new_booster": "1", "waves": 9})");
+    auto third = Run();
+    EXPECT_EQ(third->GetLong("waves"), 8) << "the first run after a change reads the earlier value";
+    auto fourth = Run();
+    EXPECT_EQ(fourth->GetLong("waves"), 9);
+    EXPECT_EQ(fourth->GetString("new_booster"), "1");
+}
+
+// Without network the request fails, later than the start-up waits.
+TEST_F(RemoteConfigBridgeTest, WithoutNetworkEveryReadIsTheDefault) {
+    Serve(R"({"waves": 8})");
+    // Two runs: nothing fetched, nothing ever activated.
+    for (int run = 0; run < 2; ++run) {
+        auto settings = Settings();
+        settings._remoteConfig = {LocalServiceSettings::Answer::Error, 5000};
+        Install(settings);
+        auto manager =
+            Halvorin::FirebaseRemoteConfigManager::Builder().SetDefaults(Defaults()).Build();
+        auto init = manager->Initialize(1);
+        const double start = Engine::AsyncLoop::Current().RealNow();
+        AdvanceTo(start + 0.95);
+        EXPECT_FALSE(init.IsDone());
+        AdvanceTo(start + 1.05);
+        EXPECT_TRUE(init.IsDone());
+        EXPECT_EQ(manager->GetString("gift_config_v2"), "{}");
+        AdvanceTo(start + 5.1);
+        EXPECT_FALSE(manager->IsInitialized());
+        EXPECT_EQ(manager->GetString("gift_config_v2"), "{}");
+        EXPECT_EQ(manager->GetLong("waves"), 5);
+        EXPECT_FALSE(manager->GetBool("enabled"));
+    }
+    ASSERT_EQ(_unobserved.size(), 2u) << "each failed fetch is reported";
+    EXPECT_NE(_unobserved[0].find("remote configuration fetch"), std::string::npos);
+}
+
+TEST_F(RemoteConfigBridgeTest, SlowOrSilentFetchLeavesTheDefaultsUntilItAnswers) {
+    Serve(R"({"waves": 8})");
+    Run();  // fetches 8
+    Serve(R"({"waves": 9})");
+    auto settings = Settings();
+    settings._remoteConfig._delayMs = 3000;
+    Install(settings);
+    auto manager = Halvorin::FirebaseRemoteConfigManager::Builder().SetDefaults(Defaults()).Build();
+    auto init = manager->Initialize(1);
+    const double start = Engine::AsyncLoop::Current().RealNow();
+    AdvanceTo(start + 1.05);
+    EXPECT_TRUE(init.IsDone()) << "start-up is not held up by the fetch";
+    EXPECT_EQ(manager->GetLong("waves"), 5);
+    AdvanceTo(start + 3.1);
+    EXPECT_TRUE(manager->IsInitialized());
+    EXPECT_EQ(manager->GetLong("waves"), 8) << "switched late, to what the last run fetched";
+
+    settings._remoteConfig._answer = LocalServiceSettings::Answer::Never;
+    Install(settings);
+    auto silent = Halvorin::FirebaseRemoteConfigManager::Builder().SetDefaults(Defaults()).Build();
+    silent->Initialize(1);
+    AdvanceTo(start + 30);
+    EXPECT_FALSE(silent->IsInitialized());
+    EXPECT_EQ(silent->GetLong("waves"), 5);
+}
+
+// A remote value that does not read as the kind asked for is reported once and the default
+// answers; a key with neither raises as the defaults do.
+TEST_F(RemoteConfigBridgeTest, RemoteValueOfTheWrongKindFallsBackToTheDefault) {
+    Serve(R"({"waves": "many", "speed": "fast", "enabled": "maybe", "extra": {"a": [1, 2]}})");
+    Run();
+    auto manager = Run();
+    ASSERT_TRUE(manager->IsInitialized());
+    Engine::LogCapture capture;
+    EXPECT_EQ(manager->GetLong("waves"), 5);
+    EXPECT_EQ(manager->GetLong("waves"), 5);
+    EXPECT_DOUBLE_EQ(manager->GetDouble("speed"), 1.5);
+    EXPECT_FALSE(manager->GetBool("enabled"));
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Error), 3) << "once per key";
+    EXPECT_TRUE(capture.Contains("\"waves\""));
+    EXPECT_TRUE(capture.Contains("\"many\""));
+    EXPECT_EQ(manager->GetString("extra"), R"({"a":[1,2]})") << "objects arrive as their JSON text";
+    EXPECT_THROW(manager->GetLong("extra"), Halvorin::InvalidCastError);
+}
+
+TEST_F(RemoteConfigBridgeTest, MalformedServerFileLogsOneErrorNamingItAndKeepsTheDefaults) {
+    Serve(R"({"waves": 8})");
+    Run();
+    Serve(R"({"waves": 9,,})");
+    Engine::LogCapture capture;
+    Engine::AsyncLoop::SetUnobservedErrorHandler(nullptr);  // the game's default: an error line
+    auto manager = Run();
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Error), 1);
+    EXPECT_TRUE(capture.Contains(PathOf(LocalRemoteConfigService::ServerFileName)));
+    EXPECT_FALSE(manager->IsInitialized());
+    EXPECT_EQ(manager->GetLong("waves"), 5);
+    // What was fetched before the damage is still there for a later good fetch to replace.
+    const auto state = nlohmann::json::parse(ReadFile(LocalRemoteConfigService::StateFileName));
+    EXPECT_EQ(state["fetched"]["waves"], "8");
+    EXPECT_EQ(state["lastFetchSucceeded"], false);
+}
+
+TEST_F(RemoteConfigBridgeTest, DamagedStateFileIsSetAsideAndTheRunStartsClean) {
+    WriteFile(LocalRemoteConfigService::StateFileName, "{not json");
+    Serve(R"({"waves": 8})");
+    Engine::LogCapture capture;
+    auto manager = Run();
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Error), 1);
+    EXPECT_TRUE(capture.Contains(PathOf(LocalRemoteConfigService::StateFileName)));
+    EXPECT_TRUE(
+        std::filesystem::exists(PathOf(LocalRemoteConfigService::StateFileName) + ".damaged"));
+    EXPECT_EQ(manager->GetLong("waves"), 5);
+    EXPECT_EQ(Run()->GetLong("waves"), 8);
+}
+
+TEST_F(RemoteConfigBridgeTest, FailedStartUpCheckAnswersFalse) {
+    Serve(R"({"waves": 8})");
+    Run();
+    auto settings = Settings();
+    settings._firebase._answer = LocalServiceSettings::Answer::Error;
+    Install(settings);
+    auto manager = Halvorin::FirebaseRemoteConfigManager::Builder().SetDefaults(Defaults()).Build();
+    manager->Initialize(1);
+    AdvanceTo(Engine::AsyncLoop::Current().RealNow() + 2);
+    EXPECT_FALSE(manager->IsInitialized());
+    EXPECT_EQ(manager->GetLong("waves"), 5);
+    EXPECT_TRUE(_unobserved.empty()) << "a refused check is an answer, not an error";
+}
+
+}  // namespace
