@@ -4,8 +4,8 @@
 //
 //   Sprites/2000        2,000 sprites: bullets, enemies and coins, a few of them rotated
 //   Particles/20        20 particle systems (about 35 particles each), simulated and drawn
-//   Screen/TextAndRects a full screen of UI: panels, buttons, icons and 40 text runs, two of
-//                       them changing every frame
+//   Screen/TextAndRects a full UI screen through canvas, layout and the renderer's UI pass:
+//                       panels, buttons, icons and 40 texts, two of them changing every frame
 //   Frame               all of it over a scrolling backdrop
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -24,6 +24,10 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 
 using namespace Engine;
 
@@ -31,55 +35,78 @@ namespace {
 
 constexpr double kBudgetMs = 1000.0 / 60.0;
 
-// Stands in for a UI screen: what a canvas of panels, buttons, icons and labels asks of the
-// device each frame.
-struct UiScreen : Drawable {
+// A full UI screen through the real UI path: a canvas of rect transforms with a dim
+// background, a panel, 38 buttons (image, coin icon, rich-text label) and two labels that change
+// every frame (a score and a timer), laid out, collected and drawn by the renderer.
+struct Ticker : Component {
+    Text* score = nullptr;
+    Text* timer = nullptr;
     int frame = 0;
-    std::vector<std::string> labels;
-    void Awake() override {
-        for (int i = 0; i < 38; ++i)
-            labels.push_back("Nhiệm vụ " + std::to_string(i + 1) + ": <color=#59A7F3>" +
-                             std::to_string(100 * i) + "</color> xu");
-    }
-    void Draw(DrawContext& ctx) override {
-        RenderDevice& d = ctx.device;
-        const float w = float(d.viewWidth()), h = float(d.viewHeight()), u = h / 1920.0f;
-        d.FillRect({0, 0, w, h}, {0, 0, 0, 0.5f});  // dim background
-        d.FillRect({60 * u, 200 * u, w - 120 * u, 1500 * u}, {0.1f, 0.12f, 0.3f, 0.95f});
-        TextRun run;
-        run.rich = true;
-        run.fontSize = 40 * u;
-        run.color = {1, 1, 1, 1};
-        for (int i = 0; i < 19; ++i) {
-            const float y = 1600 * u - float(i) * 74 * u;
-            for (int c = 0; c < 2; ++c) {
-                const Rect button{(100 + 460 * float(c)) * u, y, 420 * u, 64 * u};
-                d.FillRect(button, {0.2f, 0.5f, 0.9f, 1});
-                SpriteDraw icon;
-                icon.center = {button.x + 32 * u, button.y + 32 * u};
-                icon.size = {56 * u, 56 * u};
-                d.DrawSprite("Sprites/Battle/coin", icon);
-                run.text = labels[std::size_t(i * 2 + c)];
-                run.box = {button.x + 70 * u, button.y, button.width - 80 * u, button.height};
-                run.vAlign = VAlign::Middle;
-                d.DrawText(run);
-            }
-        }
-        // Two labels that change every frame (a score and a timer).
-        const std::string score = "Điểm: " + std::to_string(frame * 10);
-        const std::string timer = std::to_string(frame / 60) + "." + std::to_string(frame % 60);
+    void Update() override {
+        score->SetText("Điểm: " + std::to_string(frame * 10));
+        timer->SetText(std::to_string(frame / 60) + "." + std::to_string(frame % 60));
         ++frame;
-        run.rich = false;
-        run.fontSize = 64 * u;
-        run.hAlign = HAlign::Center;
-        run.text = score;
-        run.box = {0, 1780 * u, w, 100 * u};
-        d.DrawText(run);
-        run.text = timer;
-        run.box = {0, 80 * u, w, 100 * u};
-        d.DrawText(run);
     }
 };
+
+RectTransform* UiElement(World& world, GameObject* parent, const char* name, Vec2 anchor,
+                         Vec2 position, Vec2 size) {
+    auto* rt = world.CreateObject(name, parent)->AddComponent<RectTransform>();
+    rt->SetAnchors(anchor, anchor);
+    rt->SetPivot({0, 0});
+    rt->SetAnchoredPosition(position);
+    rt->SetSizeDelta(size);
+    return rt;
+}
+
+Text* UiLabel(World& world, GameObject* parent, Vec2 position, Vec2 size, float fontSize) {
+    auto* text = UiElement(world, parent, "label", {0, 0}, position, size)
+                     ->gameObject()
+                     .AddComponent<Text>();
+    text->SetFontSize(fontSize);
+    text->SetRaycastTarget(false);
+    return text;
+}
+
+void BuildUiScreen(World& world) {
+    GameObject* canvas = world.CreateObject("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<CanvasScaler>()->SetMatchWidthOrHeight(0);
+    canvas->AddComponent<Canvas>()->SetSortingOrder(10);
+    auto* dim = UiElement(world, canvas, "dim", {0, 0}, {0, 0}, {1080, 1920})
+                    ->gameObject()
+                    .AddComponent<Image>();
+    dim->SetColor({0, 0, 0, 0.5f});
+    auto* panel = UiElement(world, canvas, "panel", {0, 0}, {60, 200}, {960, 1500});
+    panel->gameObject().AddComponent<Image>()->SetColor({0.1f, 0.12f, 0.3f, 0.95f});
+    for (int i = 0; i < 19; ++i) {
+        for (int c = 0; c < 2; ++c) {
+            const int n = i * 2 + c;
+            // Panel-relative: the panel starts 200 units up and 60 in.
+            GameObject* button = &UiElement(world, &panel->gameObject(), "button", {0, 0},
+                                            {40 + 460 * float(c), 1400 - float(i) * 74}, {420, 64})
+                                      ->gameObject();
+            auto* look = button->AddComponent<Image>();
+            look->SetColor({0.2f, 0.5f, 0.9f, 1});
+            button->AddComponent<Button>()->SetTargetGraphic(look);
+            auto* icon = UiElement(world, button, "icon", {0, 0}, {4, 4}, {56, 56})
+                             ->gameObject()
+                             .AddComponent<Image>();
+            icon->SetSprite("Sprites/Battle/coin");
+            icon->SetRaycastTarget(false);
+            Text* label = UiLabel(world, button, {70, 0}, {340, 64}, 40);
+            label->SetRichText(true);
+            label->SetAlignment(TextAnchor::MiddleLeft);
+            label->SetText("Nhiệm vụ " + std::to_string(n + 1) + ": <color=#59A7F3>" +
+                           std::to_string(100 * n) + "</color> xu");
+        }
+    }
+    auto* ticker = canvas->AddComponent<Ticker>();
+    ticker->score = UiLabel(world, canvas, {0, 1780}, {1080, 100}, 64);
+    ticker->score->SetAlignment(TextAnchor::UpperCenter);
+    ticker->timer = UiLabel(world, canvas, {0, 80}, {1080, 100}, 64);
+    ticker->timer->SetAlignment(TextAnchor::UpperCenter);
+}
 
 class Scene {
 public:
@@ -150,10 +177,7 @@ public:
         for (int f = 0; f < 90; ++f)
             _world->Frame(1.0f / 60.0f);
     }
-    void AddUi() {
-        auto* ui = _world->CreateObject("ui")->AddComponent<UiScreen>();
-        ui->SetSortingLayer("UI");
-    }
+    void AddUi() { BuildUiScreen(*_world); }
 
     // One frame: the world steps (particles simulate, the backdrop scrolls), then it is drawn.
     void Frame() {

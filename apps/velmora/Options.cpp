@@ -116,6 +116,21 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
                 return false;
             }
             out.seconds = s;
+        } else if (flag == "--screenshot-after") {
+            std::string_view v;
+            double s = 0;
+            if (!value(v)) return false;
+            if (!ParseSeconds(v, s)) {
+                error = "--screenshot-after: \"" + std::string(v) +
+                        "\" is not a number of seconds, 0 or more";
+                return false;
+            }
+            if (i + 1 >= argc || std::string_view(argv[i + 1]).empty()) {
+                error = "--screenshot-after needs a PNG path after the seconds";
+                return false;
+            }
+            out.screenshotAfter = s;
+            out.screenshotPath = argv[++i];
         } else if (arg.rfind("-", 0) == 0) {
             error = "unknown flag \"" + std::string(flag) + "\" (see --help)";
             return false;
@@ -123,6 +138,10 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
             error = "unexpected argument \"" + std::string(arg) + "\" (see --help)";
             return false;
         }
+    }
+    if (out.headless && out.screenshotAfter) {
+        error = "--screenshot-after needs the window; it cannot go with --headless";
+        return false;
     }
     return true;
 }
@@ -140,6 +159,7 @@ With no flags, opens the game window (a display is needed). Flags:
   --fps N              frames per second (1..1000); the frame time is exactly 1/N headless,
                        a frame-rate cap in the window; default 60
   --seconds S          stop after S seconds of unscaled time; headless default 10
+  --screenshot-after S PATH  write a PNG of the window's view to PATH after S seconds, then quit
   --input FILE         pointer timeline, JSON lines {"t": 1.5, "down"|"move"|"up": [x, y]}
                        in pixels of a 1080x1920 screen, y down
   --commands FILE      developer commands, JSON lines {"t": 2, "cmd": "add_coin", "data": "500"}

@@ -19,8 +19,10 @@ struct Options {
     std::string trace;
     std::string dumpState;
     std::optional<uint32_t> seed;
-    std::optional<int> fps;         // default 60
-    std::optional<double> seconds;  // headless default: 10
+    std::optional<int> fps;                 // default 60
+    std::optional<double> seconds;          // headless default: 10
+    std::optional<double> screenshotAfter;  // window mode: seconds before the shot
+    std::string screenshotPath;
 };
 
 // Parses the arguments after the program name. On a problem answers false with `error` set to

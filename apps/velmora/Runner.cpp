@@ -1,7 +1,5 @@
 #include "Runner.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -14,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-#include "Window.h"
+#include "WindowMode.h"
 #include "bridges/local/LocalServices.h"
 #include "engine/Application.h"
 #include "engine/Async.h"
@@ -42,8 +40,6 @@ constexpr const char* kStartScene = "EngineTest";
 constexpr double kHeadlessSeconds = 10;
 constexpr int kDefaultFps = 60;
 constexpr uint32_t kHeadlessSeed = 1;
-// A window frame longer than this (a stall, a dragged window) counts as this long.
-constexpr float kMaxWindowFrame = 0.25f;
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "velmora: %s\n", message.c_str());
@@ -54,6 +50,18 @@ int Fail(const std::string& message) {
 bool Writable(const std::string& path) {
     std::ofstream probe(path, std::ios::app);
     return static_cast<bool>(probe);
+}
+
+// The same for a file written later: its folder is made, and a probe file is not left behind.
+bool WritableNew(const std::string& path) {
+    std::error_code ec;
+    const fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty()) fs::create_directories(parent, ec);
+    if (fs::is_directory(path, ec)) return false;
+    const bool existed = fs::exists(path, ec);
+    const bool ok = Writable(path);
+    if (ok && !existed) fs::remove(path, ec);
+    return ok;
 }
 
 nlohmann::json SavedPreferences() {
@@ -102,28 +110,17 @@ void RunHeadless(World& world, const Options& o, Scripts& scripts) {
     }
 }
 
-void RunWindow(World& world, Window& window, const Options& o, Scripts& scripts) {
-    // Without vsync (or when a rate is asked for) the loop paces itself.
-    const bool cap = !window.vsync() || o.fps.has_value();
-    const double frameBudget = 1.0 / o.fps.value_or(kDefaultFps);
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    uint64_t last = SDL_GetPerformanceCounter();
-    while (!Application::IsQuitRequested()) {
-        if (!window.PumpEvents(world)) break;
-        const uint64_t now = SDL_GetPerformanceCounter();
-        const float dt =
-            std::clamp(static_cast<float>((now - last) / frequency), 0.0f, kMaxWindowFrame);
-        last = now;
+void RunWindow(World& world, Engine::Window& window, const Options& o, Scripts& scripts) {
+    // Scripts are delivered once the frame's length is known, before its input frame starts.
+    window.SetFrameStartHandler([&world, &scripts](float dt) {
         scripts.DeliverBefore(world, dt, world.time().unscaledTime + dt);
-        Input::BeginFrame();
-        world.Frame(dt);
-        window.Present();
+    });
+    while (!Application::IsQuitRequested() && window.NextFrame(world)) {
+        world.Frame(window.deltaTime());
+        window.Present(world);
         if (o.seconds && world.time().unscaledTime >= *o.seconds) break;
-        if (cap) {
-            const double spent = (SDL_GetPerformanceCounter() - now) / frequency;
-            if (spent < frameBudget) SDL_Delay(static_cast<uint32_t>((frameBudget - spent) * 1000));
-        }
     }
+    window.SetFrameStartHandler(nullptr);
 }
 
 }  // namespace
@@ -172,10 +169,13 @@ int Run(const Options& o) {
     if (!o.dumpState.empty() && !Writable(o.dumpState)) {
         return Fail("--dump-state: cannot write \"" + o.dumpState + "\"");
     }
+    if (o.screenshotAfter && !WritableNew(o.screenshotPath)) {
+        return Fail("--screenshot-after: cannot write \"" + o.screenshotPath + "\"");
+    }
 
-    std::unique_ptr<Window> window;
+    std::unique_ptr<Engine::Window> window;
     if (!o.headless) {
-        window = Window::Open(error);
+        window = OpenGameWindow(o, dataDir, error);
         if (!window) return Fail(error + "; run with --headless to play without a display");
         Audio::UseDevice();
     } else {

@@ -78,7 +78,8 @@ nlohmann::json DumpFields(const Component& component);
 
 // Registers the engine's own components (Camera, colliders, ...). Idempotent.
 void RegisterEngineComponents();
-// Parts of it: the animation components and the UI widgets.
+// Parts of it: the drawing components, the animation components and the UI widgets.
+void RegisterRenderComponents();
 void RegisterAnimationComponents();
 void RegisterUIComponents();
 

@@ -80,6 +80,7 @@ void RegisterEngineComponents() {
                 "playOnAwake", [](const AudioSource& a) { return a.playOnAwake(); },
                 [](AudioSource& a, bool v) { a.SetPlayOnAwake(v); });
     });
+    RegisterRenderComponents();
     RegisterAnimationComponents();
     RegisterUIComponents();
 }

@@ -15,6 +15,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/TextInput.h"
 
 namespace Engine {
 
@@ -132,6 +133,9 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
     w->_intervals.assign(kHistory, 0);
     w->_work.assign(kHistory, 0);
     w->UpdateLayout();
+    // SDL starts text input with the video system on desktops; it stays off until a field
+    // wants it, so keys are not also composed into text.
+    SDL_StopTextInput();
     Log::Info(std::string("Window open: ") + info.name + " renderer, view " +
               std::to_string(w->_layout.viewWidth) + "x" + std::to_string(w->_layout.viewHeight) +
               (w->_vsyncPaced ? ", vsync" : ", timed frames"));
@@ -168,8 +172,20 @@ void Window::UpdatePacing() {
     _vsyncPaced = _vsync && _refreshRate > 0 && _refreshRate <= cap + 1;
 }
 
+void Window::FollowTextInput() {
+    const bool wanted = TextInput::IsWanted();
+    if (wanted == _textInput) return;
+    _textInput = wanted;
+    if (wanted) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
 bool Window::NextFrame(World& world) {
     UpdatePacing();
+    FollowTextInput();
     if (!_vsyncPaced) SleepUntil(Now() + _pacer.WaitTime(Now()));
     SDL_Event e;
     while (!_closeRequested && SDL_PollEvent(&e))
@@ -187,7 +203,9 @@ bool Window::NextFrame(World& world) {
     if (_screenshotAt >= 0 && _runTime >= _screenshotAt) {
         _screenshotAt = -1;
         RequestScreenshot(_screenshotAtPath);
+        _scheduledPending = true;
     }
+    if (_frameStart) _frameStart(_deltaTime);
     Input::BeginFrame();
     _workStart = Now();
     return true;
@@ -261,7 +279,18 @@ void Window::HandleEvent(const SDL_Event& e, World& world) {
         case SDL_MOUSEMOTION:
             Input::PointerMove(_layout.ToScreen(float(e.motion.x), float(e.motion.y)));
             break;
+        case SDL_TEXTINPUT:
+            TextInput::TextEntered(e.text.text);
+            break;
         case SDL_KEYDOWN:
+            // Editing keys repeat while held, as in any text field; with no field editing,
+            // the UI drops them at the end of the frame.
+            if (e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) {
+                TextInput::KeyPressed(TextInput::Key::Backspace);
+            } else if (e.key.keysym.scancode == SDL_SCANCODE_RETURN ||
+                       e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER) {
+                TextInput::KeyPressed(TextInput::Key::Enter);
+            }
             if (e.key.repeat) break;
             switch (e.key.keysym.scancode) {
                 case SDL_SCANCODE_ESCAPE:
@@ -294,7 +323,9 @@ void Window::Present(World& world) {
     renderer.Render(*_device);
     if (_screenshotPending) {
         _screenshotPending = false;
-        if (WriteScreenshot(_screenshotPath) && _closeAfterScreenshot) _closeRequested = true;
+        WriteScreenshot(_screenshotPath);
+        if (_scheduledPending && _closeAfterScreenshot) _closeRequested = true;
+        _scheduledPending = false;
     }
     _work[_historyIndex] = float(Now() - _workStart);
     _historyIndex = (_historyIndex + 1) % kHistory;
@@ -305,6 +336,7 @@ void Window::Present(World& world) {
 
 void Window::RequestScreenshot(std::string path) {
     _screenshotPending = true;
+    _scheduledPending = false;
     _screenshotPath = path.empty() ? DefaultScreenshotPath() : std::move(path);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,7 +66,8 @@ struct WindowSettings {
 // The desktop window: an SDL window and renderer with the letterboxed portrait view, frame
 // pacing (vsync, capped at 60 fps), pause when the window loses focus or is minimised, mouse as
 // the touch pointer, Escape as the back key, F3 for the frame-time overlay and F12 for a PNG
-// screenshot in the data folder.
+// screenshot in the data folder. Typed text and the editing keys go to TextInput, with the
+// platform's text input on only while an input field wants it.
 //
 //     auto window = Window::Open(settings);
 //     while (window->NextFrame(world)) {
@@ -84,6 +86,11 @@ public:
     // frame (Input::BeginFrame). While the window is unfocused or minimised it blocks here, the
     // world having been told it is paused, and sound is held. False once the window is to close.
     bool NextFrame(World& world);
+    // Called by NextFrame once the frame's delta time is known, just before the input frame
+    // starts: pointer input delivered here (a script's) counts as this frame's.
+    void SetFrameStartHandler(std::function<void(float deltaTime)> handler) {
+        _frameStart = std::move(handler);
+    }
     // Unscaled seconds for World::Frame.
     float deltaTime() const { return _deltaTime; }
     // Draws the world (its Renderer), takes a pending screenshot, draws the overlay, presents.
@@ -91,7 +98,9 @@ public:
 
     // What F12 does; an empty path picks "<dataDir>/screenshot-<date>-<time>.png".
     void RequestScreenshot(std::string path = "");
-    // A screenshot once the window has run `seconds` (unscaled), then closes when asked to.
+    // A screenshot once the window has run `seconds` (unscaled), then closes when asked to
+    // (also when the shot could not be written: that is logged, and lastScreenshot() stays as
+    // it was).
     void ScreenshotAfter(float seconds, std::string path, bool thenClose = true);
     // The path of the last screenshot written, or "".
     const std::string& lastScreenshot() const { return _lastScreenshot; }
@@ -114,6 +123,7 @@ private:
     void UpdatePacing();
     void SetPaused(World& world, bool focused, bool minimized);
     void DrawOverlay();
+    void FollowTextInput();
     bool WriteScreenshot(const std::string& path);
     std::string DefaultScreenshotPath() const;
 
@@ -139,6 +149,9 @@ private:
     float _screenshotAt = -1;
     std::string _screenshotAtPath;
     bool _closeAfterScreenshot = false;
+    bool _scheduledPending = false;  // the pending shot is the scheduled one
+    bool _textInput = false;         // platform text input is on
+    std::function<void(float)> _frameStart;
     // Frame-time history for the overlay: interval between frames and the time spent working.
     std::vector<float> _intervals, _work;
     std::size_t _historyIndex = 0;

@@ -105,9 +105,9 @@ TEST_F(App, VersionAndHelp) {
     RunResult help = Run({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_THAT(help.out, StartsWith("Usage: velmora"));
-    for (const char* flag :
-         {"--headless", "--data-dir", "--resources", "--seed", "--fps", "--seconds", "--scene",
-          "--input", "--commands", "--autopilot", "--trace", "--dump-state", "--check-content"}) {
+    for (const char* flag : {"--headless", "--data-dir", "--resources", "--seed", "--fps",
+                             "--seconds", "--scene", "--input", "--commands", "--autopilot",
+                             "--trace", "--dump-state", "--check-content", "--screenshot-after"}) {
         EXPECT_THAT(help.out, HasSubstr(flag));
     }
 }
@@ -132,6 +132,16 @@ TEST_F(App, ABadCommandLineIsOneLineOnStderrAndExitCode2) {
         {{"--headless", "--fps", "abc"}, "velmora: --fps: \"abc\" is not a frame rate", {}},
         {{"--headless", "--seconds", "1s"}, "velmora: --seconds: \"1s\" is not a number", {}},
         {{"--headless", "--version=1"}, "velmora: --version takes no value", {}},
+        {{"--screenshot-after", "soon", "a.png"},
+         "velmora: --screenshot-after: \"soon\" is not a number of seconds",
+         {}},
+        {{"--screenshot-after", "1"}, "velmora: --screenshot-after needs a PNG path", {}},
+        {{"--headless", "--screenshot-after", "1", "a.png"},
+         "velmora: --screenshot-after needs the window",
+         {}},
+        {{"--data-dir", DataDir(), "--screenshot-after", "1", _dir.string()},
+         "velmora: --screenshot-after: cannot write",
+         {"SDL_VIDEODRIVER=dummy"}},
         {{"--headless", "--data-dir", DataDir(), "--input", missing},
          "velmora: --input: " + missing + ": cannot be read",
          {}},
@@ -270,6 +280,16 @@ TEST_F(App, WindowModeRunsTheSameSceneAndQuitsCleanly) {
     const auto last = nlohmann::json::parse(lines.back());
     EXPECT_THAT(last.value("message", ""), HasSubstr("ping")) << "frames ran and took commands";
     EXPECT_GT(last["frame"].get<long>(), 0);
+}
+
+TEST_F(App, WindowModeWritesAScheduledScreenshotAndQuits) {
+    const fs::path shot = _dir / "shots" / "view.png";
+    const RunResult r = Run({"--data-dir", DataDir(), "--screenshot-after", "1", shot.string()},
+                            {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string png = ReadAll(shot);
+    ASSERT_GT(png.size(), 8u) << "no screenshot at " << shot;
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
 
 TEST_F(App, CheckContentPassesOnTheShippedResourcesAndListsProblemsOfABrokenFolder) {

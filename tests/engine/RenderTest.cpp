@@ -8,6 +8,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 using namespace Engine;
 using namespace RenderTesting;
@@ -355,4 +358,84 @@ TEST(SvgSize, FromWidthAndHeightOrTheViewBox) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(SvgNaturalSize(c.doc), c.size) << c.doc;
+}
+
+namespace {
+// UI built by hand on the fixture's 270x480 screen: canvas units are four screen pixels
+// (1080x1920 reference, matched on width).
+GameObject* UiCanvas(World& world, const char* name, int order) {
+    GameObject* o = world.CreateObject(name);
+    o->AddComponent<RectTransform>();
+    o->AddComponent<CanvasScaler>()->SetMatchWidthOrHeight(0);
+    o->AddComponent<Canvas>()->SetSortingOrder(order);
+    return o;
+}
+// A centred box at `position` canvas units from the parent's centre.
+GameObject* UiBox(World& world, GameObject* parent, const char* name, Vec2 position, Vec2 size) {
+    GameObject* o = world.CreateObject(name, parent);
+    auto* rt = o->AddComponent<RectTransform>();
+    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetAnchoredPosition(position);
+    rt->SetSizeDelta(size);
+    return o;
+}
+Image* UiImage(World& world, GameObject* parent, const char* name, Vec2 position, Vec2 size,
+               Color color, const char* sprite = "") {
+    auto* image = UiBox(world, parent, name, position, size)->AddComponent<Image>();
+    image->SetColor(color);
+    image->SetSprite(sprite);
+    return image;
+}
+}  // namespace
+
+TEST_F(RenderTest, UiDrawsOverTheWorldInCanvasOrderInsideItsMasks) {
+    AddSprite(Object("world", {0, 0}), "Sprites/red");  // 100 px square in the middle
+    // Enabled first but sorted above the other canvas.
+    GameObject* top = UiCanvas(*world, "Top", 5);
+    UiImage(*world, top, "Cover", {-300, 600}, {80, 80}, {1, 1, 1, 1});
+    GameObject* canvas = UiCanvas(*world, "Main", 0);
+    UiImage(*world, canvas, "Panel", {0, 0}, {200, 200}, {0, 0, 1, 1});  // a plain rectangle
+    UiImage(*world, canvas, "Icon", {-300, 600}, {160, 160}, {1, 1, 1, 1}, "Sprites/green");
+    GameObject* mask = UiBox(*world, canvas, "Mask", {300, -600}, {200, 200});
+    mask->AddComponent<RectMask>();
+    UiImage(*world, mask, "Wide", {0, 0}, {400, 100}, {1, 1, 0, 1});
+    auto* label = UiBox(*world, canvas, "Label", {0, -400}, {800, 160})->AddComponent<Text>();
+    label->SetText("Xin chào, phi công!");
+    label->SetFontSize(64);
+    label->SetAlignment(TextAnchor::MiddleCenter);
+    label->SetColor({1, 1, 1, 1});
+    world->Frame(1.0f / 60);
+    Draw();
+
+    EXPECT_TRUE(Near(Pixel(135, 240), kBlue))
+        << Pixel(135, 240);                                       // the panel over the world sprite
+    EXPECT_TRUE(Near(Pixel(100, 240), kRed)) << Pixel(100, 240);  // the world around it
+    // Icon at (60, 390), 40 px; the top canvas's 20 px cover over its middle.
+    EXPECT_TRUE(Near(Pixel(60, 390), kWhite)) << Pixel(60, 390);
+    EXPECT_TRUE(Near(Pixel(75, 390), kGreen)) << Pixel(75, 390);
+    // The mask (185..235 x 65..115) cuts the 100 px wide bar centred on x = 210.
+    EXPECT_TRUE(Near(Pixel(200, 90), (Rgba{255, 255, 0, 255}))) << Pixel(200, 90);
+    EXPECT_TRUE(Near(Pixel(170, 90), kBlack)) << Pixel(170, 90);
+    EXPECT_TRUE(Near(Pixel(250, 90), kBlack)) << Pixel(250, 90);
+    // The text: bright pixels inside its rectangle (35..235 x 120..160), none in the strips
+    // just outside it.
+    int inside = 0, outside = 0;
+    for (int y = 110; y < 170; ++y) {
+        for (int x = 20; x < 250; ++x) {
+            const Rgba p = Pixel(x, y);
+            if (p.r + p.g + p.b < 300) continue;
+            const bool in = x >= 35 && x < 235 && y >= 120 && y < 160;
+            (in ? inside : outside)++;
+        }
+    }
+    EXPECT_GT(inside, 100);
+    EXPECT_EQ(outside, 0);
+
+    // Hiding the canvas takes all of it off the screen.
+    canvas->SetActive(false);
+    top->SetActive(false);
+    Draw();
+    EXPECT_TRUE(Near(Pixel(135, 240), kRed)) << Pixel(135, 240);
+    EXPECT_TRUE(Near(Pixel(60, 390), kBlack)) << Pixel(60, 390);
 }

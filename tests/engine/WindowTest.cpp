@@ -15,6 +15,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/TextInput.h"
 
 using namespace Engine;
 
@@ -271,4 +272,48 @@ TEST_F(WindowTest, AScheduledScreenshotClosesTheWindowAndQuitEndsTheLoop) {
     quit.type = SDL_QUIT;
     Push(quit);
     EXPECT_FALSE(window->NextFrame(*other));
+}
+
+TEST_F(WindowTest, TypedTextAndEditingKeysGoToTextInputWhichTurnsPlatformInputOnAndOff) {
+    TextInput::Reset();
+    Step();
+    EXPECT_FALSE(SDL_IsTextInputActive()) << "off until a field wants it";
+    TextInput::SetWanted(true);
+    Step();
+    EXPECT_TRUE(SDL_IsTextInputActive());
+
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(text.text.text, "phi công", sizeof text.text.text);
+    window->HandleEvent(text, *world);
+    window->HandleEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE), *world);
+    SDL_Event held = Key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE);
+    held.key.repeat = 1;
+    window->HandleEvent(held, *world);
+    window->HandleEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN), *world);
+    window->HandleEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_A), *world);  // typed keys come as text
+    std::vector<TextInput::Event> events;
+    TextInput::TakeEvents(events);
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_FALSE(events[0].isKey);
+    EXPECT_EQ(events[0].text, "phi công");
+    EXPECT_TRUE(events[1].isKey && events[1].key == TextInput::Key::Backspace);
+    EXPECT_TRUE(events[2].isKey && events[2].key == TextInput::Key::Backspace);
+    EXPECT_TRUE(events[3].isKey && events[3].key == TextInput::Key::Enter);
+
+    TextInput::SetWanted(false);
+    Step();
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    TextInput::Reset();
+}
+
+TEST_F(WindowTest, TheFrameStartHandlerRunsBeforeTheInputFrameWithTheFramesDelta) {
+    float seen = -1;
+    window->SetFrameStartHandler([&seen](float dt) {
+        seen = dt;
+        Input::PointerDown({50, 60});  // as a script delivers it
+    });
+    Step();
+    EXPECT_FLOAT_EQ(seen, window->deltaTime());
+    EXPECT_TRUE(Input::GetMouseButtonDown(0)) << "delivered before the frame it belongs to";
 }

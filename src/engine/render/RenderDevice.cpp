@@ -156,8 +156,36 @@ void RenderDevice::SetView(int x, int y, int width, int height) {
     _viewSet = true;
 }
 
+RenderDevice::PixelRect RenderDevice::ToPixels(Rect rect) const {
+    return {int(std::floor(rect.x)), int(std::floor(float(_view[3]) - rect.y - rect.height)),
+            std::max(0, int(std::ceil(rect.width))), std::max(0, int(std::ceil(rect.height)))};
+}
+
+void RenderDevice::ApplyClip(const PixelRect* r) {
+    if (!r) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        return;
+    }
+    // An empty SDL clip rectangle means no clip at all; a clip of nothing must hide everything.
+    const SDL_Rect sdlRect{r->x, r->y, std::max(1, r->w), std::max(1, r->h)};
+    const SDL_Rect offView{-2, -2, 1, 1};
+    SDL_RenderSetClipRect(_renderer, r->w > 0 && r->h > 0 ? &sdlRect : &offView);
+}
+
+void RenderDevice::SetClip(Rect rect) {
+    _clip = ToPixels(rect);
+    _clipped = true;
+    ApplyClip(&_clip);
+}
+
+void RenderDevice::ClearClip() {
+    _clipped = false;
+    ApplyClip(nullptr);
+}
+
 void RenderDevice::BeginFrame(Color background) {
     _drawCalls = 0;
+    _clipped = false;
     SDL_RenderSetViewport(_renderer, nullptr);
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
@@ -292,10 +320,15 @@ void RenderDevice::DrawTiled(std::string_view path, Rect rect, Vec2 tiling, Vec2
     const bool exact =
         std::fabs(float(t.width) - whole.x) <= 1 && std::fabs(float(t.height) - whole.y) <= 1;
 
-    const SDL_Rect clip{int(std::floor(rect.x)),
-                        int(std::floor(float(_view[3]) - rect.y - rect.height)),
-                        int(std::ceil(rect.width)), int(std::ceil(rect.height))};
-    SDL_RenderSetClipRect(_renderer, &clip);
+    // The tiles overhang the rectangle; cut them to it (and to the clip set, if any).
+    PixelRect clip = ToPixels(rect);
+    if (_clipped) {
+        const int left = std::max(clip.x, _clip.x), top = std::max(clip.y, _clip.y);
+        const int right = std::min(clip.x + clip.w, _clip.x + _clip.w);
+        const int bottom = std::min(clip.y + clip.h, _clip.y + _clip.h);
+        clip = {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    }
+    ApplyClip(&clip);
     // Only the fraction matters (the texture repeats every unit), and a backdrop that has
     // scrolled for an hour must not drift into float noise.
     offset = {offset.x - std::floor(offset.x), offset.y - std::floor(offset.y)};
@@ -317,7 +350,7 @@ void RenderDevice::DrawTiled(std::string_view path, Rect rect, Vec2 tiling, Vec2
             Copy(t, d, false);
         }
     }
-    SDL_RenderSetClipRect(_renderer, nullptr);
+    ApplyClip(_clipped ? &_clip : nullptr);
 }
 
 void RenderDevice::DrawText(const TextRun& run) {

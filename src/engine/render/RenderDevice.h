@@ -52,6 +52,11 @@ public:
     // Cache housekeeping; call once per presented frame.
     void EndFrame();
 
+    // Later draws stay inside `rect` (screen pixels of the view) until the clip is cleared or
+    // the frame ends.
+    void SetClip(Rect rect);
+    void ClearClip();
+
     void FillRect(Rect rect, Color color, BlendMode blend = BlendMode::Alpha);
     void DrawSprite(std::string_view path, const SpriteDraw& draw);
     void DrawSprite(SpriteAsset& asset, const SpriteDraw& draw);
@@ -77,12 +82,20 @@ private:
     const Texture* Fill(int width, int height, uint32_t rgb);
     void TrimCache(std::unordered_map<uint64_t, Texture>& cache, long maxAge);
     void Copy(const Texture& texture, const SpriteDraw& draw, bool snap);
+    // The clip in SDL's terms (output pixels of the viewport, y down).
+    struct PixelRect {
+        int x, y, w, h;
+    };
+    PixelRect ToPixels(Rect rect) const;
+    void ApplyClip(const PixelRect* rect);
 
     SDL_Renderer* _renderer;
     uint32_t _serial;
     long _frame = 1;
     int _view[4] = {0, 0, 0, 0};
     bool _viewSet = false;
+    bool _clipped = false;
+    PixelRect _clip{0, 0, 0, 0};
     int _drawCalls = 0;
     bool _software;
     std::unordered_map<uint64_t, Texture> _rotated;

@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/ui/Graphic.h"
 
 namespace Engine {
 
@@ -123,6 +124,102 @@ void Renderer::Render(RenderDevice& device) {
             Log::Error(std::string("Drawing ") + d->gameObject().name() + " failed: " + e.what());
         }
     }
+    RenderUI(device);
+}
+
+namespace {
+HAlign HorizontalOf(TextAnchor a) {
+    switch (a) {
+        case TextAnchor::UpperLeft:
+        case TextAnchor::MiddleLeft:
+        case TextAnchor::LowerLeft:
+            return HAlign::Left;
+        case TextAnchor::UpperRight:
+        case TextAnchor::MiddleRight:
+        case TextAnchor::LowerRight:
+            return HAlign::Right;
+        default:
+            return HAlign::Center;
+    }
+}
+
+VAlign VerticalOf(TextAnchor a) {
+    switch (a) {
+        case TextAnchor::UpperLeft:
+        case TextAnchor::UpperCenter:
+        case TextAnchor::UpperRight:
+            return VAlign::Top;
+        case TextAnchor::LowerLeft:
+        case TextAnchor::LowerCenter:
+        case TextAnchor::LowerRight:
+            return VAlign::Bottom;
+        default:
+            return VAlign::Middle;
+    }
+}
+
+bool Covers(const Rect& clip, const Rect& rect) {
+    return clip.x <= rect.x && clip.y <= rect.y && clip.x + clip.width >= rect.x + rect.width &&
+           clip.y + clip.height >= rect.y + rect.height;
+}
+}  // namespace
+
+void Renderer::RenderUI(RenderDevice& device) {
+    UISystem* ui = _world->FindSystem<UISystem>();
+    if (!ui) return;
+    ui->CollectDrawItems(_uiItems);
+    bool clipped = false;
+    Rect clip;
+    for (const UIDrawItem& item : _uiItems) {
+        if (item.color.a <= 0 || item.rect.width <= 0 || item.rect.height <= 0) continue;
+        // Only a mask that cuts into the item costs a clip change.
+        const bool wantClip = !Covers(item.clip, item.rect);
+        if (wantClip && (!clipped || !(clip == item.clip))) {
+            device.SetClip(item.clip);
+            clip = item.clip;
+            clipped = true;
+        } else if (!wantClip && clipped) {
+            device.ClearClip();
+            clipped = false;
+        }
+        if (item.graphic->kind() == Graphic::Kind::Image) {
+            const auto& image = static_cast<const Image&>(*item.graphic);
+            if (image.sprite().empty()) {
+                device.FillRect(item.rect, item.color);
+                continue;
+            }
+            SpriteAsset& asset = *device.sprites().Asset(image.sprite());
+            SpriteDraw d;
+            d.size = {item.rect.width, item.rect.height};
+            if (image.preserveAspect() && asset.naturalSize.x > 0 && asset.naturalSize.y > 0) {
+                const float fit = std::min(item.rect.width / asset.naturalSize.x,
+                                           item.rect.height / asset.naturalSize.y);
+                d.size = {asset.naturalSize.x * fit, asset.naturalSize.y * fit};
+            }
+            d.center = {item.rect.x + item.rect.width * 0.5f,
+                        item.rect.y + item.rect.height * 0.5f};
+            d.color = item.color;
+            device.DrawSprite(asset, d);
+        } else {
+            const auto& text = static_cast<const Text&>(*item.graphic);
+            TextRun run;
+            run.text = text.text();
+            run.fontSize = text.fontSize() * item.scale.y;
+            if (run.fontSize < 1) continue;
+            run.color = item.color;
+            run.box = item.rect;
+            run.hAlign = HorizontalOf(text.alignment());
+            run.vAlign = VerticalOf(text.alignment());
+            run.wrap = text.wrap();
+            run.rich = text.richText();
+            // UI fonts are resource paths; the text cache looks names up under Fonts/.
+            std::string_view font = text.font();
+            if (font.rfind("Fonts/", 0) == 0) font.remove_prefix(6);
+            run.font = font;
+            device.DrawText(run);
+        }
+    }
+    if (clipped) device.ClearClip();
 }
 
 }  // namespace Engine

@@ -5,14 +5,15 @@
 #include "engine/Math.h"
 #include "engine/World.h"
 #include "engine/render/Drawable.h"
+#include "engine/ui/UISystem.h"
 
 namespace Engine {
 
 class RenderDevice;
 
-// Draws a world: every active drawable, in sorting order, through the main camera. The window
-// calls Render once per frame after World::Frame; headless runs never do, so drawing costs
-// nothing there.
+// Draws a world: every active drawable, in sorting order, through the main camera, then its UI
+// (every canvas's graphics, back to front, in screen pixels) over it. The window calls Render
+// once per frame after World::Frame; headless runs never do, so drawing costs nothing there.
 class Renderer : public WorldSystem {
 public:
     explicit Renderer(World& world) : _world(&world) {}
@@ -26,6 +27,8 @@ public:
 
 private:
     friend class Drawable;
+    void RenderUI(RenderDevice& device);
+
     void Add(Drawable* d);
     void Remove(Drawable* d);
     void MarkUnsorted() { _sorted = false; }
@@ -34,6 +37,7 @@ private:
     std::vector<Drawable*> _drawables;
     bool _sorted = true;
     uint64_t _nextSequence = 0;
+    std::vector<UIDrawItem> _uiItems;  // kept between frames: no allocation per frame
 };
 
 }  // namespace Engine

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Math.h"
+#include "engine/anim/ColorTarget.h"
 #include "engine/render/Drawable.h"
 
 namespace Engine {
@@ -10,8 +11,9 @@ namespace Engine {
 struct SpriteAsset;
 
 // A sprite (resource path) drawn centred on the object, `size` world units across before the
-// object's scale; a negative scale flips like flipX/flipY.
-class SpriteRenderer : public Drawable {
+// object's scale; a negative scale flips like flipX/flipY. Animation clips key its colour and
+// swap its sprite.
+class SpriteRenderer : public Drawable, public ColorTarget {
 public:
     const std::string& sprite() const { return _sprite; }
     void SetSprite(std::string path);
@@ -23,6 +25,11 @@ public:
     void SetFlipX(bool flip) { _flipX = flip; }
     bool flipY() const { return _flipY; }
     void SetFlipY(bool flip) { _flipY = flip; }
+
+    Color AnimatedColor() const override { return _color; }
+    void SetAnimatedColor(Color color) override { _color = color; }
+    const std::string& AnimatedSprite() const override { return _sprite; }
+    void SetAnimatedSprite(const std::string& path) override { SetSprite(path); }
 
     void Draw(DrawContext& context) override;
 

@@ -7,6 +7,11 @@
 
 namespace Engine {
 
+const std::string& TextRenderer::AnimatedSprite() const {
+    static const std::string kNone;
+    return kNone;
+}
+
 void TextRenderer::Draw(DrawContext& ctx) {
     if (_text.empty() || _color.a <= 0) return;
     const Transform& t = transform();

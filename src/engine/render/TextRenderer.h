@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Math.h"
+#include "engine/anim/ColorTarget.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/Text.h"
 
@@ -10,8 +11,9 @@ namespace Engine {
 
 // Text in the world: laid out in a box of `boxSize` world units centred on the object (a zero
 // width means one unwrapped line per paragraph, aligned about the centre), with the font size
-// in world units; both follow the object's scale.
-class TextRenderer : public Drawable {
+// in world units; both follow the object's scale. Animation clips key its colour (it has no
+// sprite to swap).
+class TextRenderer : public Drawable, public ColorTarget {
 public:
     const std::string& text() const { return _text; }
     void SetText(std::string text) { _text = std::move(text); }
@@ -31,6 +33,11 @@ public:
     void SetRich(bool rich) { _rich = rich; }
     const std::string& font() const { return _font; }
     void SetFont(std::string name) { _font = std::move(name); }
+
+    Color AnimatedColor() const override { return _color; }
+    void SetAnimatedColor(Color color) override { _color = color; }
+    const std::string& AnimatedSprite() const override;
+    void SetAnimatedSprite(const std::string& /*path*/) override {}
 
     void Draw(DrawContext& context) override;
 
