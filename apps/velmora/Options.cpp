@@ -70,6 +70,9 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
         } else if (flag == "--autopilot") {
             if (!noValue()) return false;
             out.autopilot = true;
+        } else if (flag == "--dev-commands") {
+            if (!noValue()) return false;
+            out.devCommands = true;
         } else if (flag == "--check-content") {
             if (!noValue()) return false;
             out.checkContent = true;
@@ -164,6 +167,8 @@ With no flags, opens the game window (a display is needed). Flags:
                        in pixels of a 1080x1920 screen, y down
   --commands FILE      developer commands, JSON lines {"t": 2, "cmd": "add_coin", "data": "500"}
   --autopilot          a built-in player steers the ship
+  --dev-commands       window mode: take developer commands on a local socket in
+                       $XDG_RUNTIME_DIR, readable and writable by this user only
   --trace FILE         write JSON lines of what happened (frame, t, rt, kind, name)
   --dump-state FILE    write {"saved": <preferences>, "run": <run state>} at exit
   --check-content      check every template and scene; print one line per problem, exit 1 if any

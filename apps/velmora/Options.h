@@ -10,6 +10,7 @@ struct Options {
     bool version = false;
     bool headless = false;
     bool autopilot = false;
+    bool devCommands = false;
     bool checkContent = false;
     std::string dataDir;    // empty: the user's data folder
     std::string resources;  // empty: the source tree's resources folder

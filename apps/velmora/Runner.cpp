@@ -30,6 +30,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "game/GameComponents.h"
 #include "game/PersistentManagers.h"
+#include "game/cheats/CheatHandler.h"
 
 namespace fs = std::filesystem;
 using namespace Engine;
@@ -198,6 +199,10 @@ int Run(const Options& o) {
         Scripts scripts{InputTimeline(std::move(pointer)), CommandTimeline(std::move(commands))};
         // The long-lived managers exist before any scene, as the start-up sequence leaves them.
         App::PersistentManagers::Create();
+        // Developer commands only for runs that ask for them (and debug builds).
+        Cheats::CheatHandler::StartIfWanted({.headless = o.headless,
+                                             .commandsFile = !o.commands.empty(),
+                                             .devCommands = o.devCommands});
         if (!Scenes::LoadScene(scene)) {
             exitCode = Fail("the start scene \"" + scene + "\" could not be loaded");
         } else {

@@ -265,6 +265,21 @@ TEST_F(App, Level1DraggedUnderEachEnemyRunsFromItsWaveTitleToWonAndDumpsTheRun) 
     }
 }
 
+TEST_F(App, DeveloperCommandsFromTheCommandsFileChangeTheSavedCoins) {
+    const fs::path commands = File("commands.jsonl",
+                                   "{\"t\": 0.5, \"cmd\": \"add_coin\", \"data\": \"500\"}\n"
+                                   "{\"t\": 0.6, \"cmd\": \"add_coin\", \"data\": \"abc\"}\n"
+                                   "{\"t\": 0.7, \"cmd\": \"add_gem\", \"data\": \"7\"}\n");
+    const fs::path dump = _dir / "state.json";
+    const RunResult r =
+        Run({"--headless", "--data-dir", DataDir(), "--scene", "Level1", "--seconds", "1",
+             "--commands", commands.string(), "--dump-state", dump.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto saved = nlohmann::json::parse(ReadAll(dump))["saved"];
+    EXPECT_EQ(saved["coin"], 500) << "\"abc\" adds nothing";
+    EXPECT_EQ(saved["gem"], 7);
+}
+
 TEST_F(App, WindowModeRunsTheSameSceneAndQuitsCleanly) {
     const fs::path trace = _dir / "trace.jsonl";
     const fs::path commands = File("commands.jsonl", "{\"t\": 0.1, \"cmd\": \"ping\"}\n");
