@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/ObjectTree.h"
 #include "engine/Resources.h"
+#include "engine/TempResources.h"
 #include "engine/Template.h"
 #include "engine/World.h"
 #include "engine/anim/Animator.h"
@@ -23,30 +24,13 @@ namespace {
 // Drawing components authored in templates, in a temporary resources root.
 class RenderContent : public ::testing::Test {
 protected:
-    void SetUp() override {
-        RegisterEngineComponents();
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "velmora-render-content-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _root = pattern;
-        _previousRoot = Resources::Root();
-        Resources::SetRoot(_root.string());
-        Log::SetStderrEnabled(false);
-    }
-    void TearDown() override {
-        Log::SetStderrEnabled(true);
-        Resources::SetRoot(_previousRoot);
-        std::filesystem::remove_all(_root);
-    }
+    void SetUp() override { RegisterEngineComponents(); }
     void Write(const std::string& relative, const std::string& content) {
-        const auto path = _root / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << content;
+        _temp.Write(relative, content);
     }
 
     World world;
-    std::filesystem::path _root;
-    std::string _previousRoot;
+    TempResources _temp{"velmora-render-content"};
 };
 
 }  // namespace

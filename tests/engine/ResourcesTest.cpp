@@ -15,6 +15,7 @@
 #include "engine/Physics.h"
 #include "engine/Resources.h"
 #include "engine/Scenes.h"
+#include "engine/TempResources.h"
 #include "engine/Template.h"
 #include "engine/Trace.h"
 #include "engine/World.h"
@@ -106,25 +107,9 @@ void RegisterTestComponents() {
 // A resources root in a fresh temporary folder.
 class ResourcesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        RegisterTestComponents();
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "velmora-resources-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _root = pattern;
-        _previousRoot = Resources::Root();
-        Resources::SetRoot(_root.string());
-        Log::SetStderrEnabled(false);
-    }
-    void TearDown() override {
-        Log::SetStderrEnabled(true);
-        Resources::SetRoot(_previousRoot);
-        std::filesystem::remove_all(_root);
-    }
+    void SetUp() override { RegisterTestComponents(); }
     void Write(const std::string& relative, const std::string& content) {
-        const auto path = _root / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << content;
+        _temp.Write(relative, content);
     }
     // Lines logged at error level.
     static std::vector<std::string> Errors(const LogCapture& log) {
@@ -135,8 +120,7 @@ protected:
         return out;
     }
 
-    std::filesystem::path _root;
-    std::string _previousRoot;
+    TempResources _temp{"velmora-resources"};
 };
 
 const char* kShip = R"({

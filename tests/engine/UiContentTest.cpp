@@ -9,6 +9,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/TempResources.h"
 #include "engine/Template.h"
 #include "engine/UiFixture.h"
 #include "engine/anim/Animator.h"
@@ -28,28 +29,13 @@ protected:
     void SetUp() override {
         UiFixture::SetUp();
         RegisterEngineComponents();
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "velmora-ui-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _root = pattern;
-        _previousRoot = Resources::Root();
-        Resources::SetRoot(_root.string());
-        Log::SetStderrEnabled(false);
     }
-    void TearDown() override {
-        Log::SetStderrEnabled(true);
-        Resources::SetRoot(_previousRoot);
-        std::filesystem::remove_all(_root);
-        UiFixture::TearDown();
-    }
+    void TearDown() override { UiFixture::TearDown(); }
     void Write(const std::string& relative, const std::string& content) {
-        const auto path = _root / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << content;
+        _temp.Write(relative, content);
     }
 
-    std::filesystem::path _root;
-    std::string _previousRoot;
+    TempResources _temp{"velmora-ui"};
 };
 
 constexpr const char* kPopup = R"({
