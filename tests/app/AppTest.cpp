@@ -289,9 +289,18 @@ TEST_F(App, WindowModeRunsTheSameSceneAndQuitsCleanly) {
     ASSERT_EQ(r.code, 0) << r.err;
     const auto lines = Lines(ReadAll(trace));
     ASSERT_FALSE(lines.empty());
-    const auto first = nlohmann::json::parse(lines[0]);
-    EXPECT_EQ(first["kind"], "scene");
-    EXPECT_EQ(first["name"], "EngineTest");
+    // Log lines may come first (a debug build's developer tools announce themselves).
+    nlohmann::json firstScene;
+    for (const auto& text : lines) {
+        const auto line = nlohmann::json::parse(text);
+        if (line["kind"] == "scene") {
+            firstScene = line;
+            break;
+        }
+    }
+    ASSERT_FALSE(firstScene.is_null());
+    EXPECT_EQ(firstScene["name"], "EngineTest");
+    EXPECT_EQ(firstScene["frame"], 0) << "loaded before the first frame";
     const auto last = nlohmann::json::parse(lines.back());
     EXPECT_THAT(last.value("message", ""), HasSubstr("ping")) << "frames ran and took commands";
     EXPECT_GT(last["frame"].get<long>(), 0);

@@ -1,5 +1,6 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -324,7 +325,8 @@ TEST(MixerAudio, VoicesOnChannelsWithPauseStopAndDevicePause) {
 }
 
 TEST(MixerAudio, AnUndecodableClipIsReportedAndNotPlayed) {
-    const auto dir = std::filesystem::temp_directory_path() / "velmora-audio-test";
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("velmora-audio-test-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir / "Audio");
     std::ofstream(dir / "Audio" / "broken.wav") << "RIFF nonsense";
     ResourceFiles::SetRoot(dir.string());

@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "framework/InvalidCastError.h"
 #include "framework/ServiceLocator.h"
+#include "game/GameTestSupport.h"
 
 namespace {
 
@@ -29,15 +30,14 @@ protected:
     void SetUp() override {
         Engine::AsyncLoop::Reset();
         Engine::Log::SetStderrEnabled(false);
-        _dataDir = (std::filesystem::path(::testing::TempDir()) / "velmora_game_remote").string();
-        std::filesystem::remove_all(_dataDir);
-        std::filesystem::create_directories(_dataDir);
+        // Its own folder: CTest runs the cases of this suite side by side.
+        _dataDir = _folder.path();
+        ASSERT_FALSE(_dataDir.empty());
     }
     void TearDown() override {
         Engine::AsyncLoop::Reset();
         Halvorin::LocalServices::Install(Halvorin::LocalServiceSettings());
         Engine::Log::SetStderrEnabled(true);
-        std::filesystem::remove_all(_dataDir);
     }
 
     // One run of the game over the data folder, past its one-second start.
@@ -54,6 +54,7 @@ protected:
         return manager;
     }
 
+    GameTest::TempDir _folder;
     std::string _dataDir;
 };
 
