@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Template.h"
 #include "engine/World.h"
+#include "game/battle/Autopilot.h"
 #include "game/progress/ManagerData.h"
 
 namespace App {
@@ -14,6 +15,7 @@ Engine::GameObject* PersistentManagers::Create() {
         return data ? data->RunFields() : nlohmann::json::object();
     });
     if (ManagerData* data = ManagerData::Instance()) return &data->gameObject();
+    Autopilot::CreateIfWanted();
     Engine::GameObject* managers = Engine::Instantiate(kTemplate);
     if (managers) managers->world().DontDestroyOnLoad(managers);
     return managers;

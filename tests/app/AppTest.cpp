@@ -265,6 +265,24 @@ TEST_F(App, Level1DraggedUnderEachEnemyRunsFromItsWaveTitleToWonAndDumpsTheRun) 
     }
 }
 
+TEST_F(App, TheAutopilotWinsLevel1WithoutAnInputScript) {
+    const fs::path trace = _dir / "trace.jsonl";
+    for (const bool autopilot : {false, true}) {
+        std::vector<std::string> args{"--headless", "--data-dir", DataDir(),
+                                      "--scene",    "Level1",     "--seconds",
+                                      "25",         "--trace",    trace.string()};
+        if (autopilot) args.push_back("--autopilot");
+        const RunResult r = Run(args);
+        ASSERT_EQ(r.code, 0) << r.err;
+        int won = 0;
+        for (const auto& text : Lines(ReadAll(trace))) {
+            const auto line = nlohmann::json::parse(text);
+            if (line["kind"] == "event" && line["name"] == "Won") ++won;
+        }
+        EXPECT_EQ(won, autopilot ? 1 : 0) << (autopilot ? "with" : "without") << " the autopilot";
+    }
+}
+
 TEST_F(App, DeveloperCommandsFromTheCommandsFileChangeTheSavedCoins) {
     const fs::path commands = File("commands.jsonl",
                                    "{\"t\": 0.5, \"cmd\": \"add_coin\", \"data\": \"500\"}\n"
