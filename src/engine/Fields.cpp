@@ -113,24 +113,6 @@ bool ReadNumbers(const nlohmann::json& j, std::size_t minCount, std::size_t maxC
     return true;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-bool ParseHexColor(const std::string& s, Color& out) {
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
-    float channels[4] = {1, 1, 1, 1};
-    for (std::size_t i = 1, c = 0; i < s.size(); i += 2, ++c) {
-        const int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
-        if (hi < 0 || lo < 0) return false;
-        channels[c] = static_cast<float>(hi * 16 + lo) / 255.0f;
-    }
-    out = {channels[0], channels[1], channels[2], channels[3]};
-    return true;
-}
 }  // namespace
 
 void FieldCodec<Vec2>::Read(const nlohmann::json& j, Vec2& out, FieldReader& r,

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/Application.h"
 #include "engine/Display.h"
 #include "engine/Input.h"
+#include "engine/ResourceFiles.h"
 #include "engine/Resources.h"
 
 namespace Engine {
@@ -70,18 +69,12 @@ bool ReadTime(const nlohmann::json& line, double& t, std::string& why) {
 }
 
 bool ReadFile(const std::string& path, std::string& text, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto content = ReadFileText(path);
+    if (!content) {
         error = path + ": cannot be read";
         return false;
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    text = std::move(content).str();
+    text = std::move(*content);
     return true;
 }
 

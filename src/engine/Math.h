@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
+#include <string_view>
 
 namespace Engine {
 
@@ -78,5 +80,25 @@ struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     constexpr bool operator==(const Color&) const = default;
 };
+
+// "#RRGGBB" or "#RRGGBBAA" (alpha 1 when absent); false, leaving `out` alone, for anything else.
+// Content, rich-text markup and animation keys all write colours this way.
+inline bool ParseHexColor(std::string_view s, Color& out) {
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+    auto hex = [](char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    float channels[4] = {1, 1, 1, 1};
+    for (std::size_t i = 1, c = 0; i < s.size(); i += 2, ++c) {
+        const int hi = hex(s[i]), lo = hex(s[i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        channels[c] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    out = {channels[0], channels[1], channels[2], channels[3]};
+    return true;
+}
 
 }  // namespace Engine

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,5 +19,8 @@ public:
     // The full file name of the first "<root>/<path><ext>" that exists, or "" when none does.
     static std::string Find(std::string_view path, std::initializer_list<std::string_view> exts);
 };
+
+// The whole content of a file, or nothing when it cannot be opened or read.
+std::optional<std::string> ReadFileText(const std::filesystem::path& file);
 
 }  // namespace Engine

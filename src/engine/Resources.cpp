@@ -1,8 +1,6 @@
 #include "engine/Resources.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 #include <unordered_map>
 
@@ -55,15 +53,6 @@ std::optional<Found> FindWithExtension(std::string_view path,
         if (fs::is_regular_file(full, ec)) return Found{std::move(full), std::move(rel)};
     }
     return std::nullopt;
-}
-
-std::optional<std::string> ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(text).str();
 }
 
 bool CachedExists(std::unordered_map<std::string, bool>& cache, std::string_view path,
@@ -140,7 +129,7 @@ std::shared_ptr<const std::string> Resources::LoadTextShared(std::string_view pa
     if (it != s.texts.end()) return it->second;
     std::shared_ptr<const std::string> text;
     if (auto found = FindWithExtension(path, {".json", ".txt"})) {
-        if (auto content = ReadFile(found->path)) {
+        if (auto content = ReadFileText(found->path)) {
             text = std::make_shared<const std::string>(std::move(*content));
         } else {
             Log::Error(found->file + ": cannot be read");
@@ -200,7 +189,7 @@ std::shared_ptr<const Template> Detail::LoadTemplateQuietly(std::string_view pat
     auto found = FindWithExtension(path, {".json"});
     if (!found)
         return fail("Template \"" + key + "\" not found (no " + key + ".json in " + s.root + ")");
-    auto text = ReadFile(found->path);
+    auto text = ReadFileText(found->path);
     if (!text) return fail(found->file + ": cannot be read");
     std::string error;
     auto json = ParseJson(*text, found->file, &error);
@@ -270,7 +259,7 @@ std::vector<std::string> Resources::CheckContent() {
             }
             problems.insert(problems.end(), t->problems().begin(), t->problems().end());
         } else {
-            auto text = ReadFile(root / file);
+            auto text = ReadFileText(root / file);
             std::string error;
             if (!text) {
                 problems.push_back(file + ": cannot be read");

@@ -1,11 +1,10 @@
 #include "engine/Template.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "engine/Log.h"
 #include "engine/ObjectTree.h"
+#include "engine/ResourceFiles.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
 
@@ -302,15 +301,13 @@ std::optional<SceneDesc> ReadScene(std::string_view name, const ProblemList& pro
         problems.Add("", "scene \"" + std::string(name) + "\" not found");
         return std::nullopt;
     }
-    std::ifstream in(*text, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (!in) {
+    const auto content = ReadFileText(*text);
+    if (!content) {
         problems.Add("", "cannot be read");
         return std::nullopt;
     }
     std::string error;
-    auto json = ParseJson(content.str(), file, &error);
+    auto json = ParseJson(*content, file, &error);
     if (!json) {
         // The parse message already starts with the file name.
         problems.Add("", error.substr(file.size() + 2));

@@ -2,12 +2,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/Log.h"
+#include "engine/ResourceFiles.h"
 
 namespace Halvorin {
 
@@ -149,14 +148,12 @@ LocalServiceSettings LocalServiceSettings::Load(const std::string& dataDir) {
         const std::filesystem::path path = std::filesystem::path(dataDir) / FileName;
         std::error_code ec;
         if (std::filesystem::exists(path, ec)) {
-            std::ifstream in(path, std::ios::binary);
-            std::stringstream text;
-            text << in.rdbuf();
-            if (in.bad()) {
+            const auto text = Engine::ReadFileText(path);
+            if (!text) {
                 Engine::Log::Error("Local service settings '" + path.string() +
                                    "': cannot be read; every local service uses its defaults");
             } else {
-                settings = Parse(text.str(), "'" + path.string() + "'");
+                settings = Parse(*text, "'" + path.string() + "'");
             }
         }
     }

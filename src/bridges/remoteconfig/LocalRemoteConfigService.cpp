@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
 
 #include "bridges/local/LocalAnswer.h"
 #include "engine/Log.h"
+#include "engine/ResourceFiles.h"
 #include "framework/AnalyticsValue.h"
 
 namespace Halvorin {
@@ -36,15 +36,6 @@ std::string TextOf(const RemoteConfigValue& value) {
         std::string operator()(const std::string& s) const { return s; }
     };
     return std::visit(Visitor{}, value);
-}
-
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
 }
 
 std::map<std::string, std::string> TextMap(const Json& object) {
@@ -98,7 +89,7 @@ std::string LocalRemoteConfigService::PathOf(const char* fileName) const {
 void LocalRemoteConfigService::LoadState() {
     if (_dataDir.empty()) return;
     const std::string path = PathOf(StateFileName);
-    const std::optional<std::string> text = ReadFile(path);
+    const std::optional<std::string> text = Engine::ReadFileText(path);
     if (!text) return;  // nothing fetched yet
     Json state;
     try {
@@ -184,7 +175,7 @@ void LocalRemoteConfigService::ReadServer() {
         _fetched.clear();  // a server without values
         return;
     }
-    const std::optional<std::string> text = ReadFile(path);
+    const std::optional<std::string> text = Engine::ReadFileText(path);
     if (!text) {
         throw std::runtime_error("The remote configuration fetch failed: '" + path +
                                  "' cannot be read");

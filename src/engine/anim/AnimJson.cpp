@@ -1,11 +1,10 @@
 #include "engine/anim/AnimJson.h"
 
 #include <cctype>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "engine/Log.h"
+#include "engine/ResourceFiles.h"
 #include "engine/Resources.h"
 
 namespace Engine {
@@ -41,14 +40,12 @@ nlohmann::json Parse(std::string_view text, DataErrors& errors) {
 }
 
 nlohmann::json ReadFile(const std::filesystem::path& path, DataErrors& errors) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const auto text = ReadFileText(path);
+    if (!text) {
         errors.Add("", "cannot read " + path.string());
         return nullptr;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), errors);
+    return Parse(*text, errors);
 }
 
 namespace {
@@ -114,15 +111,7 @@ std::shared_ptr<const void> LoadShared(
 
 bool ReadColor(const nlohmann::json& v, Color& out, int& components) {
     if (v.is_string()) {
-        const std::string s = v.get<std::string>();
-        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
-        for (char c : s.substr(1)) {
-            if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-        }
-        unsigned long bytes[4] = {0, 0, 0, 255};
-        for (std::size_t i = 0; i < (s.size() - 1) / 2; ++i)
-            bytes[i] = std::stoul(s.substr(1 + 2 * i, 2), nullptr, 16);
-        out = {bytes[0] / 255.0f, bytes[1] / 255.0f, bytes[2] / 255.0f, bytes[3] / 255.0f};
+        if (!ParseHexColor(v.get<std::string>(), out)) return false;
         components = 4;
         return true;
     }

@@ -439,9 +439,9 @@ void Animator::Bind() {
     _behaviours.clear();
     _behaviours.resize(_controller->states.size());
     for (std::size_t s = 0; s < _controller->states.size(); ++s) {
-        for (const auto& spec : _controller->states[s].behaviours) {
+        for (const auto& declared : _controller->states[s].behaviours) {
             std::string error;
-            auto made = StateBehaviour::Create(spec.type, *spec.fields, error);
+            auto made = StateBehaviour::Create(declared.type, *declared.fields, error);
             if (made) {
                 _behaviours[s].push_back(std::move(made));
             } else {

@@ -1,7 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
 #include <cstdint>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <unordered_map>
@@ -99,8 +98,7 @@ const AudioClip* AudioClip::Load(std::string_view path) {
         cache.emplace(std::move(key), nullptr);
         return nullptr;
     }
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = ReadFileText(file).value_or(std::string());
     const float length = ReadLength(bytes);
     if (length <= 0)
         Log::Warning("Audio clip \"" + std::string(path) + "\": cannot read its length from " +

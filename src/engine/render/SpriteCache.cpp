@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
 #include "engine/Log.h"
@@ -154,8 +153,7 @@ void SpriteCache::Load(SpriteAsset& asset) {
         asset.missing = true;
         return;
     }
-    std::ifstream in(asset.file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes = ReadFileText(asset.file).value_or(std::string());
     asset.vector = asset.file.ends_with(".svg");
     if (asset.vector) {
         asset.svg = std::move(bytes);

@@ -19,27 +19,6 @@ namespace {
 constexpr const char* kDefaultFont = "DejaVuSans";
 constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu/";
 
-int Hex(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// "#RRGGBB" or "#RRGGBBAA"
-bool ParseHexColor(std::string_view s, Color& out) {
-    if (s.size() != 7 && s.size() != 9) return false;
-    if (s[0] != '#') return false;
-    float c[4] = {1, 1, 1, 1};
-    for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
-        const int hi = Hex(s[i + 1]), lo = Hex(s[i + 2]);
-        if (hi < 0 || lo < 0) return false;
-        c[i / 2] = float(hi * 16 + lo) / 255.0f;
-    }
-    out = {c[0], c[1], c[2], c[3]};
-    return true;
-}
-
 bool IsContinuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
