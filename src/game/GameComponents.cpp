@@ -36,7 +36,6 @@
 #include "game/cheats/ShowFPS.h"
 #include "game/language/Language.h"
 #include "game/language/ManagerLanguage.h"
-#include "game/placeholder/PlaceholderEnemy.h"
 #include "game/progress/ManagerData.h"
 #include "game/ui/BtnPlayer.h"
 
@@ -79,7 +78,6 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<PhysicsLayerMatrix>("PhysicsLayerMatrix");
     ComponentRegistry::Register<BtnPlayer>("BtnPlayer");
     SpineController::Register();
-    ComponentRegistry::Register<PlaceholderEnemy>("PlaceholderEnemy");
     ComponentRegistry::Register<Cheats::CheatHandler>("CheatHandler");
     ComponentRegistry::Register<ShowFPS>("ShowFPS");
 }
