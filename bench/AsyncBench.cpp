@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "engine/Async.h"
+#include "engine/core/Async.h"
 
 namespace {
 std::size_t allocations = 0;

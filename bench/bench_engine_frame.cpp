@@ -11,8 +11,8 @@
 #include <new>
 #include <vector>
 
-#include "engine/Physics.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Display.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
-#include "engine/ResourceFiles.h"
-#include "engine/World.h"
+#include "engine/content/ResourceFiles.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/platform/Display.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"

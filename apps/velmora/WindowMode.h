@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Options.h"
-#include "engine/Window.h"
+#include "engine/platform/Window.h"
 
 // The game's window as the options ask for it (frame cap, screenshot), or null with `error` set
 // to one line: "no display" when there is none to open a window on.

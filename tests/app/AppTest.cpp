@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/PrefStore.h"
+#include "engine/store/PrefStore.h"
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;

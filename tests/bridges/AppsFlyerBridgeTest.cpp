@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "LocalServicesFixture.h"
+#include "bridges/LocalServicesFixture.h"
 #include "bridges/appsflyer/AppsFlyerBridge.h"
 #include "bridges/appsflyer/AppsFlyerManager.h"
 #include "bridges/appsflyer/LocalAppsFlyer.h"
 #include "bridges/firebase/FirebaseAnalyticsManager.h"
 #include "bridges/firebase/LocalFirebaseAnalytics.h"
-#include "framework/MultiAnalyticsManager.h"
+#include "framework/Analytics/MultiAnalyticsManager.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "LocalServicesFixture.h"
+#include "bridges/LocalServicesFixture.h"
 #include "bridges/firebase/FirebaseAnalyticsBridge.h"
 #include "bridges/firebase/FirebaseAnalyticsManager.h"
 #include "bridges/firebase/FirebaseInitializer.h"
 #include "bridges/firebase/FirebaseLogManager.h"
 #include "bridges/firebase/LocalCrashlytics.h"
 #include "bridges/firebase/LocalFirebaseAnalytics.h"
-#include "framework/MultiAnalyticsManager.h"
+#include "framework/Analytics/MultiAnalyticsManager.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "LocalServicesFixture.h"
+#include "bridges/LocalServicesFixture.h"
 #include "bridges/local/LocalServiceSettings.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace {
 

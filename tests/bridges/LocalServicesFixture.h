@@ -14,9 +14,9 @@
 
 #include "bridges/local/LocalServiceSettings.h"
 #include "bridges/local/LocalServices.h"
-#include "engine/Async.h"
-#include "engine/Log.h"
-#include "engine/Trace.h"
+#include "engine/core/Async.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 
 // A fresh data folder, async loop and set of local services per test, with the trace lines and
 // unobserved errors recorded.

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "LocalServicesFixture.h"
+#include "bridges/LocalServicesFixture.h"
 #include "bridges/remoteconfig/FirebaseRemoteConfigManager.h"
 #include "bridges/remoteconfig/LocalRemoteConfigService.h"
-#include "framework/InvalidCastError.h"
+#include "framework/Services/InvalidCastError.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "engine/Log.h"
-#include "engine/Resources.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Log.h"
 
 // A resources root in a fresh temporary folder for the life of a test, with stderr logging
 // silenced (tests capture what they expect); the previous root comes back afterwards.

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Async.h"
+#include "engine/core/Async.h"
 
 // A fresh async loop per test, a clock the test moves by hand, and a record of the errors that
 // reached the unobserved-error handler.

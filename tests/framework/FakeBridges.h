@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Async.h"
-#include "framework/ConsoleAnalyticsBridge.h"
-#include "framework/IAnalyticsBridge.h"
-#include "framework/ILogBridge.h"
-#include "framework/IRemoteConfigBridge.h"
+#include "engine/core/Async.h"
+#include "framework/Analytics/ConsoleAnalyticsBridge.h"
+#include "framework/Analytics/IAnalyticsBridge.h"
+#include "framework/Logs/ILogBridge.h"
+#include "framework/RemoteConfig/IRemoteConfigBridge.h"
 
 // How a fake back end answers its initialisation: with a value after some real seconds, never,
 // or with an error.

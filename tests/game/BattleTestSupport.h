@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "GameTestSupport.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/Display.h"
-#include "engine/Input.h"
-#include "engine/PrefStore.h"
-#include "engine/Template.h"
-#include "game/GameComponents.h"
-#include "game/ManagerEvents.h"
-#include "game/battle/ECSUpdate.h"
-#include "game/battle/ManagerPool.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/Template.h"
+#include "engine/platform/Display.h"
+#include "engine/platform/Input.h"
+#include "engine/store/PrefStore.h"
+#include "game/GameTestSupport.h"
+#include "game/battle/effects/ManagerPool.h"
+#include "game/battle/level/ECSUpdate.h"
+#include "game/core/GameComponents.h"
+#include "game/core/ManagerEvents.h"
 #include "game/progress/ManagerData.h"
 
 namespace GameTest {

@@ -7,9 +7,9 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/ResourceFiles.h"
-#include "engine/Resources.h"
-#include "engine/World.h"
+#include "engine/content/ResourceFiles.h"
+#include "engine/content/Resources.h"
+#include "engine/core/World.h"
 
 namespace GameTest {
 

@@ -7,7 +7,7 @@
 #include <variant>
 
 #include "bridges/appsflyer/LocalAppsFlyer.h"
-#include "framework/IAnalyticsBridge.h"
+#include "framework/Analytics/IAnalyticsBridge.h"
 
 namespace Halvorin::Internal {
 

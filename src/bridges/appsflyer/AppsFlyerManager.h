@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/BaseAnalyticsManager.h"
+#include "framework/Analytics/BaseAnalyticsManager.h"
 
 namespace Halvorin {
 

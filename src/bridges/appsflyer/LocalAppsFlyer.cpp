@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "bridges/local/LocalAnswer.h"
-#include "engine/Trace.h"
+#include "engine/core/Trace.h"
 
 namespace Halvorin {
 

@@ -7,7 +7,7 @@
 
 #include "bridges/local/JsonLinesFile.h"
 #include "bridges/local/LocalServiceSettings.h"
-#include "engine/Async.h"
+#include "engine/core/Async.h"
 
 namespace Halvorin {
 

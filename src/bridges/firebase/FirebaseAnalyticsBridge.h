@@ -6,7 +6,7 @@
 #include <variant>
 
 #include "bridges/firebase/LocalFirebaseAnalytics.h"
-#include "framework/IAnalyticsBridge.h"
+#include "framework/Analytics/IAnalyticsBridge.h"
 
 namespace Halvorin::Internal {
 

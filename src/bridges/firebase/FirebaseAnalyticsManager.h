@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "framework/BaseAnalyticsManager.h"
+#include "framework/Analytics/BaseAnalyticsManager.h"
 
 namespace Halvorin {
 

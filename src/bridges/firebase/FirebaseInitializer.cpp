@@ -5,7 +5,7 @@
 
 #include "bridges/firebase/LocalFirebaseApp.h"
 #include "bridges/local/LocalServices.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace Halvorin {
 

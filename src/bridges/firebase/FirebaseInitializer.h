@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Async.h"
+#include "engine/core/Async.h"
 
 namespace Halvorin {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "bridges/firebase/LocalCrashlytics.h"
-#include "framework/ILogBridge.h"
+#include "framework/Logs/ILogBridge.h"
 
 namespace Halvorin::Internal {
 

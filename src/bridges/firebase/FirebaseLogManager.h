@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "framework/BaseLogManager.h"
+#include "framework/Logs/BaseLogManager.h"
 
 namespace Halvorin {
 

@@ -1,6 +1,6 @@
 #include "bridges/firebase/LocalCrashlytics.h"
 
-#include "engine/Trace.h"
+#include "engine/core/Trace.h"
 
 namespace Halvorin {
 

@@ -1,6 +1,6 @@
 #include "bridges/firebase/LocalFirebaseAnalytics.h"
 
-#include "engine/Trace.h"
+#include "engine/core/Trace.h"
 
 namespace Halvorin {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bridges/local/LocalServiceSettings.h"
-#include "engine/Async.h"
+#include "engine/core/Async.h"
 
 namespace Halvorin {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/AdFormat.h"
+#include "framework/Ads/AdFormat.h"
 
 namespace Halvorin {
 

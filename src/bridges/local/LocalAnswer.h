@@ -3,7 +3,7 @@
 #include <string>
 
 #include "bridges/local/LocalServiceSettings.h"
-#include "engine/Async.h"
+#include "engine/core/Async.h"
 
 namespace Halvorin {
 

@@ -5,8 +5,8 @@
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 
-#include "engine/Log.h"
-#include "engine/ResourceFiles.h"
+#include "engine/content/ResourceFiles.h"
+#include "engine/core/Log.h"
 
 namespace Halvorin {
 

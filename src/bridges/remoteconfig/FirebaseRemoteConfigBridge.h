@@ -5,9 +5,9 @@
 #include <string>
 
 #include "bridges/remoteconfig/LocalRemoteConfigService.h"
-#include "framework/IRemoteConfigBridge.h"
-#include "framework/LocalRemoteConfigBridge.h"
-#include "framework/RemoteConfigValue.h"
+#include "framework/RemoteConfig/IRemoteConfigBridge.h"
+#include "framework/RemoteConfig/LocalRemoteConfigBridge.h"
+#include "framework/RemoteConfig/RemoteConfigValue.h"
 
 namespace Halvorin::Internal {
 

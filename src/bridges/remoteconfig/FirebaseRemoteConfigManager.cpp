@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "bridges/remoteconfig/FirebaseRemoteConfigBridge.h"
-#include "framework/LocalRemoteConfigBridge.h"
+#include "framework/RemoteConfig/LocalRemoteConfigBridge.h"
 
 namespace Halvorin {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "framework/BaseRemoteConfigManager.h"
-#include "framework/RemoteConfigValue.h"
+#include "framework/RemoteConfig/BaseRemoteConfigManager.h"
+#include "framework/RemoteConfig/RemoteConfigValue.h"
 
 namespace Halvorin {
 

@@ -9,9 +9,9 @@
 #include <stdexcept>
 
 #include "bridges/local/LocalAnswer.h"
-#include "engine/Log.h"
-#include "engine/ResourceFiles.h"
-#include "framework/AnalyticsValue.h"
+#include "engine/content/ResourceFiles.h"
+#include "engine/core/Log.h"
+#include "framework/Analytics/AnalyticsValue.h"
 
 namespace Halvorin {
 

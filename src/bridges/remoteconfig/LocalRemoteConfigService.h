@@ -7,8 +7,8 @@
 #include <string>
 
 #include "bridges/local/LocalServiceSettings.h"
-#include "engine/Async.h"
-#include "framework/RemoteConfigValue.h"
+#include "engine/core/Async.h"
+#include "framework/RemoteConfig/RemoteConfigValue.h"
 
 namespace Halvorin {
 

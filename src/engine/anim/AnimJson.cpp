@@ -3,9 +3,9 @@
 #include <cctype>
 #include <map>
 
-#include "engine/Log.h"
-#include "engine/ResourceFiles.h"
-#include "engine/Resources.h"
+#include "engine/content/ResourceFiles.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Log.h"
 
 namespace Engine {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Math.h"
 #include "engine/anim/DataErrors.h"
+#include "engine/core/Math.h"
 
 namespace Engine::AnimJson {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
 #include "engine/anim/AnimJson.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 namespace Engine {
 

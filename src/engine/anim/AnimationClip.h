@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Math.h"
-#include "engine/Object.h"
 #include "engine/anim/ColorTarget.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
 
 namespace Engine {
 

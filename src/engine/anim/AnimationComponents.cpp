@@ -1,6 +1,6 @@
-#include "engine/ComponentRegistry.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/SkeletonPlayer.h"
+#include "engine/content/ComponentRegistry.h"
 
 namespace Engine {
 

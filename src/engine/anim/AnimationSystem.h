@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 
 namespace Engine {
 

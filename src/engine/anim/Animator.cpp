@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
 #include "engine/anim/AnimJson.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 namespace Engine {
 

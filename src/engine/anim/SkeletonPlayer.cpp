@@ -1,8 +1,8 @@
 #include "engine/anim/SkeletonPlayer.h"
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
 #include "engine/anim/AnimJson.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 namespace Engine {
 

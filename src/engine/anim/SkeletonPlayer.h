@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Component.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationSystem.h"
+#include "engine/core/Component.h"
 
 namespace Engine {
 

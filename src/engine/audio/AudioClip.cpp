@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/ResourceFiles.h"
+#include "engine/content/ResourceFiles.h"
+#include "engine/core/Log.h"
 
 namespace Engine {
 

@@ -3,9 +3,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/World.h"
 #include "engine/audio/AudioBackend.h"
+#include "engine/core/Component.h"
+#include "engine/core/World.h"
 
 namespace Engine {
 

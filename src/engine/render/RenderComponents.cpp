@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ComponentRegistry.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRenderer.h"

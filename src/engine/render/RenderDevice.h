@@ -4,8 +4,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/Display.h"
-#include "engine/Math.h"
+#include "engine/core/Math.h"
+#include "engine/platform/Display.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/render/Text.h"

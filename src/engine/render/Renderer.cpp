@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <set>
 
-#include "engine/Display.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Display.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/ui/Graphic.h"
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/Math.h"
-#include "engine/World.h"
+#include "engine/core/Math.h"
+#include "engine/core/World.h"
 #include "engine/render/Drawable.h"
 #include "engine/ui/UISystem.h"
 

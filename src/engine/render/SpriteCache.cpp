@@ -9,8 +9,8 @@
 #include <cstring>
 #include <iterator>
 
-#include "engine/Log.h"
-#include "engine/ResourceFiles.h"
+#include "engine/content/ResourceFiles.h"
+#include "engine/core/Log.h"
 
 namespace Engine {
 

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;

@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Display.h"
-#include "engine/Math.h"
+#include "engine/core/Math.h"
+#include "engine/platform/Display.h"
 #include "engine/render/SpriteCache.h"
 
 struct SDL_Renderer;

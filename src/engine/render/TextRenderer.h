@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/Math.h"
 #include "engine/anim/ColorTarget.h"
+#include "engine/core/Math.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/Text.h"
 

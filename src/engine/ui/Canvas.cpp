@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "engine/World.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UISystem.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Display.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/platform/Display.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Engine {

@@ -1,8 +1,8 @@
 #include "engine/ui/EventSystem.h"
 
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/World.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/platform/Input.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/UISystem.h"

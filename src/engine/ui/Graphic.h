@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
 #include "engine/anim/ColorTarget.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace Engine {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/Object.h"
+#include "engine/core/Object.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/TextInput.h"
 

@@ -1,4 +1,4 @@
-#include "engine/ComponentRegistry.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"

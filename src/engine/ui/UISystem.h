@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "engine/Display.h"
-#include "engine/Math.h"
-#include "engine/World.h"
+#include "engine/core/Math.h"
+#include "engine/core/World.h"
+#include "engine/platform/Display.h"
 
 namespace Engine {
 

@@ -3,8 +3,8 @@
 #include <exception>
 #include <stdexcept>
 
-#include "engine/Log.h"
-#include "engine/World.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "framework/CmdReceiver/Listener.h"
 #include "framework/CmdReceiver/Message.h"
 

@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/GameObject.h"
-#include "engine/Object.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "framework/CmdReceiver/DesktopCmdSender.h"
 #include "framework/CmdReceiver/ICmdReceiverListener.h"
-#include "framework/ObserverManager.h"
+#include "framework/Services/ObserverManager.h"
 
 namespace Halvorin::Extension::CmdReceiver {
 

@@ -6,7 +6,7 @@
 
 #include "framework/CmdReceiver/IGameCmdReceiver.h"
 #include "framework/CmdReceiver/Message.h"
-#include "framework/ObserverHandle.h"
+#include "framework/Services/ObserverHandle.h"
 
 namespace Halvorin::Extension::CmdReceiver {
 

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "engine/Log.h"
-#include "engine/Messages.h"
-#include "engine/World.h"
+#include "engine/core/Log.h"
+#include "engine/core/Messages.h"
+#include "engine/core/World.h"
 
 namespace Halvorin::Extension::CmdReceiver {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "engine/Object.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "framework/CmdReceiver/DevCommandSocket.h"
 
 namespace Halvorin::Extension::CmdReceiver {

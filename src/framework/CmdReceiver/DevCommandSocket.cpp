@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace Halvorin::Extension::CmdReceiver {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/CmdReceiver/CmdReceiveObserver.h"
-#include "framework/IObserverManager.h"
+#include "framework/Services/IObserverManager.h"
 
 namespace Halvorin::Extension::CmdReceiver {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Component.h"
-#include "engine/Messages.h"
+#include "engine/core/Component.h"
+#include "engine/core/Messages.h"
 
 namespace Halvorin::Extension::CmdReceiver {
 

@@ -7,14 +7,14 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Scenes.h"
-#include "engine/World.h"
+#include "engine/content/Scenes.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "framework/CmdReceiver/DefaultGameCmdReceiver.h"
 #include "framework/CmdReceiver/DesktopCmdSender.h"
-#include "framework/ServiceLocator.h"
-#include "game/ManagerEvents.h"
+#include "framework/Services/ServiceLocator.h"
+#include "game/core/ManagerEvents.h"
 
 namespace Cheats {
 

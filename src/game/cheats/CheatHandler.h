@@ -3,13 +3,13 @@
 #include <memory>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/Object.h"
+#include "engine/content/Fields.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "framework/CmdReceiver/IGameCmdReceiver.h"
-#include "framework/ISceneManager.h"
-#include "framework/InjectAttribute.h"
-#include "game/MyEventID.h"
+#include "framework/Scenes/ISceneManager.h"
+#include "framework/Services/InjectAttribute.h"
+#include "game/core/MyEventID.h"
 #include "game/progress/ManagerData.h"
 
 namespace Cheats {

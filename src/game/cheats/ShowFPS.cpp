@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 
 namespace App {
 

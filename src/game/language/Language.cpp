@@ -1,8 +1,8 @@
 #include "game/language/Language.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
-#include "game/ManagerEvents.h"
+#include "game/core/ManagerEvents.h"
 #include "game/language/ManagerLanguage.h"
 
 namespace App {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Fields.h"
+#include "engine/content/Fields.h"
+#include "engine/core/Component.h"
 
 namespace App {
 

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Resources.h"
+#include "engine/content/Resources.h"
 
 namespace App {
 

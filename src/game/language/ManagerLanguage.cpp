@@ -1,9 +1,9 @@
 #include "game/language/ManagerLanguage.h"
 
-#include "engine/Log.h"
-#include "engine/PrefStore.h"
-#include "engine/Resources.h"
-#include "game/ManagerEvents.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/store/PrefStore.h"
+#include "game/core/ManagerEvents.h"
 #include "game/progress/PrefReader.h"
 
 namespace App {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/Singleton.h"
+#include "game/core/Singleton.h"
 #include "game/language/LanguageSelected.h"
 #include "game/language/Languages.h"
 

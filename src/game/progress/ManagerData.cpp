@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/Log.h"
-#include "engine/PrefStore.h"
-#include "engine/Resources.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/store/PrefStore.h"
 #include "game/progress/MyPlayerPrefs.h"
 #include "game/progress/PrefReader.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Fields.h"
-#include "game/Singleton.h"
+#include "engine/content/Fields.h"
+#include "game/core/Singleton.h"
 #include "game/progress/AllLevelData.h"
 #include "game/progress/AllLevelStar.h"
 #include "game/progress/Booster.h"

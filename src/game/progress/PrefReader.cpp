@@ -3,8 +3,8 @@
 #include <cmath>
 #include <variant>
 
-#include "engine/Log.h"
-#include "engine/PrefStore.h"
+#include "engine/core/Log.h"
+#include "engine/store/PrefStore.h"
 
 namespace App {
 

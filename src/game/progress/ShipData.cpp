@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/PrefStore.h"
+#include "engine/store/PrefStore.h"
 #include "game/language/ManagerLanguage.h"
 #include "game/progress/MyPlayerPrefs.h"
 #include "game/progress/MyUpgradeInfo.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/Fields.h"
+#include "engine/content/Fields.h"
 
 #include "game/progress/ShipRank.h"
 #include "game/progress/ShipType.h"

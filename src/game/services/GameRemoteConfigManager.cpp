@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bridges/remoteconfig/FirebaseRemoteConfigManager.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace App {
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "framework/BaseRemoteConfigManager.h"
-#include "framework/IRemoteConfigManager.h"
-#include "framework/Implements.h"
-#include "framework/RemoteConfigValue.h"
+#include "framework/RemoteConfig/BaseRemoteConfigManager.h"
+#include "framework/RemoteConfig/IRemoteConfigManager.h"
+#include "framework/RemoteConfig/RemoteConfigValue.h"
+#include "framework/Services/Implements.h"
 
 namespace App {
 

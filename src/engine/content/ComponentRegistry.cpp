@@ -1,0 +1,72 @@
+#include "engine/content/ComponentRegistry.h"
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace Engine {
+
+namespace {
+struct RegistryState {
+    std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName;
+    std::unordered_map<std::type_index, const ComponentType*> byType;
+};
+RegistryState& State() {
+    static RegistryState state;
+    return state;
+}
+}  // namespace
+
+const FieldInfo* ComponentType::FindField(std::string_view fieldName) const {
+    for (const auto& f : fields) {
+        if (f.name == fieldName) return &f;
+    }
+    return nullptr;
+}
+
+void ComponentRegistry::Add(ComponentType type) {
+    auto& s = State();
+    auto it = s.byName.find(type.name);
+    if (it != s.byName.end()) {
+        if (it->second->type == type.type) return;
+        throw std::logic_error("component name \"" + type.name + "\" is already registered for " +
+                               it->second->type.name());
+    }
+    auto owned = std::make_unique<ComponentType>(std::move(type));
+    s.byType.emplace(owned->type, owned.get());
+    s.byName.emplace(owned->name, std::move(owned));
+}
+
+const ComponentType* ComponentRegistry::Find(std::string_view name) {
+    auto& s = State();
+    auto it = s.byName.find(name);
+    return it == s.byName.end() ? nullptr : it->second.get();
+}
+
+const ComponentType* ComponentRegistry::Find(const std::type_info& type) {
+    auto& s = State();
+    auto it = s.byType.find(std::type_index(type));
+    return it == s.byType.end() ? nullptr : it->second;
+}
+
+const ComponentType* ComponentRegistry::Of(const Component& component) {
+    return Find(typeid(component));
+}
+
+std::vector<const ComponentType*> ComponentRegistry::All() {
+    std::vector<const ComponentType*> all;
+    for (const auto& [name, type] : State().byName)
+        all.push_back(type.get());
+    return all;
+}
+
+nlohmann::json DumpFields(const Component& component) {
+    const ComponentType* type = ComponentRegistry::Of(component);
+    if (!type) return {{"type", TypeNameOf(typeid(component))}};
+    nlohmann::json out = WriteFields(type->fields, type->selfConst(&component));
+    out["type"] = type->name;
+    return out;
+}
+
+}  // namespace Engine

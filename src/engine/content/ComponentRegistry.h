@@ -1,0 +1,86 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/content/Fields.h"
+#include "engine/core/GameObject.h"
+
+namespace Engine {
+
+// A component type that templates and scenes can name: its JSON "type", how to add one to an
+// object, and its authored fields (see Fields.h).
+struct ComponentType {
+    std::string name;
+    std::type_index type = typeid(void);
+    FieldList fields;
+    Component* (*add)(GameObject& object) = nullptr;
+    // The component as the registered type, which is what the field table's `owner` means.
+    void* (*self)(Component* component) = nullptr;
+    const void* (*selfConst)(const Component* component) = nullptr;
+
+    const FieldInfo* FindField(std::string_view fieldName) const;
+};
+
+// Every component type known by name. Registration is explicit, by functions that main() and
+// the test programs call (RegisterEngineComponents, and the game's own): a static registrar in
+// a static library is dropped by the linker whenever nothing else in its file is referenced,
+// which is exactly the case for components that only content names.
+class ComponentRegistry {
+public:
+    // The name is the class name as content writes it ("CircleCollider"). Registering the same
+    // type under the same name again is harmless; another type under a taken name throws.
+    template <class T>
+    static void Register(std::string name) {
+        ComponentType type = Make<T>(std::move(name));
+        type.fields = BuildFieldList<T>();
+        Add(std::move(type));
+    }
+    // For a class that does not declare its own Fields() (one from another library).
+    template <class T>
+    static void Register(std::string name, void (*declare)(FieldTable<T>&)) {
+        ComponentType type = Make<T>(std::move(name));
+        FieldTable<T> table(type.fields);
+        declare(table);
+        Add(std::move(type));
+    }
+
+    static const ComponentType* Find(std::string_view name);
+    static const ComponentType* Find(const std::type_info& type);
+    // The registered type of a component (its dynamic type), or null.
+    static const ComponentType* Of(const Component& component);
+    static std::vector<const ComponentType*> All();
+
+private:
+    template <class T>
+    static ComponentType Make(std::string name) {
+        static_assert(std::is_base_of_v<Component, T>);
+        static_assert(std::is_default_constructible_v<T>, "templates build components by default");
+        ComponentType type;
+        type.name = std::move(name);
+        type.type = typeid(T);
+        type.add = [](GameObject& object) -> Component* { return object.AddComponent<T>(); };
+        type.self = [](Component* c) -> void* { return static_cast<T*>(c); };
+        type.selfConst = [](const Component* c) -> const void* { return static_cast<const T*>(c); };
+        return type;
+    }
+    static void Add(ComponentType type);
+};
+
+// {"type": "Gun", "_damage": 3, ...}: every declared field of a component with its current
+// value (references as child paths from their tree's root). Unregistered types give just
+// {"type": <C++ name>}.
+nlohmann::json DumpFields(const Component& component);
+
+// Registers the engine's own components (Camera, colliders, ...). Idempotent.
+void RegisterEngineComponents();
+// Parts of it: the drawing components, the animation components and the UI widgets.
+void RegisterRenderComponents();
+void RegisterAnimationComponents();
+void RegisterUIComponents();
+
+}  // namespace Engine

@@ -1,0 +1,274 @@
+#include "engine/content/Resources.h"
+
+#include <algorithm>
+#include <system_error>
+#include <unordered_map>
+
+#include "engine/content/ObjectTree.h"
+#include "engine/content/ResourceFiles.h"
+#include "engine/content/Template.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace Engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TemplateEntry {
+    std::shared_ptr<Template> loaded;
+    std::string failure;  // why there is none
+};
+
+struct ResourceState {
+    std::string root;  // the root the caches were filled from
+    std::unordered_map<std::string, std::shared_ptr<const std::string>> texts;  // null: missing
+    std::unordered_map<std::string, TemplateEntry> templates;
+    std::unordered_map<std::string, bool> templateFiles;  // exists?
+    std::unordered_map<std::string, bool> textFiles;
+};
+ResourceState& S() {
+    static ResourceState state;
+    // The root is ResourceFiles' (shared with audio and sprites); caches follow it.
+    if (state.root != ResourceFiles::Root()) {
+        state = ResourceState{};
+        state.root = ResourceFiles::Root();
+    }
+    return state;
+}
+
+struct Found {
+    fs::path path;
+    std::string file;  // relative to the root, with extension, for messages
+};
+
+std::optional<Found> FindWithExtension(std::string_view path,
+                                       std::initializer_list<const char*> exts) {
+    if (!Resources::IsValidPath(path)) return std::nullopt;
+    for (const char* ext : exts) {
+        std::string rel = std::string(path) + ext;
+        fs::path full = fs::path(S().root) / rel;
+        std::error_code ec;
+        if (fs::is_regular_file(full, ec)) return Found{std::move(full), std::move(rel)};
+    }
+    return std::nullopt;
+}
+
+bool CachedExists(std::unordered_map<std::string, bool>& cache, std::string_view path,
+                  std::initializer_list<const char*> exts) {
+    const std::string key(path);
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    const bool exists = FindWithExtension(path, exts).has_value();
+    cache.emplace(key, exists);
+    return exists;
+}
+
+}  // namespace
+
+std::optional<nlohmann::json> ParseJson(std::string_view text, std::string_view file,
+                                        std::string* error) {
+    try {
+        return nlohmann::json::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::parse_error& e) {
+        // "[json.exception.parse_error.101] parse error at line 3, column 7: ..." without the tag.
+        std::string what = e.what();
+        const auto tagEnd = what.find("] ");
+        if (what.rfind("[json.exception", 0) == 0 && tagEnd != std::string::npos) {
+            what = what.substr(tagEnd + 2);
+        }
+        if (error) *error = std::string(file) + ": malformed JSON: " + what;
+        return std::nullopt;
+    }
+}
+
+void Resources::SetRoot(std::string root) {
+    ResourceFiles::SetRoot(std::move(root));
+    ClearCache();
+}
+
+const std::string& Resources::Root() {
+    return ResourceFiles::Root();
+}
+
+void Resources::ClearCache() {
+    auto& s = S();
+    s.texts.clear();
+    s.templates.clear();
+    s.templateFiles.clear();
+    s.textFiles.clear();
+}
+
+bool Resources::IsValidPath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
+        path.find('\0') != std::string_view::npos) {
+        return false;
+    }
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view segment = path.substr(start, end - start);
+        if (segment.empty() || segment == "." || segment == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::optional<fs::path> Resources::FindFile(std::string_view path,
+                                            std::initializer_list<const char*> exts) {
+    auto found = FindWithExtension(path, exts);
+    if (!found) return std::nullopt;
+    return found->path;
+}
+
+std::shared_ptr<const std::string> Resources::LoadTextShared(std::string_view path) {
+    auto& s = S();
+    const std::string key(path);
+    auto it = s.texts.find(key);
+    if (it != s.texts.end()) return it->second;
+    std::shared_ptr<const std::string> text;
+    if (auto found = FindWithExtension(path, {".json", ".txt"})) {
+        if (auto content = ReadFileText(found->path)) {
+            text = std::make_shared<const std::string>(std::move(*content));
+        } else {
+            Log::Error(found->file + ": cannot be read");
+        }
+    }
+    s.texts.emplace(key, text);
+    return text;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path) {
+    auto text = LoadTextShared(path);
+    if (!text) return std::nullopt;
+    return *text;
+}
+
+bool Resources::TextExists(std::string_view path) {
+    return CachedExists(S().textFiles, path, {".json", ".txt"});
+}
+
+std::optional<nlohmann::json> Resources::LoadJson(std::string_view path) {
+    auto found = FindWithExtension(path, {".json", ".txt"});
+    auto text = LoadTextShared(path);
+    if (!found || !text) {
+        Log::Error("JSON resource \"" + std::string(path) + "\" not found");
+        return std::nullopt;
+    }
+    std::string error;
+    auto parsed = ParseJson(*text, found->file, &error);
+    if (!parsed) Log::Error(error);
+    return parsed;
+}
+
+bool Resources::TemplateExists(std::string_view path) {
+    return CachedExists(S().templateFiles, path, {".json"});
+}
+
+std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
+    auto& s = S();
+    if (auto it = s.templates.find(std::string(path)); it != s.templates.end()) {
+        if (!it->second.loaded) Log::Error(it->second.failure);
+        return it->second.loaded;
+    }
+    return Detail::LoadTemplateQuietly(path);
+}
+
+std::shared_ptr<const Template> Detail::LoadTemplateQuietly(std::string_view path) {
+    auto& s = S();
+    const std::string key(path);
+    if (auto it = s.templates.find(key); it != s.templates.end()) return it->second.loaded;
+    auto fail = [&](std::string why) -> std::shared_ptr<const Template> {
+        Log::Error(why);
+        s.templates[key] = {nullptr, std::move(why)};
+        return nullptr;
+    };
+    if (!Resources::IsValidPath(path))
+        return fail("Template path \"" + key + "\" is not a resource path");
+    auto found = FindWithExtension(path, {".json"});
+    if (!found)
+        return fail("Template \"" + key + "\" not found (no " + key + ".json in " + s.root + ")");
+    auto text = ReadFileText(found->path);
+    if (!text) return fail(found->file + ": cannot be read");
+    std::string error;
+    auto json = ParseJson(*text, found->file, &error);
+    if (!json) return fail(error);
+    if (!json->is_object()) {
+        return fail(found->file + ": expected a template object, got " + JsonKind(*json));
+    }
+
+    std::vector<std::string> problems;
+    const Detail::ProblemList report(found->file, &problems);
+    auto desc = std::make_unique<Detail::ObjectDesc>(Detail::ParseObject(*json, "", report));
+    auto loaded = std::make_shared<Template>(key, found->file, std::move(desc));
+    // Cached before it is checked, so that a template placing itself finds itself (and the
+    // builder reports the cycle instead of loading forever).
+    s.templates[key] = {loaded, {}};
+    {
+        // A trial build in a world of its own, never woken, finds every field and reference
+        // problem once, here, instead of at each instantiation.
+        World scratch;
+        Detail::TreeBuilder builder(scratch, report);
+        builder.BuildTemplate(*loaded, nullptr, &report);
+        builder.ResolveReferences();
+    }
+    for (auto& line : problems) {
+        Log::Error(line);
+        loaded->AddProblem(std::move(line));
+    }
+    return loaded;
+}
+
+std::vector<std::string> Resources::CheckContent() {
+    ClearCache();
+    std::vector<std::string> problems;
+    const fs::path root(S().root);
+    std::error_code ec;
+    if (!fs::is_directory(root, ec)) {
+        problems.push_back(S().root + ": resources folder not found");
+        return problems;
+    }
+    std::vector<std::string> files;
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_regular_file(ec) && it->path().extension() == ".json") {
+            files.push_back(fs::relative(it->path(), root, ec).generic_string());
+        }
+    }
+    if (ec) problems.push_back(S().root + ": cannot list the folder: " + ec.message());
+    std::sort(files.begin(), files.end());
+
+    for (const std::string& file : files) {
+        const std::string path = file.substr(0, file.size() - 5);  // without ".json"
+        const bool isScene =
+            path.rfind("Scenes/", 0) == 0 && path.find('/', 7) == std::string::npos;
+        const bool isTemplate =
+            path.rfind("Prefabs/", 0) == 0 || path.find("/Prefabs/") != std::string::npos;
+        if (isScene) {
+            const Detail::ProblemList report(file, &problems);
+            auto scene = Detail::ReadScene(path.substr(7), report);
+            if (!scene) continue;
+            World scratch;
+            Detail::BuildSceneObjects(scratch, *scene, report);
+        } else if (isTemplate) {
+            auto t = LoadTemplate(path);
+            if (!t) {
+                problems.push_back(S().templates[path].failure);
+                continue;
+            }
+            problems.insert(problems.end(), t->problems().begin(), t->problems().end());
+        } else {
+            auto text = ReadFileText(root / file);
+            std::string error;
+            if (!text) {
+                problems.push_back(file + ": cannot be read");
+            } else if (!ParseJson(*text, file, &error)) {
+                problems.push_back(error);
+            }
+        }
+    }
+    return problems;
+}
+
+}  // namespace Engine

@@ -1,0 +1,77 @@
+#include "engine/core/Application.h"
+
+#include <utility>
+
+#include "engine/core/Log.h"
+
+namespace Engine {
+
+namespace {
+struct AppState {
+    Application::Settings settings;
+    bool quit = false;
+    Application::CommandHandler commands;
+    Application::RunStateProvider runState;
+};
+AppState& S() {
+    static AppState state;
+    return state;
+}
+}  // namespace
+
+bool Application::isHeadless() {
+    return S().settings.headless;
+}
+bool Application::autopilot() {
+    return S().settings.autopilot;
+}
+const std::string& Application::dataPath() {
+    return S().settings.dataPath;
+}
+const char* Application::version() {
+    return VELMORA_VERSION;
+}
+
+void Application::Quit() {
+    S().quit = true;
+}
+bool Application::IsQuitRequested() {
+    return S().quit;
+}
+
+Application::CommandHandler Application::SetCommandHandler(CommandHandler handler) {
+    return std::exchange(S().commands, std::move(handler));
+}
+
+void Application::DeliverCommand(const std::string& text) {
+    if (!S().commands) {
+        Log::Info("Developer command (no receiver yet): " + text);
+        return;
+    }
+    try {
+        S().commands(text);
+    } catch (const std::exception& e) {
+        Log::Error("Developer command " + text + " failed: " + e.what());
+    }
+}
+
+Application::RunStateProvider Application::SetRunStateProvider(RunStateProvider provider) {
+    return std::exchange(S().runState, std::move(provider));
+}
+
+nlohmann::json Application::RunState() {
+    if (!S().runState) return nlohmann::json::object();
+    try {
+        return S().runState();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Run state could not be read: ") + e.what());
+        return nlohmann::json::object();
+    }
+}
+
+void Application::Configure(Settings settings) {
+    S().settings = std::move(settings);
+    S().quit = false;
+}
+
+}  // namespace Engine

@@ -1,0 +1,71 @@
+#pragma once
+
+// The timed scripts of a headless run: JSON lines with "t" in unscaled seconds since start.
+//   --input     {"t": 1.5, "down": [540, 1500]}, {"t": 1.6, "move": [560, 1480]},
+//               {"t": 9, "up": [560, 1480]}   pixels of a 1080x1920 screen, y down
+//   --commands  {"t": 2, "cmd": "add_coin", "data": "500"}   ("data" optional, a string)
+// Blank lines are skipped; lines may come in any order (equal times keep file order).
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace Engine {
+
+struct PointerEvent {
+    enum class Kind { Down, Move, Up };
+    double t = 0;
+    Kind kind = Kind::Down;
+    Vec2 position;  // script pixels: 1080x1920, origin top-left, y down
+};
+
+struct CommandEvent {
+    double t = 0;
+    std::string cmd;
+    std::string data;
+    // {"cmd": ..., "data": ...}: what the command receiver is handed.
+    std::string Text() const;
+};
+
+// Parse a whole script. On the first bad line answer false with `error` set to one line naming
+// the file and line: "input.jsonl:3: expected exactly one of "down", "move", "up"".
+bool ParseInputScript(std::string_view text, std::string_view file, std::vector<PointerEvent>& out,
+                      std::string& error);
+bool ParseCommandScript(std::string_view text, std::string_view file,
+                        std::vector<CommandEvent>& out, std::string& error);
+// The same from a file; an unreadable file is an error too.
+bool ReadInputScript(const std::string& path, std::vector<PointerEvent>& out, std::string& error);
+bool ReadCommandScript(const std::string& path, std::vector<CommandEvent>& out, std::string& error);
+
+// A script position in the current Screen's pixels (origin bottom-left, y up).
+Vec2 ScriptToScreen(Vec2 scriptPosition);
+
+// Delivers script events as the clock reaches them: the runner calls DeliverUntil(time the
+// coming frame reaches) before each frame, so an event at t is seen by the first frame whose
+// unscaled time is at least t.
+class InputTimeline {
+public:
+    explicit InputTimeline(std::vector<PointerEvent> events = {});
+    void DeliverUntil(double unscaledTime);  // to Engine::Input
+    bool done() const { return _next == _events.size(); }
+
+private:
+    std::vector<PointerEvent> _events;
+    std::size_t _next = 0;
+};
+
+class CommandTimeline {
+public:
+    explicit CommandTimeline(std::vector<CommandEvent> events = {});
+    void DeliverUntil(double unscaledTime);  // to Application::DeliverCommand
+    bool done() const { return _next == _events.size(); }
+
+private:
+    std::vector<CommandEvent> _events;
+    std::size_t _next = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,431 @@
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/Display.h"
+#include "engine/platform/Input.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/TextInput.h"
+
+namespace Engine {
+
+namespace {
+constexpr std::size_t kHistory = 120;
+
+double Now() {
+    static const double frequency = double(SDL_GetPerformanceFrequency());
+    return double(SDL_GetPerformanceCounter()) / frequency;
+}
+
+void SleepUntil(double due) {
+    double left = due - Now();
+    // The OS sleep is coarse: sleep short of the mark, then spin the last moment.
+    if (left > 0.002) SDL_Delay(Uint32((left - 0.001) * 1000.0));
+    while (Now() < due) {
+    }
+}
+}  // namespace
+
+// ---- layout ----------------------------------------------------------------------------------
+
+WindowLayout WindowLayout::Fit(int windowWidth, int windowHeight, int outputWidth,
+                               int outputHeight) {
+    WindowLayout l;
+    l.windowWidth = std::max(1, windowWidth);
+    l.windowHeight = std::max(1, windowHeight);
+    l.outputWidth = std::max(1, outputWidth);
+    l.outputHeight = std::max(1, outputHeight);
+    // 9:16, as large as fits.
+    int h = l.outputHeight;
+    int w = int(std::lround(double(h) * 9.0 / 16.0));
+    if (w > l.outputWidth) {
+        w = l.outputWidth;
+        h = int(std::lround(double(w) * 16.0 / 9.0));
+    }
+    l.viewWidth = std::max(1, w);
+    l.viewHeight = std::max(1, h);
+    l.viewX = (l.outputWidth - l.viewWidth) / 2;
+    l.viewY = (l.outputHeight - l.viewHeight) / 2;
+    return l;
+}
+
+Vec2 WindowLayout::ToScreen(float windowX, float windowY) const {
+    const float px = windowX * float(outputWidth) / float(windowWidth);
+    const float py = windowY * float(outputHeight) / float(windowHeight);
+    return {px - float(viewX), float(viewHeight) - (py - float(viewY))};
+}
+
+// ---- pacing ----------------------------------------------------------------------------------
+
+double FramePacer::WaitTime(double now) const {
+    if (_last < 0) return 0;
+    return std::max(0.0, _due - now);
+}
+
+float FramePacer::Begin(double now) {
+    double raw = _last < 0 ? _period : now - _last;
+    _last = now;
+    // On the grid while close to it; a frame more than a period late starts a new grid.
+    if (_due <= 0 || now > _due + _period) {
+        _due = now + _period;
+    } else {
+        _due += _period;
+    }
+    if (std::fabs(raw - _period) < 0.2 * _period) raw = _period;
+    return float(std::clamp(raw, 0.0, double(kMaxDelta)));
+}
+
+void FramePacer::Reset() {
+    _last = -1;
+    _due = 0;
+}
+
+// ---- window ----------------------------------------------------------------------------------
+
+std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
+        return nullptr;
+    }
+    auto w = std::unique_ptr<Window>(new Window());
+    w->_settings = settings;
+    int width = settings.width, height = settings.height;
+    if (width <= 0 || height <= 0) {
+        // A 9:16 window most of the desktop's height.
+        SDL_Rect usable{0, 0, 1280, 720};
+        SDL_GetDisplayUsableBounds(0, &usable);
+        height = std::max(320, int(usable.h * 0.9));
+        width = height * 9 / 16;
+    }
+    w->_window =
+        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w->_window) {
+        Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
+        return nullptr;
+    }
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    w->_renderer = SDL_CreateRenderer(w->_window, -1, flags);
+    if (!w->_renderer) w->_renderer = SDL_CreateRenderer(w->_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!w->_renderer) {
+        Log::Error(std::string("Cannot draw in the window: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(w->_renderer, &info);
+    SDL_DisplayMode mode{};
+    const bool knowRefresh =
+        SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(w->_window), &mode) == 0;
+    w->_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    w->_refreshRate = knowRefresh ? mode.refresh_rate : 0;
+    w->UpdatePacing();
+    w->_device = std::make_unique<RenderDevice>(w->_renderer);
+    w->_intervals.assign(kHistory, 0);
+    w->_work.assign(kHistory, 0);
+    w->UpdateLayout();
+    // SDL starts text input with the video system on desktops; it stays off until a field
+    // wants it, so keys are not also composed into text.
+    SDL_StopTextInput();
+    Log::Info(std::string("Window open: ") + info.name + " renderer, view " +
+              std::to_string(w->_layout.viewWidth) + "x" + std::to_string(w->_layout.viewHeight) +
+              (w->_vsyncPaced ? ", vsync" : ", timed frames"));
+    return w;
+}
+
+Window::~Window() {
+    _device.reset();
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_window) SDL_DestroyWindow(_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Window::UpdateLayout() {
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(_window, &ww, &wh);
+    SDL_GetRendererOutputSize(_renderer, &ow, &oh);
+    _layout = WindowLayout::Fit(ww, wh, ow, oh);
+    _device->SetView(_layout.viewX, _layout.viewY, _layout.viewWidth, _layout.viewHeight);
+    float ddpi = 0;
+    const int display = SDL_GetWindowDisplayIndex(_window);
+    if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0 || ddpi <= 0)
+        ddpi = 96;
+    Screen::Set(_layout.viewWidth, _layout.viewHeight, ddpi);
+}
+
+void Window::UpdatePacing() {
+    // The game may ask for less than 60 (Screen::SetTargetFrameRate), never for more.
+    const int target = Screen::targetFrameRate() > 0 ? Screen::targetFrameRate() : 60;
+    const int cap = std::max(1, std::min({_settings.maxFps, 60, target}));
+    _pacer.SetPeriod(1.0 / cap);
+    // With vsync on a display at the cap's rate, presenting already paces the frames, and
+    // sleeping as well would only risk missing a refresh.
+    _vsyncPaced = _vsync && _refreshRate > 0 && _refreshRate <= cap + 1;
+}
+
+void Window::FollowTextInput() {
+    const bool wanted = TextInput::IsWanted();
+    if (wanted == _textInput) return;
+    _textInput = wanted;
+    if (wanted) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
+bool Window::NextFrame(World& world) {
+    UpdatePacing();
+    FollowTextInput();
+    if (!_vsyncPaced) SleepUntil(Now() + _pacer.WaitTime(Now()));
+    SDL_Event e;
+    while (!_closeRequested && SDL_PollEvent(&e))
+        HandleEvent(e, world);
+    if (paused() && !_closeRequested) {
+        while (paused() && !_closeRequested) {
+            if (SDL_WaitEventTimeout(&e, 250)) HandleEvent(e, world);
+        }
+        _pacer.Reset();
+    }
+    if (_closeRequested) return false;
+    _deltaTime = _pacer.Begin(Now());
+    _runTime += _deltaTime;
+    _intervals[_historyIndex] = _deltaTime;
+    if (_screenshotAt >= 0 && _runTime >= _screenshotAt) {
+        _screenshotAt = -1;
+        RequestScreenshot(_screenshotAtPath);
+        _scheduledPending = true;
+    }
+    if (_frameStart) _frameStart(_deltaTime);
+    Input::BeginFrame();
+    _workStart = Now();
+    return true;
+}
+
+void Window::SetPaused(World& world, bool focused, bool minimized) {
+    const bool wasPaused = paused();
+    _focused = focused;
+    _minimized = minimized;
+    if (paused() == wasPaused) return;
+    if (paused()) {
+        // A drag or a held back key must not stay down while we are away.
+        if (Input::GetMouseButton(0)) Input::PointerUp(Input::mousePosition());
+        Input::SetBackKey(false);
+        world.SendApplicationFocus(false);
+        world.SendApplicationPause(true);
+        Audio::Backend().SetDevicePaused(true);
+    } else {
+        Audio::Backend().SetDevicePaused(false);
+        world.SendApplicationPause(false);
+        world.SendApplicationFocus(true);
+    }
+}
+
+void Window::HandleEvent(const SDL_Event& e, World& world) {
+    switch (e.type) {
+        case SDL_QUIT:
+            _closeRequested = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            SetPaused(world, false, _minimized);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetPaused(world, true, _minimized);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    SetPaused(world, false, _minimized);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    SetPaused(world, true, _minimized);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    SetPaused(world, _focused, true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    SetPaused(world, _focused, false);
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    UpdateLayout();
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    _closeRequested = true;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                Input::PointerDown(_layout.ToScreen(float(e.button.x), float(e.button.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                Input::PointerUp(_layout.ToScreen(float(e.button.x), float(e.button.y)));
+            break;
+        case SDL_MOUSEMOTION:
+            Input::PointerMove(_layout.ToScreen(float(e.motion.x), float(e.motion.y)));
+            break;
+        case SDL_TEXTINPUT:
+            TextInput::TextEntered(e.text.text);
+            break;
+        case SDL_KEYDOWN:
+            // Editing keys repeat while held, as in any text field; with no field editing,
+            // the UI drops them at the end of the frame.
+            if (e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) {
+                TextInput::KeyPressed(TextInput::Key::Backspace);
+            } else if (e.key.keysym.scancode == SDL_SCANCODE_RETURN ||
+                       e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER) {
+                TextInput::KeyPressed(TextInput::Key::Enter);
+            }
+            if (e.key.repeat) break;
+            switch (e.key.keysym.scancode) {
+                case SDL_SCANCODE_ESCAPE:
+                case SDL_SCANCODE_AC_BACK:
+                    Input::SetBackKey(true);
+                    break;
+                case SDL_SCANCODE_F3:
+                    _overlay = !_overlay;
+                    break;
+                case SDL_SCANCODE_F12:
+                    RequestScreenshot();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_KEYUP:
+            if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
+                e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
+                Input::SetBackKey(false);
+            break;
+        default:
+            break;
+    }
+}
+
+void Window::Present(World& world) {
+    Renderer& renderer = world.System<Renderer>();
+    _device->BeginFrame(renderer.background);
+    renderer.Render(*_device);
+    if (_screenshotPending) {
+        _screenshotPending = false;
+        WriteScreenshot(_screenshotPath);
+        if (_scheduledPending && _closeAfterScreenshot) _closeRequested = true;
+        _scheduledPending = false;
+    }
+    _work[_historyIndex] = float(Now() - _workStart);
+    _historyIndex = (_historyIndex + 1) % kHistory;
+    if (_overlay) DrawOverlay();
+    _device->EndFrame();
+    SDL_RenderPresent(_renderer);
+}
+
+void Window::RequestScreenshot(std::string path) {
+    _screenshotPending = true;
+    _scheduledPending = false;
+    _screenshotPath = path.empty() ? DefaultScreenshotPath() : std::move(path);
+}
+
+void Window::ScreenshotAfter(float seconds, std::string path, bool thenClose) {
+    _screenshotAt = std::max(0.0f, seconds);
+    _screenshotAtPath = std::move(path);
+    _closeAfterScreenshot = thenClose;
+}
+
+std::string Window::DefaultScreenshotPath() const {
+    const std::time_t now = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    std::string base = _settings.dataDir + "/screenshot-" + stamp;
+    std::string path = base + ".png";
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(path, ec); ++n)
+        path = base + "-" + std::to_string(n) + ".png";
+    return path;
+}
+
+bool Window::WriteScreenshot(const std::string& path) {
+    const SDL_Rect view{_layout.viewX, _layout.viewY, _layout.viewWidth, _layout.viewHeight};
+    SDL_Surface* shot =
+        SDL_CreateRGBSurfaceWithFormat(0, view.w, view.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = shot && SDL_RenderReadPixels(_renderer, &view, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                           shot->pitch) == 0;
+    if (ok) {
+        std::error_code ec;
+        const auto parent = std::filesystem::path(path).parent_path();
+        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+        ok = IMG_SavePNG(shot, path.c_str()) == 0;
+    }
+    if (ok) {
+        _lastScreenshot = path;
+        Log::Info("Screenshot saved: " + path);
+    } else {
+        Log::Error("Screenshot not saved to " + path + ": " + SDL_GetError());
+    }
+    if (shot) SDL_FreeSurface(shot);
+    return ok;
+}
+
+void Window::DrawOverlay() {
+    RenderDevice& d = *_device;
+    const float unit = float(_layout.viewHeight) / 1920.0f;  // 1080x1920 reference pixels
+    const float budget = 1.0f / 60.0f;
+    float intervalSum = 0, workSum = 0, workMax = 0;
+    int n = 0;
+    for (std::size_t i = 0; i < kHistory; ++i) {
+        if (_intervals[i] <= 0) continue;
+        intervalSum += _intervals[i];
+        workSum += _work[i];
+        workMax = std::max(workMax, _work[i]);
+        ++n;
+    }
+    const float interval = n ? intervalSum / float(n) : 0;
+    const float work = n ? workSum / float(n) : 0;
+
+    const Rect panel{12 * unit, float(_layout.viewHeight) - 212 * unit, 600 * unit, 200 * unit};
+    d.FillRect(panel, {0, 0, 0, 0.6f});
+    // One bar per frame: the time spent working, against the 16.7 ms line.
+    const float barWidth = panel.width / float(kHistory);
+    const float scale = panel.height * 0.45f / budget;
+    for (std::size_t i = 0; i < kHistory; ++i) {
+        const std::size_t k = (_historyIndex + i) % kHistory;
+        const float h = std::min(_work[k], 2 * budget) * scale;
+        const Color c =
+            _work[k] > budget ? Color{1, 0.25f, 0.2f, 0.9f} : Color{0.3f, 1, 0.4f, 0.9f};
+        d.FillRect({panel.x + float(i) * barWidth, panel.y, std::max(1.0f, barWidth - 1), h}, c);
+    }
+    d.FillRect({panel.x, panel.y + budget * scale, panel.width, std::max(1.0f, unit * 2)},
+               {1, 1, 1, 0.6f});
+    // Twice a second: numbers changing every frame would be unreadable (and a new text
+    // layout each frame).
+    if (_overlayText.empty() || _overlayRefresh <= _runTime) {
+        _overlayRefresh = _runTime + 0.5;
+        char line[128];
+        std::snprintf(line, sizeof line, "frame %.1f ms (%.0f fps)\nwork %.1f ms, max %.1f ms",
+                      interval * 1000, interval > 0 ? 1 / interval : 0.0f, work * 1000,
+                      workMax * 1000);
+        _overlayText = line;
+    }
+    TextRun run;
+    run.text = _overlayText;
+    run.fontSize = 34 * unit;
+    run.box = {panel.x + 12 * unit, panel.y, panel.width - 24 * unit, panel.height - 10 * unit};
+    run.wrap = false;
+    d.DrawText(run);
+}
+
+}  // namespace Engine

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/content/Fields.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Display.h"
+#include "engine/tween/Tween.h"
+#include "game/battle/player/IPlayer.h"
+#include "game/battle/player/ShipObject.h"
+#include "game/core/Singleton.h"
+#include "game/progress/ShipType.h"
+
+namespace App {
+
+class ManagerData;
+
+// The player's ship. It follows the finger by relative drag inside a fixed rectangle, shows one
+// body per ship type, and dies on the first contact with anything that deals damage unless its
+// shield is up. After a death it offers a revive; after a victory it flies out and asks for the
+// victory screen. It also keeps the super power's timer and the gun level.
+class Player : public Singleton<Player>, public IPlayer {
+public:
+    Engine::Handle<Engine::Rigidbody2D> rgBody;
+    Engine::TemplateRef _dieEffect;
+    Engine::Handle<Engine::GameObject> _shield;
+    std::vector<ShipObject> _ships;
+    Engine::Handle<Engine::GameObject> _superEffect;
+    // Authored as "_EF_TinkerKillEnemy" and so on; a leading underscore and capital is reserved.
+    Engine::TemplateRef _ef_TinkerKillEnemy;
+    Engine::TemplateRef _ef_HammerKillEnemy;
+    Engine::TemplateRef _ef_ThunderKillEnemy;
+    std::vector<Engine::Handle<Engine::GameObject>> _effects;
+    ShipType _currentShipType = ShipType::Tinker;
+    float _timePower = 0;
+    Engine::Handle<Engine::Camera> _camera;
+    Engine::Transform* _playerTransform = nullptr;
+    Engine::Handle<ManagerData> _mgData;
+    Engine::Vec3 _mouseLastPosition;
+    Engine::Vec3 _mouseCurrentPosition;
+    Engine::Vec2 _limitLeftBottom{-4.75f, -7.6f};
+    Engine::Vec2 _limitRightTop{4.75f, 9.9f};
+    Engine::Vec2 _moveToPosition;
+    Engine::Sequence _actions;
+    Engine::Sequence _actions2;
+
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnTriggerEnter(Engine::Collider& other) override;
+    void OnDestroy() override;
+
+    void ChangeShip(ShipType shipType);
+    void ChangeStypeGun(ShipType shipType) override;
+    void UplevelGun() override;
+    void TakePowerBullet() override;
+    void UpdateSuper();
+    void ActiveShield();
+    const Engine::TemplateRef* GetKillEffect() const;
+    Engine::Vec3 TruePosition(Engine::Vec3 value) const;
+    void MoveUsingMouse();
+    void Die();
+    void ShowRevive();
+    void ShowDefeat();
+    void FlyIntro();
+    void Outro();
+    void Revive();
+
+    static constexpr float kSuperDuration = 8;
+    static constexpr float kReviveOfferDelay = 1;
+    static constexpr int kMaxGunLevel = 10;
+    static constexpr int kMaxReviveOffers = 3;
+
+    static void Fields(Engine::FieldTable<Player>& f) {
+        f.Field("rgBody", &Player::rgBody)
+            .Field("_dieEffect", &Player::_dieEffect)
+            .Field("_shield", &Player::_shield)
+            .Field("_ships", &Player::_ships)
+            .Field("_superEffect", &Player::_superEffect)
+            .Field("_EF_TinkerKillEnemy", &Player::_ef_TinkerKillEnemy)
+            .Field("_EF_HammerKillEnemy", &Player::_ef_HammerKillEnemy)
+            .Field("_EF_ThunderKillEnemy", &Player::_ef_ThunderKillEnemy)
+            .Field("_effects", &Player::_effects);
+    }
+
+private:
+    Engine::Vec3 PointerWorld() const;
+    bool _listening = false;
+};
+
+}  // namespace App

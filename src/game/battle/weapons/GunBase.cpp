@@ -1,0 +1,158 @@
+#include "game/battle/weapons/GunBase.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/battle/effects/ObjectPoolExtention.h"
+#include "game/battle/weapons/BulletBehavior.h"
+#include "game/core/ManagerEvents.h"
+#include "game/progress/ManagerData.h"
+#include "game/progress/MyDuration.h"
+
+namespace App {
+
+void GunBase::Start() {
+    DataConfig();
+    if (gameObject().childCount() == 0) {
+        Engine::Log::Error("Gun \"" + Engine::ObjectPath(gameObject()) +
+                           "\" has no muzzle effect (its first child); it fires without one");
+    }
+    if (auto* events = ManagerEvents::Instance()) {
+        events->AddListener(MyEventID::Won, this, &GunBase::Outro);
+        _listening = true;
+    }
+}
+
+void GunBase::OnEnable() {
+    const ManagerData* data = ManagerData::Instance();
+    if (data && data->_gameState == GameState::Playing) {
+        PlayAudio();
+        ShowShotEffect();
+    } else {
+        Invoke("StartShoot", MyDuration::_introDuration, [this] { StartShoot(); });
+    }
+}
+
+void GunBase::OnDisable() {
+    SetMuzzle(false);
+}
+
+void GunBase::OnDestroy() {
+    if (!_listening) return;
+    if (auto* events = ManagerEvents::Instance())
+        events->RemoveListener(MyEventID::Won, this, &GunBase::Outro);
+}
+
+void GunBase::Update() {
+    const ManagerData* data = _mgData.Get();
+    const float now = static_cast<float>(world().time().time);
+    if (_fireRate < now - _lastShotTime && data && data->_gameState == GameState::Playing) {
+        Shoot();
+        _lastShotTime = now;
+    }
+}
+
+void GunBase::StartShoot() {
+    PlayAudio();
+    ShowShotEffect();
+}
+
+void GunBase::ShowShotEffect() {
+    SetMuzzle(true);
+}
+
+void GunBase::Outro() {
+    SetMuzzle(false);
+}
+
+void GunBase::SetMuzzle(bool active) {
+    if (Engine::GameObject* muzzle = gameObject().Child(0)) muzzle->SetActive(active);
+}
+
+void GunBase::DestroyObject() {
+    gameObject().SetActive(false);
+    ObjectPoolExtention::Recycle(&gameObject());
+}
+
+void GunBase::DataConfig() {
+    Engine::GameObject* parent = gameObject().parent();
+    _transformParent = parent ? &parent->transform() : &transform();
+    _mgData = ManagerData::Instance();
+}
+
+int GunBase::VolleyLevel() const {
+    const ManagerData* data = _mgData.Get();
+    const int level = std::min(data ? data->_bulletCurrentLevel : 1, _maxBullet);
+    // Above 9 is the widest volley. Below 1 is a gun level or bullet stat that was never set;
+    // it gets the narrowest volley rather than the widest.
+    return std::clamp(level, 1, 10);
+}
+
+void GunBase::Shoot() {
+    const ManagerData* data = _mgData.Get();
+    int level = 10;
+    if (data && data->_isSuper) {
+        _fireRate = _fireRateInput * 2 / 3;
+    } else {
+        _fireRate = _fireRateInput;
+        level = VolleyLevel();
+    }
+    switch (level) {
+        case 1:
+            ShootLevel1();
+            break;
+        case 2:
+            ShootLevel2();
+            break;
+        case 3:
+            ShootLevel3();
+            break;
+        case 4:
+            ShootLevel4();
+            break;
+        case 5:
+            ShootLevel5();
+            break;
+        case 6:
+            ShootLevel6();
+            break;
+        case 7:
+            ShootLevel7();
+            break;
+        case 8:
+            ShootLevel8();
+            break;
+        case 9:
+            ShootLevel9();
+            break;
+        default:
+            ShootLevel10();
+            break;
+    }
+}
+
+void GunBase::InstantiateBullet(float startPositionX, float startPositionY, float deltaPositionX,
+                                float deltaPositionY, int /*damage*/, bool rotateConfig) {
+    const Engine::Vec3 p = _transformParent ? _transformParent->position() : transform().position();
+    _startPosition = {p.x + startPositionX, p.y + startPositionY, 0};
+    _endPosition = {_startPosition.x + deltaPositionX,
+                    _startPosition.y + kPathLength + deltaPositionY, 0};
+    Engine::GameObject* bullet =
+        ObjectPoolExtention::Spawn(_bulletPrefab, nullptr, _startPosition.xy(), 0);
+    if (!bullet) return;
+    if (auto* behavior = bullet->GetComponent<BulletBehavior>())
+        behavior->SetData(_startPosition, _endPosition, _damage);
+    if (rotateConfig) bullet->transform().SetUp((_endPosition - _startPosition).xy());
+}
+
+void GunBase::FireVolley(std::span<const VolleyShot> shots) {
+    for (const VolleyShot& shot : shots) {
+        InstantiateBullet(shot.x, shot.y, shot.dx, 0, _damage, false);
+        if (shot.mirrored) InstantiateBullet(-shot.x, shot.y, -shot.dx, 0, _damage, false);
+    }
+}
+
+}  // namespace App

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <span>
+
+#include "engine/content/Fields.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "game/battle/level/IDamage.h"
+
+namespace Engine {
+class Transform;
+}
+
+namespace App {
+
+class ManagerData;
+
+// One bullet of a volley, relative to the ship body: start offset (x, y) and sideways spread dx
+// over the 30-unit path. A mirrored entry is the pair (+x, +dx) then (-x, -dx).
+struct VolleyShot {
+    float x = 0;
+    float y = 0;
+    float dx = 0;
+    bool mirrored = false;
+};
+
+// A ship body's automatic gun: fires a volley every `_fireRate` seconds of game time while the
+// game is Playing, shaped by the run's gun level (capped by the ship's bullet stat), or the
+// widest volley at two thirds of the interval under the super power.
+class GunBase : public Engine::Component, public IDamage {
+public:
+    float _fireRateInput = 0.17f;
+    float _fireRate = 0;
+    float _lastShotTime = 0;
+    int _damage = 0;
+    int _maxBullet = 0;
+    Engine::TemplateRef _bulletPrefab;
+    Engine::Transform* _transformParent = nullptr;
+    Engine::Vec3 _startPosition;
+    Engine::Vec3 _endPosition;
+    Engine::Handle<ManagerData> _mgData;
+
+    int GetDamage() override { return _damage; }
+    void OnEnable() override;
+    virtual void PlayAudio() {}
+    virtual void ShowShotEffect();
+    void OnDestroy() override;
+    virtual void DestroyObject();
+    virtual void DataConfig();
+    virtual void Shoot();
+    virtual void InstantiateBullet(float startPositionX, float startPositionY, float deltaPositionX,
+                                   float deltaPositionY, int damage, bool rotateConfig);
+    virtual void ShootLevel1() {}
+    virtual void ShootLevel2() {}
+    virtual void ShootLevel3() {}
+    virtual void ShootLevel4() {}
+    virtual void ShootLevel5() {}
+    virtual void ShootLevel6() {}
+    virtual void ShootLevel7() {}
+    virtual void ShootLevel8() {}
+    virtual void ShootLevel9() {}
+    virtual void ShootLevel10() {}
+
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+    void StartShoot();
+    void Outro();
+
+    // The volley level a shot uses: the gun level capped by the bullet stat, 1..10.
+    int VolleyLevel() const;
+
+    static constexpr float kPathLength = 30;
+
+    static void Fields(Engine::FieldTable<GunBase>& f) {
+        f.Field("_fireRateInput", &GunBase::_fireRateInput)
+            .Field("_damage", &GunBase::_damage)
+            .Field("_maxBullet", &GunBase::_maxBullet)
+            .Field("_bulletPrefab", &GunBase::_bulletPrefab);
+    }
+
+protected:
+    void FireVolley(std::span<const VolleyShot> shots);
+    void SetMuzzle(bool active);
+
+private:
+    bool _listening = false;
+};
+
+}  // namespace App

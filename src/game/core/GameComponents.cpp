@@ -1,0 +1,85 @@
+#include "game/core/GameComponents.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "framework/Services/FrameworkComponents.h"
+#include "game/battle/effects/DesTroyParticle.h"
+#include "game/battle/effects/ManagerAudio.h"
+#include "game/battle/effects/ManagerEffect.h"
+#include "game/battle/effects/ManagerPool.h"
+#include "game/battle/effects/SpineController.h"
+#include "game/battle/enemies/EnemiesBase.h"
+#include "game/battle/enemies/HealthBar.h"
+#include "game/battle/level/BackgroundMovingController.h"
+#include "game/battle/level/DestroyBox.h"
+#include "game/battle/level/ECSUpdate.h"
+#include "game/battle/level/LevelManager.h"
+#include "game/battle/level/PhysicsLayerMatrix.h"
+#include "game/battle/player/Player.h"
+#include "game/battle/player/PlayerShield.h"
+#include "game/battle/weapons/BulletBase.h"
+#include "game/battle/weapons/BulletBehavior.h"
+#include "game/battle/weapons/BulletFollow.h"
+#include "game/battle/weapons/BulletNormal.h"
+#include "game/battle/weapons/DirectionMoving.h"
+#include "game/battle/weapons/FollowPlayerBase.h"
+#include "game/battle/weapons/GunHammer.h"
+#include "game/battle/weapons/GunRotate.h"
+#include "game/battle/weapons/GunThunder.h"
+#include "game/battle/weapons/GunTinker.h"
+#include "game/battle/weapons/Laser.h"
+#include "game/battle/weapons/RotateBase.h"
+#include "game/battle/weapons/RotateRandom.h"
+#include "game/battle/weapons/SpinArrow.h"
+#include "game/battle/weapons/WeaponBase.h"
+#include "game/cheats/CheatHandler.h"
+#include "game/cheats/ShowFPS.h"
+#include "game/core/ManagerEvents.h"
+#include "game/language/Language.h"
+#include "game/language/ManagerLanguage.h"
+#include "game/progress/ManagerData.h"
+#include "game/screens/BtnPlayer.h"
+
+namespace App {
+
+void RegisterGameComponents() {
+    using Engine::ComponentRegistry;
+    Halvorin::RegisterFrameworkComponents();
+    ComponentRegistry::Register<ManagerEvents>("ManagerEvents");
+    ComponentRegistry::Register<ECSUpdate>("ECSUpdate");
+    ComponentRegistry::Register<LevelManager>("LevelManager");
+    ComponentRegistry::Register<ManagerData>("ManagerData");
+    ComponentRegistry::Register<ManagerLanguage>("ManagerLanguage");
+    ComponentRegistry::Register<Language>("Language");
+    ComponentRegistry::Register<ManagerAudio>("ManagerAudio");
+    ComponentRegistry::Register<ManagerEffect>("ManagerEffect");
+    ComponentRegistry::Register<ManagerPool>("ManagerPool");
+    ComponentRegistry::Register<EnemiesBase>("EnemiesBase");
+    ComponentRegistry::Register<HealthBar>("HealthBar");
+    ComponentRegistry::Register<DesTroyParticle>("DesTroyParticle");
+    ComponentRegistry::Register<DestroyBox>("DestroyBox");
+    ComponentRegistry::Register<DirectionMoving>("DirectionMoving");
+    ComponentRegistry::Register<SpinArrow>("SpinArrow");
+    ComponentRegistry::Register<BackgroundMovingController>("BackgroundMovingController");
+    ComponentRegistry::Register<Player>("Player");
+    ComponentRegistry::Register<PlayerShield>("PlayerShield");
+    ComponentRegistry::Register<GunHammer>("GunHammer");
+    ComponentRegistry::Register<GunThunder>("GunThunder");
+    ComponentRegistry::Register<GunTinker>("GunTinker");
+    ComponentRegistry::Register<BulletBehavior>("BulletBehavior");
+    ComponentRegistry::Register<BulletBase>("BulletBase");
+    ComponentRegistry::Register<BulletNormal>("BulletNormal");
+    ComponentRegistry::Register<BulletFollow>("BulletFollow");
+    ComponentRegistry::Register<Laser>("Laser");
+    ComponentRegistry::Register<FollowPlayerBase>("FollowPlayerBase");
+    ComponentRegistry::Register<RotateBase>("RotateBase");
+    ComponentRegistry::Register<RotateRandom>("RotateRandom");
+    ComponentRegistry::Register<GunRotate>("GunRotate");
+    ComponentRegistry::Register<WeaponBase>("WeaponBase");
+    ComponentRegistry::Register<PhysicsLayerMatrix>("PhysicsLayerMatrix");
+    ComponentRegistry::Register<BtnPlayer>("BtnPlayer");
+    SpineController::Register();
+    ComponentRegistry::Register<Cheats::CheatHandler>("CheatHandler");
+    ComponentRegistry::Register<ShowFPS>("ShowFPS");
+}
+
+}  // namespace App

@@ -1,0 +1,127 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/platform/Display.h"
+#include "engine/platform/HeadlessScript.h"
+#include "engine/platform/Input.h"
+
+using namespace Engine;
+
+TEST(HeadlessScript, InputLinesAreSortedByTimeAndBlankLinesSkipped) {
+    const std::string text =
+        "{\"t\": 9, \"up\": [560, 1480]}\n"
+        "\n"
+        "{\"t\": 1.5, \"down\": [540, 1500]}\r\n"
+        "{\"t\": 1.6, \"move\": [560, 1480]}\n"
+        "{\"t\": 1.5, \"move\": [541, 1500]}";
+    std::vector<PointerEvent> events;
+    std::string error;
+    ASSERT_TRUE(ParseInputScript(text, "in.jsonl", events, error)) << error;
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].kind, PointerEvent::Kind::Down) << "equal times keep file order";
+    EXPECT_EQ(events[1].kind, PointerEvent::Kind::Move);
+    EXPECT_EQ(events[1].position, Vec2(541, 1500));
+    EXPECT_DOUBLE_EQ(events[2].t, 1.6);
+    EXPECT_EQ(events[3].kind, PointerEvent::Kind::Up);
+}
+
+TEST(HeadlessScript, ABadLineIsOneErrorNamingFileAndLine) {
+    struct Case {
+        bool commands;
+        const char* line2;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {false, "{\"t\": 1, \"down\": [1, 2]", "s.jsonl:2: malformed JSON: parse error at line 1"},
+        {false, "[1, 2]", "s.jsonl:2: expected a JSON object"},
+        {false, "{\"down\": [1, 2]}", "s.jsonl:2: \"t\" must be a number of seconds, 0 or more"},
+        {false, "{\"t\": -1, \"down\": [1, 2]}", "s.jsonl:2: \"t\" must be a number of seconds"},
+        {false, "{\"t\": 1}", "s.jsonl:2: expected exactly one of \"down\", \"move\", \"up\""},
+        {false, "{\"t\": 1, \"down\": [1, 2], \"up\": [1, 2]}", "s.jsonl:2: expected exactly one"},
+        {false, "{\"t\": 1, \"down\": [1]}", "s.jsonl:2: expected a position [x, y] in pixels"},
+        {false, "{\"t\": 1, \"down\": [1081, 2]}", "s.jsonl:2: position outside the 1080x1920"},
+        {false, "{\"t\": 1, \"tap\": [1, 2]}", "s.jsonl:2: unknown member \"tap\""},
+        {true, "{\"t\": 1, \"data\": \"5\"}", "s.jsonl:2: missing \"cmd\""},
+        {true, "{\"t\": 1, \"cmd\": \"add_coin\", \"data\": 500}",
+         "s.jsonl:2: \"data\" must be a string"},
+        {true, "{\"t\": 1, \"cmd\": \"add_coin\", \"when\": 1}", "s.jsonl:2: unknown member"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line2);
+        const std::string first =
+            c.commands ? "{\"t\": 0, \"cmd\": \"a\"}" : "{\"t\": 0, \"up\": [0, 0]}";
+        const std::string text = first + "\n" + c.line2 + "\n";
+        std::string error;
+        bool ok;
+        if (c.commands) {
+            std::vector<CommandEvent> events;
+            ok = ParseCommandScript(text, "s.jsonl", events, error);
+        } else {
+            std::vector<PointerEvent> events;
+            ok = ParseInputScript(text, "s.jsonl", events, error);
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_THAT(error, ::testing::StartsWith(c.expected));
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+    std::vector<PointerEvent> events;
+    std::string error;
+    EXPECT_FALSE(ReadInputScript("/nonexistent/in.jsonl", events, error));
+    EXPECT_EQ(error, "/nonexistent/in.jsonl: cannot be read");
+}
+
+TEST(HeadlessScript, PointerEventsReachInputOnTheFrameOfTheirTimeWithYFlipped) {
+    Input::Reset();
+    Screen::Set(1080, 1920, 96);
+    InputTimeline timeline(
+        {{0.5, PointerEvent::Kind::Down, {540, 1500}}, {1.0, PointerEvent::Kind::Up, {100, 0}}});
+    int downFrame = 0, upFrame = 0;
+    Vec2 downAt;
+    for (int frame = 1; frame <= 90; ++frame) {
+        timeline.DeliverUntil(frame / 60.0);
+        Input::BeginFrame();
+        if (Input::GetMouseButtonDown()) {
+            downFrame = frame;
+            downAt = Input::mousePosition();
+        }
+        if (Input::GetMouseButtonUp()) upFrame = frame;
+    }
+    EXPECT_EQ(downFrame, 30);
+    EXPECT_EQ(upFrame, 60);
+    EXPECT_EQ(downAt, Vec2(540, 420)) << "script y is down, screen y is up";
+    EXPECT_EQ(Input::mousePosition(), Vec2(100, 1920));
+    EXPECT_TRUE(timeline.done());
+
+    Screen::Set(540, 960, 96);  // a smaller screen scales the script's pixels
+    EXPECT_EQ(ScriptToScreen({540, 1500}), Vec2(270, 210));
+    Screen::Set(1080, 1920, 96);
+    Input::Reset();
+}
+
+TEST(HeadlessScript, CommandsGoToTheReceiverAsJsonTextInTimeOrder) {
+    std::vector<CommandEvent> events;
+    std::string error;
+    ASSERT_TRUE(ParseCommandScript(
+        "{\"t\": 2, \"cmd\": \"open_lv\", \"data\": \"3\"}\n{\"t\": 0.5, \"cmd\": \"add_coin\"}",
+        "c.jsonl", events, error))
+        << error;
+    std::vector<std::string> received;
+    auto previous =
+        Application::SetCommandHandler([&](const std::string& text) { received.push_back(text); });
+    CommandTimeline timeline(std::move(events));
+    timeline.DeliverUntil(0.4);
+    EXPECT_TRUE(received.empty());
+    timeline.DeliverUntil(1.0);
+    timeline.DeliverUntil(5.0);
+    Application::SetCommandHandler(std::move(previous));
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(nlohmann::json::parse(received[0]),
+              nlohmann::json({{"cmd", "add_coin"}, {"data", ""}}));
+    EXPECT_EQ(nlohmann::json::parse(received[1]),
+              nlohmann::json({{"cmd", "open_lv"}, {"data", "3"}}));
+}

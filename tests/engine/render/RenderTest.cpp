@@ -1,0 +1,441 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderFixture.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+using namespace Engine;
+using namespace RenderTesting;
+
+namespace {
+
+SpriteRenderer* AddSprite(GameObject* o, const char* path, Vec2 size = {1, 1}) {
+    auto* s = o->AddComponent<SpriteRenderer>();
+    s->SetSprite(path);
+    s->SetSize(size);
+    return s;
+}
+
+}  // namespace
+
+// The view is 270 x 480 pixels, 100 per world unit, centred on the origin: world (0, 0) is
+// pixel (135, 240).
+TEST_F(RenderTest, SpritesLandWhereTheCameraPutsThem) {
+    AddSprite(Object("a", {0, 0}), "Sprites/red");
+    AddSprite(Object("b", {-0.85f, 1.9f}), "Sprites/green", {0.5f, 0.5f});
+    Draw();
+    EXPECT_TRUE(Near(Pixel(135, 240), kRed)) << Pixel(135, 240);
+    EXPECT_TRUE(Near(Pixel(135 + 45, 240 - 45), kRed)) << "inside the 100 px square";
+    EXPECT_TRUE(Near(Pixel(135 + 55, 240), kBlack)) << "outside it";
+    EXPECT_TRUE(Near(Pixel(50, 430), kGreen)) << Pixel(50, 430);
+
+    camera->transform().SetPosition({1, 0, -10});
+    Draw();
+    EXPECT_TRUE(Near(Pixel(35, 240), kRed)) << "the camera moved right, the scene left";
+    EXPECT_TRUE(Near(Pixel(135, 240), kBlack));
+}
+
+TEST_F(RenderTest, LayerThenOrderThenEnablingDecideWhatIsOnTop) {
+    SpriteRenderer* red = AddSprite(Object("red", {0, 0}), "Sprites/red");
+    SpriteRenderer* green = AddSprite(Object("green", {0, 0}), "Sprites/green");
+    Draw();
+    EXPECT_TRUE(Near(Pixel(135, 240), kGreen)) << "equal keys: enabled later draws later";
+
+    red->SetSortingOrder(1);
+    Draw();
+    EXPECT_TRUE(Near(Pixel(135, 240), kRed));
+
+    green->SetSortingOrder(-50);
+    green->SetSortingLayer("Foreground");
+    Draw();
+    EXPECT_TRUE(Near(Pixel(135, 240), kGreen)) << "a later layer beats any order";
+
+    green->gameObject().SetActive(false);
+    Draw();
+    EXPECT_TRUE(Near(Pixel(135, 240), kRed)) << "inactive objects are not drawn";
+    green->gameObject().SetActive(true);
+    Draw();
+    EXPECT_TRUE(Near(Pixel(135, 240), kGreen)) << "and come back in their place";
+
+    LogCapture log;
+    red->SetSortingLayer("NoSuchLayer");
+    EXPECT_EQ(red->sortingLayer(), 0);
+    EXPECT_TRUE(log.Contains("NoSuchLayer"));
+}
+
+TEST_F(RenderTest, ColourAlphaFlipsAndRotation) {
+    SpriteRenderer* tint = AddSprite(Object("tint", {-0.7f, 1.5f}), "Sprites/white");
+    tint->SetColor({0, 0, 1, 1});
+    SpriteRenderer* half = AddSprite(Object("half", {0.7f, 1.5f}), "Sprites/white");
+    half->SetColor({1, 1, 1, 0.5f});
+    // Halves sprites 1 x 0.5 units: green on the left, blue on the right, as authored.
+    struct Case {
+        const char* what;
+        Vec2 at;
+        bool flipX;
+        Vec3 scale;
+        float rotation;
+        Rgba left;
+    };
+    const Case cases[] = {
+        {"as authored", {-0.7f, 0}, false, {1, 1, 1}, 0, kGreen},
+        {"flipX", {0.7f, 0}, true, {1, 1, 1}, 0, kBlue},
+        {"negative scale flips", {-0.7f, -1}, false, {-1, 1, 1}, 0, kBlue},
+        {"both cancel out", {0.7f, -1}, true, {-1, 1, 1}, 0, kGreen},
+        {"half a turn", {-0.7f, -2}, false, {1, 1, 1}, 180, kBlue},
+        {"a quarter turn puts the left at the bottom", {0.7f, -2}, false, {1, 1, 1}, 90, kGreen},
+    };
+    for (const Case& c : cases) {
+        GameObject* o = Object(c.what, c.at);
+        o->transform().SetLocalScale(c.scale);
+        o->transform().SetRotation(c.rotation);
+        AddSprite(o, "Sprites/halves", {1, 0.5f})->SetFlipX(c.flipX);
+    }
+    Draw();
+    EXPECT_TRUE(Near(Pixel(65, 390), kBlue)) << Pixel(65, 390);
+    const Rgba grey = Pixel(205, 390);
+    EXPECT_TRUE(Near(grey, {128, 128, 128, 255}, 3)) << grey;
+    for (const Case& c : cases) {
+        const int x = int(135 + c.at.x * 100), y = int(240 + c.at.y * 100);
+        // For the quarter turn the sprite's left half lies below its centre.
+        const bool upright = c.rotation != 90;
+        const Rgba left = upright ? Pixel(x - 25, y) : Pixel(x, y - 25);
+        const Rgba right = upright ? Pixel(x + 25, y) : Pixel(x, y + 25);
+        const Rgba other = Near(c.left, kGreen) ? kBlue : kGreen;
+        EXPECT_TRUE(Near(left, c.left)) << c.what << ": " << left;
+        EXPECT_TRUE(Near(right, other)) << c.what << ": " << right;
+    }
+}
+
+TEST_F(RenderTest, TranslucentFillsBlendTheSameSmallOrLarge) {
+    struct Case {
+        const char* what;
+        Rect rect;
+        Color color;
+        Rgba expected;  // over red
+    };
+    const Case cases[] = {
+        {"small", {10, 10, 40, 40}, {0, 0, 1, 0.5f}, {128, 0, 128, 255}},
+        {"large", {0, 100, 270, 300}, {0, 0, 1, 0.5f}, {128, 0, 128, 255}},
+        {"large, faint", {0, 100, 270, 300}, {0, 1, 0, 0.25f}, {191, 64, 0, 255}},
+        {"opaque", {0, 100, 270, 300}, {0, 1, 0, 1}, {0, 255, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        device->BeginFrame({1, 0, 0, 1});
+        device->FillRect(c.rect, c.color);
+        SDL_RenderFlush(sdl);
+        const int x = int(c.rect.x + c.rect.width / 2), y = int(c.rect.y + c.rect.height / 2);
+        EXPECT_TRUE(Near(Pixel(x, y), c.expected, 3)) << c.what << ": " << Pixel(x, y);
+        EXPECT_TRUE(Near(Pixel(x, int(c.rect.y + c.rect.height) + 2), kRed)) << c.what;
+        EXPECT_TRUE(Near(Pixel(x, int(c.rect.y + c.rect.height) - 2), c.expected, 3)) << c.what;
+    }
+}
+
+TEST_F(RenderTest, AnyOutputSizeAndALetterboxedViewShowTheSameWorld) {
+    AddSprite(Object("a", {1, 2}), "Sprites/red", {0.4f, 0.4f});
+    struct Case {
+        int outW, outH;
+        int viewX, viewY, viewW, viewH;
+    };
+    // A larger output (high DPI), and a wide window with the portrait view in the middle.
+    const Case cases[] = {{540, 960, 0, 0, 540, 960}, {800, 480, 265, 0, 270, 480}};
+    for (const Case& c : cases) {
+        Open(c.outW, c.outH);
+        camera->orthographicSize = 2.4f;  // the same 4.8 units high in every view
+        device->SetView(c.viewX, c.viewY, c.viewW, c.viewH);
+        Screen::Set(c.viewW, c.viewH, 96);
+        Draw({0.2f, 0.2f, 0.2f, 1});
+        // World (1, 2) is at 10/27 right of the centre and 5/24 above it in any view.
+        const float ppu = float(c.viewH) / 4.8f;
+        const int x = c.viewX + int(c.viewW * 0.5f + 1 * ppu);
+        const int y = (c.outH - c.viewY - c.viewH) + int(c.viewH * 0.5f + 2 * ppu);
+        EXPECT_TRUE(Near(Pixel(x, y), kRed)) << c.outW << "x" << c.outH << ": " << Pixel(x, y);
+        EXPECT_TRUE(Near(Pixel(x + int(0.3f * ppu), y), {51, 51, 51, 255}))
+            << c.outW << "x" << c.outH << ": " << Pixel(x + int(0.3f * ppu), y);
+        if (c.viewX > 0) {
+            EXPECT_TRUE(Near(Pixel(c.viewX / 2, c.outH / 2), kBlack)) << "letterbox bar";
+            EXPECT_TRUE(Near(Pixel(c.viewX + 2, c.outH / 2), {51, 51, 51, 255})) << "view";
+        }
+    }
+}
+
+TEST_F(RenderTest, SpritesAreRasterisedAtTheirDrawnSizeAndSteppedWhileTheSizeChanges) {
+    SpriteCache& cache = device->sprites();
+    SpriteAsset* asset = cache.Asset("Sprites/halves");  // 20 x 10
+    EXPECT_FALSE(asset->missing);
+    EXPECT_EQ(asset->naturalSize, (Vec2{20, 10}));
+
+    const Texture a = cache.TextureFor(*asset, {100, 50}, 1);
+    EXPECT_EQ(a.width, 100) << "to the pixel";
+    EXPECT_EQ(a.height, 50);
+    EXPECT_EQ(cache.TextureFor(*asset, {100.4f, 49.6f}, 2).texture, a.texture);
+    EXPECT_EQ(cache.rasterisations(), 1);
+    const Texture b = cache.TextureFor(*asset, {103, 80}, 3);
+    EXPECT_NE(b.texture, a.texture);
+    EXPECT_GE(b.width, 103) << "a stretched draw gets enough pixels both ways";
+    EXPECT_GE(b.height, 80);
+    EXPECT_EQ(cache.rasterisations(), 2);
+
+    // A scale tween: a new size every frame for a second.
+    long frame = 10;
+    for (int w = 120; w < 180; ++w, ++frame) {
+        const Texture t = cache.TextureFor(*asset, {float(w), w / 2.0f}, frame);
+        EXPECT_GE(t.width + 1, w);
+        EXPECT_LE(t.width, w * 1.5f + 1);
+    }
+    EXPECT_LE(cache.rasterisations(), 2 + 4 + 8) << "steps, not one per frame";
+    // Settled: once it has stayed put, it is drawn from a texture of its own size again.
+    frame += 40;
+    EXPECT_EQ(cache.TextureFor(*asset, {179, 89.5f}, frame).width, 179);
+
+    cache.Trim(frame + 600, 600);
+    EXPECT_EQ(asset->sizes.size(), 1u) << "only the one used last survives";
+    cache.Trim(frame + 601, 600);
+    EXPECT_TRUE(asset->sizes.empty());
+    EXPECT_EQ(cache.textureBytes(), 0u);
+}
+
+TEST_F(RenderTest, QuantisedSizesAreSmallStepsUpward) {
+    int previous = SpriteCache::QuantisedSide(1);
+    EXPECT_EQ(previous, 8);
+    for (float side = 1; side < 3000; side *= 1.03f) {
+        const int q = SpriteCache::QuantisedSide(side);
+        EXPECT_GE(q, int(side)) << side;
+        EXPECT_LE(q, std::max(8.0f, side * 1.1f) + 1) << side;
+        EXPECT_GE(q, previous);
+        previous = q;
+    }
+    EXPECT_EQ(SpriteCache::QuantisedSide(1e9f), 4096);
+}
+
+TEST_F(RenderTest, AMissingSpriteIsReportedOnceAndDrawnAsAChecker) {
+    LogCapture log;
+    AddSprite(Object("a", {0, 0}), "Sprites/nothing_here");
+    AddSprite(Object("b", {0, 0}), "Sprites/nothing_here");
+    Draw();
+    Draw();
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("Sprites/nothing_here"));
+    bool magenta = false, black = false;
+    for (int x = 90; x < 180; x += 5) {
+        magenta |= Near(Pixel(x, 240), {255, 0, 255, 255});
+        black |= Near(Pixel(x, 240), kBlack);
+    }
+    EXPECT_TRUE(magenta && black);
+}
+
+TEST_F(RenderTest, TiledTextureRepeatsAndScrollsWithItsOffset) {
+    GameObject* o = Object("backdrop", {0, 0});
+    auto* mesh = o->AddComponent<MeshRenderer>();
+    mesh->SetSize({2.7f, 4.8f});                       // the whole view
+    mesh->material().mainTexture = "Sprites/stripes";  // white over black
+    auto bands = [&] {
+        // Colour at the middle of each eighth of the height, bottom first: 'w' or 'k'.
+        std::string s;
+        for (int i = 0; i < 8; ++i) {
+            const Rgba p = Pixel(135, 30 + 60 * i);
+            s += Near(p, kWhite) ? 'w' : Near(p, kBlack) ? 'k' : '?';
+        }
+        return s;
+    };
+    Draw({1, 0, 0, 1});
+    EXPECT_EQ(bands(), "kkkkwwww");
+    mesh->material().mainTextureOffset.y = 0.5f;
+    Draw({1, 0, 0, 1});
+    EXPECT_EQ(bands(), "wwwwkkkk") << "half a tile down";
+    mesh->material().mainTextureOffset.y = 0.25f + 1000.0f;
+    Draw({1, 0, 0, 1});
+    EXPECT_EQ(bands(), "kkwwwwkk") << "a quarter down, whole tiles do not matter";
+    mesh->material().mainTextureOffset.y = 0;
+    mesh->material().mainTextureScale = {1, 2};
+    Draw({1, 0, 0, 1});
+    EXPECT_EQ(bands(), "kkwwkkww");
+    // Neighbouring tiles meet without a gap, even when a tile is a hair under a whole pixel.
+    mesh->SetSize({std::nextafter(2.7f, 0.0f), 4.8f});
+    mesh->material().mainTextureScale = {2, 1};
+    Draw({1, 0, 0, 1});
+    for (int x : {0, 134, 135, 269})
+        EXPECT_FALSE(Near(Pixel(x, 300), kRed)) << "gap at column " << x;
+    // Across, too, when the tile is in another aspect than the picture: halves are green on
+    // the left, blue on the right, so two tiles across make four bands.
+    mesh->SetSize({2.7f, 4.8f});
+    mesh->material().mainTexture = "Sprites/halves";
+    mesh->material().mainTextureScale = {2, 1};
+    Draw({1, 0, 0, 1});
+    std::string across;
+    for (int i = 0; i < 8; ++i) {
+        const Rgba p = Pixel(17 + 34 * i, 240);
+        across += Near(p, kGreen) ? 'g' : Near(p, kBlue) ? 'b' : '?';
+    }
+    EXPECT_EQ(across, "ggbbggbb");
+    mesh->material().mainTexture = "Sprites/stripes";
+    mesh->material().mainTextureScale = {1, 1};
+    // The tiles stay inside the quad.
+    mesh->SetSize({1, 1});
+    Draw({1, 0, 0, 1});
+    EXPECT_TRUE(Near(Pixel(135, 100), kRed));
+    EXPECT_TRUE(Near(Pixel(135, 200), kBlack));
+}
+
+TEST_F(RenderTest, ParticlesDrawAtTheirPositionsInTheirColourAndBlend) {
+    AddSprite(Object("under", {-0.5f, 1}), "Sprites/red");
+    auto sparks = [&](Vec2 at, BlendMode blend) {
+        GameObject* o = world->CreateObject("sparks", nullptr, false);
+        o->transform().SetPosition(at);
+        auto* ps = o->AddComponent<ParticleSystem>();
+        ParticleSettings& s = ps->settings();
+        s.sprite = "Sprites/white";
+        s.rateOverTime = 0;
+        s.bursts = {{0, 3}};
+        s.startSpeed = 0;
+        s.startSize = 0.3f;
+        s.startColor = {0, 1, 0, 1};
+        s.blend = blend;
+        ps->SetSortingOrder(1);
+        o->SetActive(true);
+        return ps;
+    };
+    sparks({0.5f, -1}, BlendMode::Alpha);
+    sparks({-0.5f, 1}, BlendMode::Additive);
+    Draw();
+    EXPECT_TRUE(Near(Pixel(185, 140), kGreen)) << Pixel(185, 140);
+    EXPECT_TRUE(Near(Pixel(185 + 20, 140), kBlack)) << "0.3 units across";
+    EXPECT_TRUE(Near(Pixel(85, 340), {255, 255, 0, 255})) << "green added to red";
+    EXPECT_TRUE(Near(Pixel(85 + 30, 340), kRed));
+}
+
+// Every sprite the game ships must rasterise to something visible: the rasteriser silently
+// draws nothing for what it does not support.
+TEST_F(RenderTest, EveryCommittedSpriteDrawsSomething) {
+    namespace fs = std::filesystem;
+    ResourceFiles::SetRoot(VELMORA_SOURCE_RESOURCES);
+    const fs::path root = fs::path(VELMORA_SOURCE_RESOURCES) / "Sprites";
+    int checked = 0;
+    LogCapture log;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.path().extension() != ".svg") continue;
+        std::string path = fs::relative(entry.path(), VELMORA_SOURCE_RESOURCES).string();
+        path.resize(path.size() - 4);
+        device->BeginFrame({0, 0, 0, 1});
+        SpriteDraw d;
+        d.center = {135, 240};
+        d.size = {200, 200};
+        device->DrawSprite(path, d);
+        SDL_RenderFlush(sdl);
+        int lit = 0;
+        for (int y = 140; y < 340; y += 4) {
+            for (int x = 35; x < 235; x += 4)
+                lit += Near(Pixel(x, y), kBlack, 2) ? 0 : 1;
+        }
+        EXPECT_GT(lit, 100) << path << " draws (almost) nothing";
+        ++checked;
+    }
+    EXPECT_GE(checked, 5);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST(SvgSize, FromWidthAndHeightOrTheViewBox) {
+    struct Case {
+        const char* doc;
+        Vec2 size;
+    };
+    const Case cases[] = {
+        {"<svg width=\"64\" height=\"32\">", {64, 32}},
+        {"<svg width='64px' height='32px' viewBox='0 0 8 4'>", {64, 32}},
+        {"<?xml version=\"1.0\"?>\n<svg\n viewBox=\"0 0 20 10\">", {20, 10}},
+        {"<svg viewBox=\"0,0,20,10\" stroke-width=\"3\">", {20, 10}},
+        {"<svg width=\"100%\" height=\"100%\" viewBox=\"0 0 5 7\">", {5, 7}},
+        {"<svg>", {0, 0}},
+        {"not svg at all", {0, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SvgNaturalSize(c.doc), c.size) << c.doc;
+}
+
+namespace {
+// UI built by hand on the fixture's 270x480 screen: canvas units are four screen pixels
+// (1080x1920 reference, matched on width).
+GameObject* UiCanvas(World& world, const char* name, int order) {
+    GameObject* o = world.CreateObject(name);
+    o->AddComponent<RectTransform>();
+    o->AddComponent<CanvasScaler>()->SetMatchWidthOrHeight(0);
+    o->AddComponent<Canvas>()->SetSortingOrder(order);
+    return o;
+}
+// A centred box at `position` canvas units from the parent's centre.
+GameObject* UiBox(World& world, GameObject* parent, const char* name, Vec2 position, Vec2 size) {
+    GameObject* o = world.CreateObject(name, parent);
+    auto* rt = o->AddComponent<RectTransform>();
+    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetAnchoredPosition(position);
+    rt->SetSizeDelta(size);
+    return o;
+}
+Image* UiImage(World& world, GameObject* parent, const char* name, Vec2 position, Vec2 size,
+               Color color, const char* sprite = "") {
+    auto* image = UiBox(world, parent, name, position, size)->AddComponent<Image>();
+    image->SetColor(color);
+    image->SetSprite(sprite);
+    return image;
+}
+}  // namespace
+
+TEST_F(RenderTest, UiDrawsOverTheWorldInCanvasOrderInsideItsMasks) {
+    AddSprite(Object("world", {0, 0}), "Sprites/red");  // 100 px square in the middle
+    // Enabled first but sorted above the other canvas.
+    GameObject* top = UiCanvas(*world, "Top", 5);
+    UiImage(*world, top, "Cover", {-300, 600}, {80, 80}, {1, 1, 1, 1});
+    GameObject* canvas = UiCanvas(*world, "Main", 0);
+    UiImage(*world, canvas, "Panel", {0, 0}, {200, 200}, {0, 0, 1, 1});  // a plain rectangle
+    UiImage(*world, canvas, "Icon", {-300, 600}, {160, 160}, {1, 1, 1, 1}, "Sprites/green");
+    GameObject* mask = UiBox(*world, canvas, "Mask", {300, -600}, {200, 200});
+    mask->AddComponent<RectMask>();
+    UiImage(*world, mask, "Wide", {0, 0}, {400, 100}, {1, 1, 0, 1});
+    auto* label = UiBox(*world, canvas, "Label", {0, -400}, {800, 160})->AddComponent<Text>();
+    label->SetText("Xin chào, phi công!");
+    label->SetFontSize(64);
+    label->SetAlignment(TextAnchor::MiddleCenter);
+    label->SetColor({1, 1, 1, 1});
+    world->Frame(1.0f / 60);
+    Draw();
+
+    EXPECT_TRUE(Near(Pixel(135, 240), kBlue))
+        << Pixel(135, 240);                                       // the panel over the world sprite
+    EXPECT_TRUE(Near(Pixel(100, 240), kRed)) << Pixel(100, 240);  // the world around it
+    // Icon at (60, 390), 40 px; the top canvas's 20 px cover over its middle.
+    EXPECT_TRUE(Near(Pixel(60, 390), kWhite)) << Pixel(60, 390);
+    EXPECT_TRUE(Near(Pixel(75, 390), kGreen)) << Pixel(75, 390);
+    // The mask (185..235 x 65..115) cuts the 100 px wide bar centred on x = 210.
+    EXPECT_TRUE(Near(Pixel(200, 90), (Rgba{255, 255, 0, 255}))) << Pixel(200, 90);
+    EXPECT_TRUE(Near(Pixel(170, 90), kBlack)) << Pixel(170, 90);
+    EXPECT_TRUE(Near(Pixel(250, 90), kBlack)) << Pixel(250, 90);
+    // The text: bright pixels inside its rectangle (35..235 x 120..160), none in the strips
+    // just outside it.
+    int inside = 0, outside = 0;
+    for (int y = 110; y < 170; ++y) {
+        for (int x = 20; x < 250; ++x) {
+            const Rgba p = Pixel(x, y);
+            if (p.r + p.g + p.b < 300) continue;
+            const bool in = x >= 35 && x < 235 && y >= 120 && y < 160;
+            (in ? inside : outside)++;
+        }
+    }
+    EXPECT_GT(inside, 100);
+    EXPECT_EQ(outside, 0);
+
+    // Hiding the canvas takes all of it off the screen.
+    canvas->SetActive(false);
+    top->SetActive(false);
+    Draw();
+    EXPECT_TRUE(Near(Pixel(135, 240), kRed)) << Pixel(135, 240);
+    EXPECT_TRUE(Near(Pixel(60, 390), kBlack)) << Pixel(60, 390);
+}

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/store/PrefStore.h"
+#include "framework/Data/JsonDataManager.h"
+#include "framework/Services/ServiceLocator.h"
+
+namespace {
+
+// A settings record shaped like the audio manager's.
+struct Settings {
+    bool musicEnabled = true;
+    bool soundEnabled = true;
+    float musicVolume = 1.0f;
+    float soundVolume = 1.0f;
+    bool operator==(const Settings&) const = default;
+};
+
+void to_json(nlohmann::json& json, const Settings& s) {
+    json = {{"music_enabled", s.musicEnabled},
+            {"sound_enabled", s.soundEnabled},
+            {"music_volume", s.musicVolume},
+            {"sound_volume", s.soundVolume}};
+}
+
+void from_json(const nlohmann::json& json, Settings& s) {
+    json.at("music_enabled").get_to(s.musicEnabled);
+    json.at("sound_enabled").get_to(s.soundEnabled);
+    json.at("music_volume").get_to(s.musicVolume);
+    json.at("sound_volume").get_to(s.soundVolume);
+}
+
+// A preference store in a fresh folder, made the current one for the test.
+class JsonDataManagerFixture : public ::testing::Test {
+protected:
+    JsonDataManagerFixture()
+        : _dir(std::filesystem::temp_directory_path() /
+               ("velmora_data_" + std::to_string(getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+          _store((std::filesystem::remove_all(_dir), std::filesystem::create_directories(_dir),
+                  _dir.string())) {
+        _previous = Engine::PrefStore::Current();
+        Engine::PrefStore::SetCurrent(&_store);
+    }
+    ~JsonDataManagerFixture() override {
+        Engine::PrefStore::SetCurrent(_previous);
+        std::error_code ignored;
+        std::filesystem::remove_all(_dir, ignored);
+    }
+
+    std::filesystem::path _dir;
+    Engine::PrefStore _store;
+    Engine::PrefStore* _previous = nullptr;
+    Halvorin::JsonDataManager _data;
+};
+
+std::string ErrorOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST_F(JsonDataManagerFixture, UnsetKeysAnswerTheDefault) {
+    EXPECT_TRUE(_data.Initialize().IsDone());
+    EXPECT_EQ(_data.Get("audio", Settings{false, true, 0.25f, 0.5f}),
+              (Settings{false, true, 0.25f, 0.5f}));
+    EXPECT_EQ(_data.Get<int>("count", 7), 7);
+    EXPECT_EQ(_data.Get<std::string>("name", "none"), "none");
+    // An empty stored string is what "absent" looks like.
+    _store.SetString("count", "");
+    EXPECT_EQ(_data.Get<int>("count", 7), 7);
+}
+
+TEST_F(JsonDataManagerFixture, ValuesRoundTripAsJsonTextInTheStore) {
+    const Settings settings{false, true, 0.25f, 0.75f};
+    _data.Set("audio", settings);
+    EXPECT_EQ(_data.Get("audio", Settings{}), settings);
+    EXPECT_EQ(nlohmann::json::parse(_store.GetString("audio")),
+              (nlohmann::json{{"music_enabled", false},
+                              {"sound_enabled", true},
+                              {"music_volume", 0.25},
+                              {"sound_volume", 0.75}}));
+
+    _data.Set<std::string>("name", "");  // stored as "\"\"", so not mistaken for absent
+    EXPECT_EQ(_data.Get<std::string>("name", "default"), "");
+    _data.Set("levels", std::map<std::string, int>{{"1", 3}, {"2", 0}});
+    EXPECT_EQ(_data.Get("levels", std::map<std::string, int>{}),
+              (std::map<std::string, int>{{"1", 3}, {"2", 0}}));
+    _data.Set("count", 41);
+    _data.Set("count", 42);
+    EXPECT_EQ(_data.Get<int>("count", 0), 42);
+}
+
+TEST_F(JsonDataManagerFixture, UndecodableValueIsAnErrorNamingTheKeyAndIsKept) {
+    _store.SetString("audio", "{\"music_enabled\": tru");
+    EXPECT_NE(ErrorOf([&] {
+                  _data.Get("audio", Settings{});
+              }).find("Cannot read the stored value of \"audio\""),
+              std::string::npos);
+    _store.SetString("count", "\"seven\"");
+    EXPECT_NE(ErrorOf([&] {
+                  _data.Get<int>("count", 0);
+              }).find("Cannot read the stored value of \"count\""),
+              std::string::npos);
+    _store.SetString("partial", "{\"music_enabled\": true}");
+    EXPECT_NE(ErrorOf([&] { _data.Get("partial", Settings{}); }).find("\"partial\""),
+              std::string::npos);
+    // Reading never rewrites what was stored.
+    EXPECT_EQ(_store.GetString("audio"), "{\"music_enabled\": tru");
+    EXPECT_EQ(_store.GetString("count"), "\"seven\"");
+}
+
+TEST_F(JsonDataManagerFixture, IsProvidedAndFoundAsTheDataService) {
+    Halvorin::ServiceLocator locator;
+    locator.Provide(std::make_shared<Halvorin::JsonDataManager>());
+    auto data = locator.Resolve<Halvorin::IDataManager>();
+    data->Set("count", 3);
+    EXPECT_EQ(_data.Get<int>("count", 0), 3);
+}
+
+TEST(JsonDataManager, WithoutAStoreIsAnError) {
+    Engine::PrefStore* previous = Engine::PrefStore::Current();
+    Engine::PrefStore::SetCurrent(nullptr);
+    Halvorin::JsonDataManager data;
+    EXPECT_THROW(data.Get<int>("count", 0), std::logic_error);
+    EXPECT_THROW(data.Set("count", 1), std::logic_error);
+    Engine::PrefStore::SetCurrent(previous);
+}
+
+}  // namespace

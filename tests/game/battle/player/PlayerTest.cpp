@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/Physics.h"
+#include "engine/platform/Input.h"
+#include "game/BattleTestSupport.h"
+#include "game/battle/level/IDamage.h"
+#include "game/battle/player/Player.h"
+
+using namespace App;
+using Engine::Input;
+using Engine::Vec2;
+
+namespace {
+
+// Something that destroys the ship on contact (an enemy, an enemy bullet).
+struct Harm : Engine::Component, IDamage {
+    int GetDamage() override { return 1; }
+};
+
+struct PlayerFixture : GameTest::BattleFixture {
+    Player* player = nullptr;
+    Engine::GameObject* ship = nullptr;
+
+    void SetUp() override {
+        BattleFixture::SetUp();
+        data->_shipSelected = ShipType::Hammer;
+        ship = Engine::Instantiate("Prefabs/GamePlayAutoImport/Player");
+        ASSERT_NE(ship, nullptr);
+        player = ship->GetComponent<Player>();
+        Frame();  // it starts and begins its fly-in
+        Seconds(1.4);
+        ASSERT_EQ(data->_gameState, GameState::Playing);
+    }
+    Vec2 Where() const { return ship->transform().position().xy(); }
+    void Down(float x, float y) {
+        Input::PointerDown(Pixels(x, y));
+        Frame();
+    }
+    void Drag(float x, float y, int frames = 1) {
+        Input::PointerMove(Pixels(x, y));
+        Frame(frames);
+    }
+    Engine::GameObject* HarmAt(Vec2 at, int layer = 10) {
+        Engine::GameObject* o = world->CreateObject("Enemy");
+        o->transform().SetPosition(at);
+        o->AddComponent<Harm>();
+        o->AddComponent<Engine::CircleCollider>()->SetLayer(layer);
+        return o;
+    }
+};
+
+}  // namespace
+
+TEST_F(PlayerFixture, FliesInFromBelowAndBecomesSteerableAfterOnePointThreeSeconds) {
+    EXPECT_NEAR(Where().x, 0, 1e-4);
+    EXPECT_NEAR(Where().y, -6, 1e-4);
+    EXPECT_NEAR(ship->transform().localScale().x, 1, 1e-4);
+    // Only the selected ship's body is shown.
+    EXPECT_TRUE(ship->FindChild("Hammer")->activeSelf());
+    EXPECT_FALSE(ship->FindChild("Tinker")->activeSelf());
+    EXPECT_FALSE(ship->FindChild("Thunder")->activeSelf());
+
+    // A fresh fly-in, timed from its start.
+    data->_gameState = GameState::Introduce;
+    player->FlyIntro();
+    Frame();
+    EXPECT_LT(Where().y, -30);
+    Seconds(1.2);
+    EXPECT_EQ(data->_gameState, GameState::Introduce);
+    Seconds(0.15);
+    EXPECT_EQ(data->_gameState, GameState::Playing);
+}
+
+TEST_F(PlayerFixture, DragMovesTheShipByTheFingersTravelWithoutJumpsAndStopsAtTheEdges) {
+    Down(-3, 5);  // far from the ship: no jump
+    Frame(3);
+    EXPECT_NEAR(Where().x, 0, 1e-4);
+    EXPECT_NEAR(Where().y, -6, 1e-4);
+
+    Drag(-2, 5.5, 3);
+    EXPECT_NEAR(Where().x, 1, 1e-3);
+    EXPECT_NEAR(Where().y, -5.5, 1e-3);
+
+    Input::PointerUp(Pixels(-2, 5.5));
+    Frame();
+    Down(4, -8);  // lifted and touched elsewhere: still no jump
+    Frame(3);
+    EXPECT_NEAR(Where().x, 1, 1e-3);
+
+    Drag(14, -8, 3);  // ten units right: stops on the edge
+    EXPECT_NEAR(Where().x, 4.75f, 1e-3);
+    Drag(13, -20, 3);  // back by one and far down: one unit back at once, the floor below
+    EXPECT_NEAR(Where().x, 3.75f, 1e-3);
+    EXPECT_NEAR(Where().y, -7.6f, 1e-3);
+    Drag(13, 40, 3);
+    EXPECT_NEAR(Where().y, 9.9f, 1e-3);
+}
+
+TEST_F(PlayerFixture, ManySmallMovesAddUpToTheFingersWholeTravel) {
+    Down(0, 0);
+    // Two pixels a frame: each step alone is below what a physics step bothers to apply, and
+    // some frames have no physics step at all.
+    for (int i = 1; i <= 60; ++i)
+        Drag(0.02f * i, 0);
+    Frame(3);
+    EXPECT_NEAR(player->_moveToPosition.x, 1.2f, 1e-4);
+    // The body is left alone within about 0.03 of its target.
+    EXPECT_NEAR(Where().x, 1.2f, 0.035f);
+}
+
+TEST_F(PlayerFixture, TheShieldStopsContactsUntilItHidesAndANewContactThenKills) {
+    player->ActiveShield();
+    Engine::GameObject* shield = ship->FindChild("Shield");
+    ASSERT_TRUE(shield->activeSelf());
+    // On a layer that meets the ship but not the shield, so that the shield leaves it be.
+    Engine::GameObject* enemy = HarmAt(Where() + Vec2{0.1f, 0}, 13);
+    Frame(3);
+    EXPECT_TRUE(ship->activeSelf()) << "no death while the shield is up";
+    Seconds(5);
+    EXPECT_FALSE(shield->activeSelf()) << "the shield lasts 5 s";
+    EXPECT_TRUE(ship->activeSelf()) << "the same contact going on does not kill";
+
+    enemy->transform().SetPosition({-4, 8});
+    Frame(3);
+    enemy->transform().SetPosition(Where());
+    Frame(3);
+    EXPECT_FALSE(ship->activeSelf());
+    EXPECT_EQ(data->_gameState, GameState::Ending);
+    EXPECT_EQ(Count(MyEventID::ShowPopupRevive), 0);
+    Seconds(1.05);
+    EXPECT_EQ(Count(MyEventID::ShowPopupRevive), 1) << "a second after death, although inactive";
+}
+
+TEST_F(PlayerFixture, ThreeRevivesAreOfferedAndTheFourthDeathGoesToDefeat) {
+    for (int death = 1; death <= 4; ++death) {
+        HarmAt(Where());
+        Frame(3);
+        ASSERT_EQ(data->_gameState, GameState::Ending) << "death " << death;
+        Seconds(1.1);
+        if (death == 4) break;
+        ASSERT_EQ(Count(MyEventID::ShowPopupRevive), death);
+        // What the revive screen does when the player takes the offer.
+        ++data->_reviveCount;
+        data->_reviveIsShowed = false;
+        events->DispatcherListener(MyEventID::Revive);
+        EXPECT_TRUE(ship->activeSelf());
+        EXPECT_TRUE(ship->FindChild("Shield")->activeSelf()) << "revived with the shield";
+        Seconds(6);  // fly-in, then the shield's 5 s run out
+        ASSERT_EQ(data->_gameState, GameState::Playing);
+        for (auto* root : world->Roots()) {
+            if (root->name() == "Enemy") world->Destroy(root);
+        }
+        Frame();
+    }
+    EXPECT_EQ(Count(MyEventID::ShowPopupRevive), 3);
+    EXPECT_EQ(Count(MyEventID::ShowPopupDefeat), 1);
+}
+
+TEST_F(PlayerFixture, GunItemsRaiseTheLevelToTenAndSwitchShips) {
+    const int before = Count(MyEventID::UpdateLevelBullet);
+    player->ChangeStypeGun(ShipType::Hammer);  // the ship flown: a gun level instead
+    EXPECT_EQ(data->_bulletCurrentLevel, 2);
+    data->_bulletCurrentLevel = 10;
+    player->UplevelGun();
+    EXPECT_EQ(data->_bulletCurrentLevel, 10);
+    EXPECT_EQ(Count(MyEventID::UpdateLevelBullet), before + 2) << "raised even at the cap";
+
+    player->ChangeStypeGun(ShipType::Tinker);
+    EXPECT_EQ(data->_shipSelected, ShipType::Tinker);
+    EXPECT_EQ(data->_bulletCurrentLevel, 10);
+    EXPECT_TRUE(ship->FindChild("Tinker")->activeSelf());
+    EXPECT_FALSE(ship->FindChild("Hammer")->activeSelf());
+}
+
+TEST_F(PlayerFixture, SuperFireLastsEightSecondsOfPlayAndRestartsWhenTakenAgain) {
+    Engine::GameObject* effect = ship->FindChild("SuperEffect");
+    player->TakePowerBullet();
+    EXPECT_TRUE(data->_isSuper);
+    EXPECT_TRUE(effect->activeSelf());
+    Seconds(5);
+    EXPECT_NEAR(player->_timePower, 3, 0.05);
+    player->TakePowerBullet();
+    EXPECT_FLOAT_EQ(player->_timePower, 8);
+    data->_gameState = GameState::Paused;  // the timer stands still outside Playing
+    Seconds(10);
+    EXPECT_TRUE(data->_isSuper);
+    data->_gameState = GameState::Playing;
+    Seconds(7.9);
+    EXPECT_TRUE(data->_isSuper);
+    Seconds(0.2);
+    EXPECT_FALSE(data->_isSuper);
+    EXPECT_FALSE(effect->activeSelf());
+}
+
+TEST_F(PlayerFixture, AWinFliesTheShipOutAndAsksForTheVictoryScreenAfterThreePointTwoSeconds) {
+    const double won = world->time().time;
+    events->DispatcherListener(MyEventID::Won);
+    data->_gameState = GameState::Won;
+    EXPECT_FALSE(ship->FindChild("Trail")->activeSelf());
+    Seconds(3.1);
+    EXPECT_EQ(Count(MyEventID::ShowPopupWon), 0);
+    Seconds(0.15);
+    ASSERT_EQ(Count(MyEventID::ShowPopupWon), 1);
+    EXPECT_NEAR(raised.back().t - won, 3.2, 2 * GameTest::kFrame);
+    EXPECT_NEAR(Where().y, -6 - 2 + 25, 1e-3);
+}

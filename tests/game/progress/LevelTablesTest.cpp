@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "game/progress/AllLevelData.h"
+#include "game/progress/AllLevelStar.h"
+
+using namespace App;
+
+TEST(AllLevelData, ParsesRewardsInLevelOrderAndReportsDamagedEntriesInPlace) {
+    Engine::LogCapture log;
+    const auto data = AllLevelData::Parse(
+        R"({"rewards":[{"level":1,"amount":100},{"level":2,"amount":"lots"},{"level":3,"amount":300}]})",
+        "Json/Data");
+    ASSERT_EQ(data.rewards.size(), 3u);
+    EXPECT_EQ(data.RewardOf(1)->amount, 100);
+    EXPECT_EQ(data.RewardOf(2)->amount, 0) << "a damaged entry keeps its place";
+    EXPECT_EQ(data.RewardOf(3)->amount, 300) << "so level 3 still gets its own reward";
+    EXPECT_EQ(data.RewardOf(0), nullptr);
+    EXPECT_EQ(data.RewardOf(4), nullptr);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("Json/Data: rewards[1].amount"));
+}
+
+TEST(AllLevelData, UnreadableTextGivesAnEmptyTableAndNamesTheResource) {
+    const std::vector<std::string> bad = {"{\"rewards\":[", "[]", "{\"rewards\":{}}", ""};
+    for (const auto& text : bad) {
+        Engine::LogCapture log;
+        EXPECT_TRUE(AllLevelData::Parse(text, "Json/Data").rewards.empty()) << text;
+        EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1) << text;
+        EXPECT_TRUE(log.Contains("Json/Data")) << text;
+    }
+}
+
+TEST(AllLevelStar, RoundTripsThroughItsSavedForm) {
+    AllLevelStar table;
+    table.stars[1].star = 3;
+    table.stars[2].star = 0;
+    table.stars[12].star = 2;
+    EXPECT_EQ(table.ToJson(), R"({"stars":{"1":{"star":3},"12":{"star":2},"2":{"star":0}}})");
+    const auto back = AllLevelStar::Parse(table.ToJson());
+    EXPECT_TRUE(back.ok);
+    EXPECT_TRUE(back.problems.empty());
+    ASSERT_EQ(back.table.stars.size(), 3u);
+    EXPECT_EQ(back.table.stars.at(12).star, 2);
+}
+
+TEST(AllLevelStar, DamagedTextKeepsWhatCanBeRead) {
+    struct Case {
+        std::string text;
+        bool ok;              // anything readable at all
+        std::size_t entries;  // levels kept
+        bool clean;           // no problem reported
+    };
+    const std::vector<Case> cases = {
+        {"{}", true, 0, true},
+        {R"({"stars":{}})", true, 0, true},
+        {R"({"stars":{"1":{"star":3},"x":{"star":1},"2":{"star":9},"3":{"star":"2"}}})", true, 1,
+         false},
+        {R"({"stars":{"0":{"star":1},"-4":{"star":1},"5":{"star":1}}})", true, 1, false},
+        {R"({"stars":[1,2]})", false, 0, false},
+        {"not json", false, 0, false},
+        {"[]", false, 0, false},
+    };
+    for (const auto& c : cases) {
+        const auto result = AllLevelStar::Parse(c.text);
+        EXPECT_EQ(result.ok, c.ok) << c.text;
+        EXPECT_EQ(result.table.stars.size(), c.entries) << c.text;
+        EXPECT_EQ(result.problems.empty(), c.clean) << c.text << ": " << result.problems;
+    }
+}

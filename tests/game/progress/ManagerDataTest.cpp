@@ -1,0 +1,379 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/content/ResourceFiles.h"
+#include "engine/core/Log.h"
+#include "engine/store/PrefStore.h"
+#include "game/GameTestSupport.h"
+#include "game/progress/ManagerData.h"
+
+using namespace App;
+using Engine::PrefStore;
+
+namespace {
+
+std::vector<ShipData> ThreeShips() {
+    std::vector<ShipData> ships(3);
+    ships[0]._shipType = ShipType::Hammer;
+    ships[0]._baseDamge = 10;
+    ships[0]._baseBullet = 3;
+    ships[1]._shipType = ShipType::Tinker;
+    ships[1]._baseDamge = 8;
+    ships[1]._baseBullet = 4;
+    ships[2]._shipType = ShipType::Thunder;
+    ships[2]._baseDamge = 12;
+    ships[2]._baseBullet = 2;
+    return ships;
+}
+
+// A data folder with a store, and the persistent manager object started over it as the game
+// would start it.
+struct DataFixture : ::testing::Test {
+    GameTest::TempDir dir;
+    std::unique_ptr<PrefStore> store;
+    std::unique_ptr<Engine::World> world;
+
+    void SetUp() override {
+        GameTest::UseSourceResources();
+        OpenStore();
+    }
+    void TearDown() override {
+        world.reset();
+        store.reset();
+        PrefStore::SetCurrent(nullptr);
+    }
+    void OpenStore() {
+        store = std::make_unique<PrefStore>(dir.path());
+        PrefStore::SetCurrent(store.get());
+    }
+    ManagerData* Start() {
+        world = std::make_unique<Engine::World>();
+        Engine::GameObject* o = world->CreateUnrealized("Managers", nullptr, true);
+        auto* data = o->AddComponent<ManagerData>();
+        data->_shipData = ThreeShips();  // authored on the template
+        world->Realize(o);
+        return data;
+    }
+    // Quits (the managers are destroyed), closes the store and opens it again from its file.
+    void Restart() {
+        world.reset();
+        store.reset();
+        OpenStore();
+    }
+    // What another process would read from the file right now.
+    std::map<std::string, PrefStore::Value> OnDisk() {
+        PrefStore other(dir.path());
+        PrefStore::SetCurrent(store.get());
+        return other.All();
+    }
+};
+
+const ShipData& Ship(const ManagerData& d, ShipType type) {
+    for (const auto& s : d._shipData) {
+        if (s._shipType == type) return s;
+    }
+    throw std::runtime_error("no such ship");
+}
+
+// Every saved value as ManagerData holds it, by saved key.
+nlohmann::json Saved(const ManagerData& d) {
+    nlohmann::json j = {
+        {"level", d._levelUnlocked},
+        {"currentLevel", d._currentLevel},
+        {"coin", d._coin},
+        {"gem", d._gem},
+        {"energy", d._energy},
+        {"rateStar", d._rateStar},
+        {"rateActive", d._rateActive},
+        {"rateCount", d._rateCount},
+        {"soundVolume", d._soundVolume},
+        {"musicVolume", d._musicVolume},
+        {"shipSelected", ShipTypeName(d._shipSelected)},
+        {"dailygiftcurrentindex", d._dailyGiftData.CurrentIndex},
+        {"dailygiftcollected", d._dailyGiftData.Collected},
+        {"dailygifttimepoint", d._dailyGiftData.TimePoint},
+        {"hourlygiftcurrentindex", d._hourlyGiftData.CurrentIndex},
+        {"hourlygiftcollected", d._hourlyGiftData.Collected},
+        {"hourlygifttimepoint", d._hourlyGiftData.TimePoint},
+        {"luckywheeltimepointclickads", d._luckyWheelData.TimePointClickAds},
+        {"luckywheeltimepointclickfree", d._luckyWheelData.TimePointClickFree},
+        {"luckywheelspincount", d._luckyWheelData.SpinCount},
+        {"star_manager", d._allStar.ToJson()},
+    };
+    for (const auto& ship : d._shipData) {
+        j[ship.KeyLevelDamage()] = ship._levelDamage;
+        j[ship.KeyLevelBullet()] = ship._levelBullet;
+        j[ship.KeyLock()] = ship._lockShip;
+    }
+    for (const auto& [booster, amount] : d._boosterAmount)
+        j[std::string(BoosterName(booster))] = amount;
+    return j;
+}
+
+std::string FreshStars(int levels) {
+    AllLevelStar t;
+    for (int i = 1; i <= levels; ++i)
+        t.stars[i].star = 0;
+    return t.ToJson();
+}
+
+}  // namespace
+
+TEST_F(DataFixture, FirstStartGivesTheDocumentedDefaults) {
+    ManagerData* d = Start();
+    const nlohmann::json s = Saved(*d);
+    EXPECT_EQ(s["level"], 1);
+    EXPECT_EQ(s["currentLevel"], 1);
+    EXPECT_EQ(s["coin"], 0);
+    EXPECT_EQ(s["gem"], 0);
+    EXPECT_EQ(s["energy"], 10);
+    EXPECT_EQ(s["rateStar"], -1);
+    EXPECT_EQ(s["rateCount"], 1);
+    EXPECT_EQ(s["soundVolume"], 1.0);
+    EXPECT_EQ(s["shipSelected"], "Hammer");
+    for (const auto& ship : d->_shipData) {
+        EXPECT_TRUE(ship._lockShip) << ShipTypeName(ship._shipType);
+        EXPECT_EQ(ship._levelDamage + ship._levelBullet, 0);
+    }
+    ASSERT_EQ(d->_boosterAmount.size(), 6u);
+    for (const auto& [booster, amount] : d->_boosterAmount)
+        EXPECT_EQ(amount, 0) << BoosterName(booster);
+    EXPECT_EQ(d->_allStar.ToJson(), FreshStars(30));
+    EXPECT_EQ(store->GetString("star_manager"), FreshStars(30)) << "written back at once";
+    EXPECT_EQ(store->GetInt("rateCount"), 1);
+    EXPECT_EQ(store->GetString("version"), VELMORA_VERSION);
+    ASSERT_EQ(d->_allData.rewards.size(), 30u) << "Json/Data holds one reward per level";
+    EXPECT_FALSE(d->_isShowRewardedInterstitial);
+}
+
+TEST_F(DataFixture, SaveRoundTripsEverySavedValueAndEachStartCountsOnce) {
+    ManagerData* d = Start();
+    d->_levelUnlocked = 4;
+    d->_currentLevel = 2;
+    d->_coin = 1234;
+    d->_gem = 56;
+    d->_energy = 7;
+    d->_rateStar = 3;
+    d->_rateActive = 1;
+    d->_soundVolume = 0.25f;
+    d->_musicVolume = 0;
+    d->_shipSelected = ShipType::Thunder;
+    d->_dailyGiftData = {1700000000, true, 3};
+    d->_hourlyGiftData = {1700003600, false, 2};
+    d->_luckyWheelData = {1700000100, 1700000200, 9};
+    d->UpgradeShip(ShipType::Thunder, true, true);
+    d->_shipData[2]._lockShip = false;
+    d->_boosterAmount[Booster::BoosterBom] = 5;
+    d->_boosterAmount[Booster::BoosterHeart] = 2;
+    d->_allStar.stars[2].star = 3;
+    d->Save();
+    nlohmann::json expected = Saved(*d);
+
+    EXPECT_EQ(std::get<int>(OnDisk().at("coin")), 1234) << "Save flushes to the file";
+
+    Restart();
+    ManagerData* again = Start();
+    expected["rateCount"] = expected["rateCount"].get<int>() + 1;
+    expected["currentLevel"] = 4;  // the game resumes at the highest unlocked level
+    EXPECT_EQ(Saved(*again), expected);
+}
+
+TEST_F(DataFixture, SavesWhenSentToTheBackgroundWhenQuittingAndWhenDestroyed) {
+    ManagerData* d = Start();
+    d->_coin = 77;
+    world->SendApplicationPause(true);
+    EXPECT_EQ(std::get<int>(OnDisk().at("coin")), 77);
+
+    d->_energy = 4;
+    world->SendApplicationQuit();
+    EXPECT_EQ(std::get<int>(OnDisk().at("energy")), 4) << "quitting saves before tear-down";
+
+    d->_gem = 9;
+    d->_boosterAmount[Booster::BoosterSlow] = 4;
+    world.reset();  // the managers are destroyed
+    const auto disk = OnDisk();
+    EXPECT_EQ(std::get<int>(disk.at("gem")), 9);
+    EXPECT_EQ(std::get<int>(disk.at("BoosterSlow")), 4);
+}
+
+TEST_F(DataFixture, ANewApplicationVersionResetsTheRatingBeforeLoading) {
+    store->SetString("version", "0.0.1");
+    store->SetInt("rateActive", 1);
+    store->SetInt("rateCount", 7);
+    ManagerData* d = Start();
+    EXPECT_EQ(d->_rateActive, 0);
+    EXPECT_EQ(d->_rateCount, 1);
+    EXPECT_EQ(store->GetString("version"), VELMORA_VERSION);
+
+    Restart();
+    d = Start();
+    EXPECT_EQ(d->_rateCount, 2) << "same version: the count goes on";
+}
+
+TEST_F(DataFixture, ABadSavedValueGivesItsDefaultLogsOnceAndKeepsEveryOtherKey) {
+    auto writeGoodSave = [&] {
+        store->DeleteAll();
+        store->SetString("version", VELMORA_VERSION);
+        store->SetInt("level", 7);
+        store->SetInt("coin", 500);
+        store->SetInt("gem", 40);
+        store->SetInt("energy", 3);
+        store->SetInt("rateStar", 2);
+        store->SetInt("rateActive", 1);
+        store->SetInt("rateCount", 4);
+        store->SetFloat("soundVolume", 0.25f);
+        store->SetFloat("musicVolume", 0.75f);
+        store->SetString("shipSelected", "Thunder");
+        store->SetInt("dailygiftcurrentindex", 2);
+        store->SetInt("dailygiftcollected", 1);
+        store->SetInt("dailygifttimepoint", 1700000000);
+        store->SetInt("hourlygiftcurrentindex", 1);
+        store->SetInt("hourlygiftcollected", 0);
+        store->SetInt("hourlygifttimepoint", 1700000500);
+        store->SetInt("luckywheeltimepointclickads", 1700000600);
+        store->SetInt("luckywheeltimepointclickfree", 1700000700);
+        store->SetInt("luckywheelspincount", 3);
+        store->SetInt("levelDamageHammer", 3);
+        store->SetInt("levelBulletHammer", 2);
+        store->SetInt("lockThunder", 0);
+        store->SetInt("BoosterBom", 5);
+        store->SetString("star_manager", R"({"stars":{"1":{"star":3},"2":{"star":1}}})");
+    };
+    writeGoodSave();
+    nlohmann::json good = Saved(*Start());
+    world.reset();
+
+    struct Case {
+        std::string key;
+        PrefStore::Value bad;
+        nlohmann::json expected;  // the default the key reads as
+    };
+    const std::vector<Case> cases = {
+        {"coin", std::string("lots"), 0},
+        {"gem", -5, 0},
+        {"energy", 2.5f, 10},
+        {"level", 0, 1},
+        {"rateStar", 7, -1},
+        {"rateActive", 3, 0},
+        {"rateCount", std::string("many"), 1},  // 0, then this start counts
+        {"soundVolume", 1.5f, 1.0},
+        {"musicVolume", 1, 1.0},
+        {"shipSelected", std::string("Falcon"), "Hammer"},
+        {"shipSelected", 2, "Hammer"},
+        {"levelDamageHammer", 21, 0},
+        {"levelBulletHammer", std::string("six"), 0},
+        {"BoosterBom", -1, 0},
+        {"dailygifttimepoint", std::string("yesterday"), 0},
+        {"luckywheelspincount", 1.0f, 0},
+        {"star_manager", std::string(R"({"stars":{"1":{"star":3})"), FreshStars(30)},
+        {"star_manager", 5, FreshStars(30)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        writeGoodSave();
+        std::visit(
+            [&](const auto& v) {
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<V, int>) store->SetInt(c.key, v);
+                if constexpr (std::is_same_v<V, float>) store->SetFloat(c.key, v);
+                if constexpr (std::is_same_v<V, std::string>) store->SetString(c.key, v);
+            },
+            c.bad);
+        Engine::LogCapture log;
+        ManagerData* d = Start();
+        nlohmann::json expected = good;
+        expected[c.key] = c.expected;
+        if (c.key == "level") expected["currentLevel"] = 1;
+        EXPECT_EQ(Saved(*d), expected);
+        EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains("\"" + c.key + "\"")) << "the error names the key";
+        world.reset();
+    }
+}
+
+TEST_F(DataFixture, AStarTableOtherThanTheEmptyOneIsUsedAsStored) {
+    store->SetString("star_manager", R"({"stars":{"1":{"star":2}}})");
+    ManagerData* d = Start();
+    ASSERT_EQ(d->_allStar.stars.size(), 1u);
+    EXPECT_EQ(d->_allStar.stars.at(1).star, 2);
+    EXPECT_EQ(d->_allStar.stars.count(2), 0u) << "no entry for levels the save does not hold";
+}
+
+TEST_F(DataFixture, ReloadAfterClearingTheStoreResetsEveryCount) {
+    ManagerData* d = Start();
+    d->_coin = 300;
+    d->_boosterAmount[Booster::BoosterShield] = 8;
+    d->Save();
+    store->DeleteAll();
+    d->Load();
+    EXPECT_EQ(d->_coin, 0);
+    EXPECT_EQ(d->_energy, 10);
+    EXPECT_EQ(d->_boosterAmount.at(Booster::BoosterShield), 0);
+}
+
+TEST_F(DataFixture, WonAdvancesTheLevelAndRaisesTheUnlockedOneOnlyWhenPassed) {
+    ManagerData* d = Start();
+    struct Case {
+        int current, unlocked, wantCurrent, wantUnlocked;
+    };
+    for (const Case& c : {Case{5, 9, 6, 9}, Case{9, 9, 10, 10}, Case{30, 30, 31, 31}}) {
+        d->_currentLevel = c.current;
+        d->_levelUnlocked = c.unlocked;
+        d->Won();
+        EXPECT_EQ(d->_currentLevel, c.wantCurrent) << c.current;
+        EXPECT_EQ(d->_levelUnlocked, c.wantUnlocked) << c.current;
+    }
+}
+
+TEST_F(DataFixture, ShipOperationsChangeOnlyTheShipAsked) {
+    ManagerData* d = Start();
+    d->UpgradeShip(ShipType::Thunder, true, false);
+    EXPECT_EQ(Ship(*d, ShipType::Thunder)._levelDamage, 1);
+    EXPECT_EQ(Ship(*d, ShipType::Thunder)._levelBullet, 0);
+    EXPECT_EQ(Ship(*d, ShipType::Hammer)._levelDamage, 0);
+
+    ShipData copy = d->GetShipData(ShipType::Thunder);
+    copy._levelDamage = 15;
+    EXPECT_EQ(copy._levelDamage, 15);
+    EXPECT_EQ(Ship(*d, ShipType::Thunder)._levelDamage, 1) << "a copy does not write back";
+
+    d->_shipData.pop_back();  // Thunder no longer in the table
+    d->UpgradeShip(ShipType::Thunder, true, true);
+    const ShipData none = d->GetShipData(ShipType::Thunder);
+    EXPECT_EQ(none._baseDamge + none._baseBullet + none._levelDamage + none._levelBullet, 0);
+    EXPECT_FALSE(none._lockShip);
+
+    d->_coin = 999;
+    EXPECT_FALSE(d->IsCanUpgradeShip());
+    d->_coin = 1000;
+    EXPECT_TRUE(d->IsCanUpgradeShip());
+}
+
+TEST(ShipData, CostsFollowTheUpgradeTablesAndStopAtTheTop) {
+    struct Case {
+        int damageLevel, bulletLevel, damageCost, bulletCost;
+    };
+    for (const Case& c : {Case{0, 0, 1000, 5000}, Case{10, 3, 11000, 20000},
+                          Case{19, 5, 20000, 30000}, Case{20, 6, 0, 0}}) {
+        ShipData ship;
+        ship._baseDamge = 10;
+        ship._baseBullet = 2;
+        ship._levelDamage = c.damageLevel;
+        ship._levelBullet = c.bulletLevel;
+        EXPECT_EQ(ship.GetCostUpgradeDamage(), c.damageCost) << c.damageLevel;
+        EXPECT_EQ(ship.GetCostUpgradeBullet(), c.bulletCost) << c.bulletLevel;
+        EXPECT_EQ(ship.GetDamage(), 10 + c.damageLevel * 10);
+        EXPECT_EQ(ship.GetBullet(), 2 + c.bulletLevel);
+    }
+    ShipData maxed;
+    maxed._levelDamage = 20;
+    maxed._levelBullet = 6;
+    EXPECT_FALSE(maxed.IsCanUpgrade(0));
+    EXPECT_FALSE(maxed.IsCanUpgrade(1000000));
+    EXPECT_FALSE(ShipData{}.IsCanUpgrade(999));
+    EXPECT_TRUE(ShipData{}.IsCanUpgrade(1000));
+}

@@ -1,0 +1,111 @@
+#include "game/services/GameRemoteConfigManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "bridges/local/LocalServices.h"
+#include "bridges/remoteconfig/LocalRemoteConfigService.h"
+#include "engine/core/Async.h"
+#include "engine/core/Log.h"
+#include "framework/Services/InvalidCastError.h"
+#include "framework/Services/ServiceLocator.h"
+#include "game/GameTestSupport.h"
+
+namespace {
+
+std::string DefaultsText() {
+    std::ifstream in(std::string(VELMORA_SOURCE_RESOURCES) + "/Json/remote_config_defaults.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class GameRemoteConfigManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::AsyncLoop::Reset();
+        Engine::Log::SetStderrEnabled(false);
+        // Its own folder: CTest runs the cases of this suite side by side.
+        _dataDir = _folder.path();
+        ASSERT_FALSE(_dataDir.empty());
+    }
+    void TearDown() override {
+        Engine::AsyncLoop::Reset();
+        Halvorin::LocalServices::Install(Halvorin::LocalServiceSettings());
+        Engine::Log::SetStderrEnabled(true);
+    }
+
+    // One run of the game over the data folder, past its one-second start.
+    std::shared_ptr<App::GameRemoteConfigManager> Run() {
+        Halvorin::LocalServiceSettings settings;
+        settings._dataDir = _dataDir;
+        Halvorin::LocalServices::Install(settings);
+        auto manager = std::make_shared<App::GameRemoteConfigManager>(DefaultsText());
+        manager->Initialize(1);
+        auto& loop = Engine::AsyncLoop::Current();
+        const double start = loop.RealNow();
+        for (double t = start; t < start + 1.5; t += 0.05)
+            loop.Pump(t, t);
+        return manager;
+    }
+
+    GameTest::TempDir _folder;
+    std::string _dataDir;
+};
+
+// Every key the game reads has a default of the kind it is read as, and the ones that send the
+// reader to a text resource say "{}".
+TEST_F(GameRemoteConfigManagerTest, ShippedDefaultsDefineEveryKeyTheGameReads) {
+    Engine::LogCapture capture;
+    auto manager = Run();
+    EXPECT_EQ(manager->GetString("reward_interstitial_data"), "{}");
+    EXPECT_EQ(manager->GetString("gift_config_v2"), "{}");
+    EXPECT_EQ(manager->GetString("new_booster"), "1");
+    const auto ads = nlohmann::json::parse(manager->GetString("ads_setting"));
+    EXPECT_EQ(ads.value("interstitial_on", false), true);
+    EXPECT_EQ(ads.value("interstitial_start_game", true), false);
+    EXPECT_EQ(ads.value("interstitial_end_game", false), true);
+    EXPECT_EQ(ads.size(), 9u);
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Error), 0);
+}
+
+TEST_F(GameRemoteConfigManagerTest, ServerValuesReachTheGameFromTheFollowingRun) {
+    std::ofstream(std::filesystem::path(_dataDir) /
+                  Halvorin::LocalRemoteConfigService::ServerFileName)
+        << R"({"new_booster": "0", "ads_setting": {"interstitial_start_game": true}})";
+    EXPECT_EQ(Run()->GetString("new_booster"), "1");
+    auto manager = Run();
+    EXPECT_EQ(manager->GetString("new_booster"), "0");
+    EXPECT_EQ(nlohmann::json::parse(manager->GetString("ads_setting")),
+              nlohmann::json({{"interstitial_start_game", true}}));
+    EXPECT_EQ(manager->GetString("gift_config_v2"), "{}");
+
+    Halvorin::ServiceLocator locator;
+    locator.Provide(manager);
+    EXPECT_EQ(locator.Resolve<Halvorin::IRemoteConfigManager>()->GetString("new_booster"), "0");
+}
+
+TEST(GameRemoteConfigDefaults, BadDefaultsAreNamedAndLeftOut) {
+    Engine::LogCapture capture;
+    const auto defaults = App::GameRemoteConfigManager::ParseDefaults(
+        R"({"a": "x", "n": 3, "f": 0.5, "b": true, "nested": {"k": 1}, "list": [1], "none": null})");
+    EXPECT_EQ(defaults.size(), 4u);
+    EXPECT_EQ(std::get<std::int64_t>(defaults.at("n")), 3);
+    EXPECT_EQ(std::get<double>(defaults.at("f")), 0.5);
+    EXPECT_EQ(std::get<bool>(defaults.at("b")), true);
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Error), 3);
+    EXPECT_TRUE(capture.Contains("\"nested\""));
+    EXPECT_TRUE(capture.Contains("\"none\""));
+
+    capture.Clear();
+    EXPECT_TRUE(App::GameRemoteConfigManager::ParseDefaults("{\"a\": ").empty());
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Error), 1);
+    EXPECT_TRUE(capture.Contains("Remote configuration defaults"));
+}
+
+}  // namespace
