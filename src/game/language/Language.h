@@ -4,6 +4,7 @@
 
 #include "engine/content/Fields.h"
 #include "engine/core/Component.h"
+#include "game/core/ListenerHandle.h"
 
 namespace App {
 
@@ -14,13 +15,12 @@ public:
     std::string key;
 
     void Start() override;
-    void OnDestroy() override;
     void Refresh();
 
     static void Fields(Engine::FieldTable<Language>& f) { f.Field("key", &Language::key); }
 
 private:
-    bool _listening = false;
+    ListenerHandle _listeners;
 };
 
 }  // namespace App

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Object.h"
+#include "game/core/ListenerHandle.h"
 #include "game/core/Singleton.h"
 
 namespace Engine {
@@ -53,6 +54,8 @@ public:
 
 private:
     void CheckWaveCleared();
+
+    ListenerHandle _listeners;
 };
 
 }  // namespace App

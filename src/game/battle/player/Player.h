@@ -10,6 +10,7 @@
 #include "engine/tween/Tween.h"
 #include "game/battle/player/IPlayer.h"
 #include "game/battle/player/ShipObject.h"
+#include "game/core/ListenerHandle.h"
 #include "game/core/Singleton.h"
 #include "game/progress/ShipType.h"
 
@@ -87,7 +88,7 @@ public:
 
 private:
     Engine::Vec3 PointerWorld() const;
-    bool _listening = false;
+    ListenerHandle _listeners;
 };
 
 }  // namespace App

@@ -8,7 +8,6 @@
 #include "engine/core/World.h"
 #include "game/battle/effects/ObjectPoolExtention.h"
 #include "game/battle/weapons/BulletBehavior.h"
-#include "game/core/ManagerEvents.h"
 #include "game/progress/ManagerData.h"
 #include "game/progress/MyDuration.h"
 
@@ -20,10 +19,7 @@ void GunBase::Start() {
         Engine::Log::Error("Gun \"" + Engine::ObjectPath(gameObject()) +
                            "\" has no muzzle effect (its first child); it fires without one");
     }
-    if (auto* events = ManagerEvents::Instance()) {
-        events->AddListener(MyEventID::Won, this, &GunBase::Outro);
-        _listening = true;
-    }
+    _listeners.Listen(MyEventID::Won, this, &GunBase::Outro);
 }
 
 void GunBase::OnEnable() {
@@ -38,12 +34,6 @@ void GunBase::OnEnable() {
 
 void GunBase::OnDisable() {
     SetMuzzle(false);
-}
-
-void GunBase::OnDestroy() {
-    if (!_listening) return;
-    if (auto* events = ManagerEvents::Instance())
-        events->RemoveListener(MyEventID::Won, this, &GunBase::Outro);
 }
 
 void GunBase::Update() {

@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/battle/level/IDamage.h"
+#include "game/core/ListenerHandle.h"
 
 namespace Engine {
 class Transform;
@@ -45,7 +46,6 @@ public:
     void OnEnable() override;
     virtual void PlayAudio() {}
     virtual void ShowShotEffect();
-    void OnDestroy() override;
     virtual void DestroyObject();
     virtual void DataConfig();
     virtual void Shoot();
@@ -85,7 +85,7 @@ protected:
     void SetMuzzle(bool active);
 
 private:
-    bool _listening = false;
+    ListenerHandle _listeners;
 };
 
 }  // namespace App
