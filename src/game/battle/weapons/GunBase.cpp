@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/battle/effects/ManagerAudio.h"
 #include "game/battle/effects/ObjectPoolExtention.h"
 #include "game/battle/weapons/BulletBehavior.h"
 #include "game/progress/ManagerData.h"
@@ -138,10 +139,24 @@ void GunBase::InstantiateBullet(float startPositionX, float startPositionY, floa
     if (rotateConfig) bullet->transform().SetUp((_endPosition - _startPosition).xy());
 }
 
-void GunBase::FireVolley(std::span<const VolleyShot> shots) {
-    for (const VolleyShot& shot : shots) {
-        InstantiateBullet(shot.x, shot.y, shot.dx, 0, _damage, false);
-        if (shot.mirrored) InstantiateBullet(-shot.x, shot.y, -shot.dx, 0, _damage, false);
+void GunBase::FireVolley(const Volley& volley) {
+    for (std::size_t i = 0; i < volley.count; ++i) {
+        const Volley::Row& row = volley.rows[i];
+        InstantiateBullet(row.x, row.y, row.dx, 0, _damage, false);
+        if (row.x != 0) InstantiateBullet(-row.x, row.y, -row.dx, 0, _damage, false);
+    }
+}
+
+void GunBase::PlayLoop(const Engine::AudioClip* ManagerAudio::*clip) {
+    if (auto* audio = ManagerAudio::Instance()) audio->PlayAudio(audio->*clip, true);
+}
+
+void GunBase::ConfigFromShip(ShipType ship) {
+    GunBase::DataConfig();
+    if (const ManagerData* data = _mgData.Get()) {
+        const ShipData stats = data->GetShipData(ship);
+        _damage = stats.GetDamage();
+        _maxBullet = stats.GetBullet();
     }
 }
 

@@ -1,30 +1,23 @@
 #pragma once
 
-#include <span>
-
 #include "engine/content/Fields.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/battle/level/IDamage.h"
+#include "game/battle/weapons/Volley.h"
 #include "game/core/ListenerHandle.h"
+#include "game/progress/ShipType.h"
 
 namespace Engine {
+class AudioClip;
 class Transform;
-}
+}  // namespace Engine
 
 namespace App {
 
+class ManagerAudio;
 class ManagerData;
-
-// One bullet of a volley, relative to the ship body: start offset (x, y) and sideways spread dx
-// over the 30-unit path. A mirrored entry is the pair (+x, +dx) then (-x, -dx).
-struct VolleyShot {
-    float x = 0;
-    float y = 0;
-    float dx = 0;
-    bool mirrored = false;
-};
 
 // A ship body's automatic gun: fires a volley every `_fireRate` seconds of game time while the
 // game is Playing, shaped by the run's gun level (capped by the ship's bullet stat), or the
@@ -81,7 +74,11 @@ public:
     }
 
 protected:
-    void FireVolley(std::span<const VolleyShot> shots);
+    // What the three guns share, told apart by their numbers, sound and ship.
+    void FireVolley(const Volley& volley);
+    void PlayLoop(const Engine::AudioClip* ManagerAudio::*clip);
+    // DataConfig, then the ship's damage and bullet stat when ManagerData exists.
+    void ConfigFromShip(ShipType ship);
     void SetMuzzle(bool active);
 
 private:
