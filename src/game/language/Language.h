@@ -12,7 +12,7 @@ namespace App {
 // the language changes. Without a text widget it does nothing.
 class Language : public Engine::Component {
 public:
-    std::string key;
+    std::string key;  // authored: the key of the language table shown
 
     void Start() override;
     void Refresh();

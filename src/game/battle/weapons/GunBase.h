@@ -24,14 +24,17 @@ class ManagerData;
 // widest volley at two thirds of the interval under the super power.
 class GunBase : public Engine::Component, public IDamage {
 public:
-    float _fireRateInput = 0.17f;
-    float _fireRate = 0;
-    float _lastShotTime = 0;
-    int _damage = 0;
-    int _maxBullet = 0;
-    Engine::TemplateRef _bulletPrefab;
-    Engine::Transform* _transformParent = nullptr;
-    Engine::Vec3 _startPosition;
+    // Authored (damage and bullet stat are replaced by the ship's when ManagerData exists).
+    float _fireRateInput = 0.17f;       // seconds between volleys
+    int _damage = 0;                    // damage of each bullet
+    int _maxBullet = 0;                 // highest volley level this gun may use
+    Engine::TemplateRef _bulletPrefab;  // the bullet, spawned from the pool
+
+    // Run state.
+    float _fireRate = 0;                            // seconds between volleys now
+    float _lastShotTime = 0;                        // game time of the last volley
+    Engine::Transform* _transformParent = nullptr;  // the ship body; volleys start from it
+    Engine::Vec3 _startPosition;                    // of the bullet being spawned
     Engine::Vec3 _endPosition;
     Engine::Handle<ManagerData> _mgData;
 
