@@ -34,6 +34,9 @@ void GunBase::OnEnable() {
 }
 
 void GunBase::OnDisable() {
+    // A body hidden before its gun's start (another ship chosen, the ship destroyed) must not
+    // start firing or take over the looping fire sound from the body now shown.
+    CancelInvoke("StartShoot");
     SetMuzzle(false);
 }
 
