@@ -79,10 +79,7 @@ void GunBase::DataConfig() {
 
 int GunBase::VolleyLevel() const {
     const ManagerData* data = _mgData.Get();
-    const int level = std::min(data ? data->_bulletCurrentLevel : 1, _maxBullet);
-    // Above 9 is the widest volley. Below 1 is a gun level or bullet stat that was never set;
-    // it gets the narrowest volley rather than the widest.
-    return std::clamp(level, 1, 10);
+    return std::min(data ? data->_bulletCurrentLevel : 1, _maxBullet);
 }
 
 void GunBase::Shoot() {

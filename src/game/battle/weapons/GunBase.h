@@ -64,7 +64,8 @@ public:
     void StartShoot();
     void Outro();
 
-    // The volley level a shot uses: the gun level capped by the bullet stat, 1..10.
+    // The volley level a shot uses: the gun level capped by the bullet stat. 1 to 9 pick their
+    // own volley; any other value (10, above, or below 1) the widest.
     int VolleyLevel() const;
 
     static constexpr float kPathLength = 30;
