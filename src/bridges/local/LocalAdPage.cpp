@@ -111,7 +111,8 @@ void LocalAdPage::Update() {
 void LocalAdPage::Refresh() {
     const int seconds = static_cast<int>(std::ceil(_remaining));
     SetText(_countdown, std::to_string(seconds));
-    SetShown(_countdownBadge, !_watched);
+    // A rewarded page counts down in its status line, beside a close button that is always there.
+    SetShown(_countdownBadge, !_watched && !_setup._rewarded);
     SetShown(_closeButton.Get(), CanClose());
     const Texts& texts = CurrentTexts();
     SetText(_rewardStatus, _watched ? texts._rewardGranted : WithNumber(texts._rewardIn, seconds));

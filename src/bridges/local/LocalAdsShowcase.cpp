@@ -21,7 +21,7 @@ std::optional<AdFormat> FullScreenFormat(const std::string& name) {
 }  // namespace
 
 void LocalAdsShowcase::Fields(Engine::FieldTable<LocalAdsShowcase>& f) {
-    f.Field("_format", &LocalAdsShowcase::_format)
+    f.Field("_formats", &LocalAdsShowcase::_formats)
         .Field("_showAfter", &LocalAdsShowcase::_showAfter)
         .Field("_showEvery", &LocalAdsShowcase::_showEvery)
         .Field("_showBanner", &LocalAdsShowcase::_showBanner)
@@ -40,21 +40,24 @@ void LocalAdsShowcase::Start() {
                    .Build();
     _manager->Initialize(2, nullptr);
     if (_showBanner) _manager->SetIsBannerAdVisible(true);
-    if (!FullScreenFormat(_format)) {
-        Engine::Log::Error("LocalAdsShowcase: \"" + _format +
-                           "\" is not a full-screen format (appOpen, interstitial, "
-                           "rewardedInterstitial, rewarded); nothing is shown");
-        return;
+    for (const std::string& name : _formats) {
+        if (!FullScreenFormat(name)) {
+            Engine::Log::Error("LocalAdsShowcase: \"" + name +
+                               "\" is not a full-screen format (appOpen, interstitial, "
+                               "rewardedInterstitial, rewarded); nothing is shown");
+            return;
+        }
     }
+    if (_formats.empty()) return;
     SetStatus("Waiting for the ad network");
     ShowLoop(this);
 }
 
 Engine::Task<void> LocalAdsShowcase::ShowLoop(Engine::Handle<LocalAdsShowcase> self) {
     co_await Engine::Delay(self->_showAfter);
-    while (self) {
+    for (std::size_t next = 0; self; ++next) {
         std::shared_ptr<IAdsManager> manager = self->_manager;
-        const AdFormat format = *FullScreenFormat(self->_format);
+        const AdFormat format = *FullScreenFormat(self->_formats[next % self->_formats.size()]);
         self->SetStatus(std::string("Showing ") + AdFormatName(format));
         const AdShowResult result = co_await manager->ShowFullScreenAd(format);
         if (!self) co_return;

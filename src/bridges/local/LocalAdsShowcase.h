@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/content/Fields.h"
 #include "engine/core/Async.h"
@@ -14,11 +15,12 @@ namespace Halvorin {
 
 // A developer scene's component that puts the local ad network on screen: it builds an ads
 // manager over the ad unit ids of the local service settings, shows the banner if asked, and
-// shows a full-screen format some seconds (real time) after it starts, and again every so often
-// if asked. The last result goes to a text, when there is one.
+// some seconds (real time) after it starts shows the first of its full-screen formats; then, if
+// asked, the next one every so often, round and round. The last result goes to a text.
 class LocalAdsShowcase : public Engine::Component {
 public:
-    std::string _format = "interstitial";  // appOpen, interstitial, rewardedInterstitial, rewarded
+    // appOpen, interstitial, rewardedInterstitial, rewarded
+    std::vector<std::string> _formats = {"interstitial"};
     float _showAfter = 1;
     float _showEvery = 0;  // 0: once
     bool _showBanner = true;
