@@ -61,10 +61,7 @@ TEST_F(AdMobBridgeTest, RewardAfterTheCloseCountsOnlyWithinHalfASecond) {
         auto& rewarded = settings._ads.Unit(AdFormat::Rewarded);
         rewarded._rewardWhen = Settings::AdRewardWhen::AfterClose;
         rewarded._rewardDelayMs = c.rewardDelayMs;
-        Install(settings);
-        auto manager = Builder().Build();
-        manager->Initialize(2, nullptr);
-        RunFor(0.5);
+        auto manager = Started(settings);
         const double shownAt = Now();
         auto show = manager->ShowFullScreenAd(AdFormat::Rewarded);
         RunUntilDone(show);
@@ -112,10 +109,7 @@ TEST_F(AdMobBridgeTest, AnImpressionsPaidEventReachesTheAnalyticsManager) {
     Settings settings = AdSettings();
     settings._ads.Unit(AdFormat::Interstitial)._paid =
         Settings::AdPaid{12345, "EUR", "Local House Ads"};
-    Install(settings);
-    auto manager = Builder().Build();
-    manager->Initialize(2, nullptr);
-    RunFor(0.5);
+    auto manager = Started(settings);
     auto show = manager->ShowFullScreenAd(AdFormat::Interstitial);
     RunUntilDone(show);
     bool reported = false;
@@ -250,10 +244,7 @@ TEST_F(AdMobBridgeTest, ShowsAnswerAsTheNetworkIsSetUp) {
         unit._canShow = c.canShow;
         unit._showAnswer = c.answer;
         unit._showMessage = "Internal error";
-        Install(settings);
-        auto manager = Builder().Build();
-        manager->Initialize(2, nullptr);
-        RunFor(0.5);
+        auto manager = Started(settings);
         auto show = manager->ShowFullScreenAd(AdFormat::Interstitial);
         RunUntilDone(show);
         EXPECT_EQ(show.Result(), c.expected);

@@ -17,6 +17,7 @@
 #include "engine/platform/Display.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Renderer.h"
+#include "framework/Ads/AdsWorldClock.h"
 #include "framework/Analytics/BaseAnalyticsManager.h"
 #include "framework/Audio/NullAudioManager.h"
 #include "framework/FakeBridges.h"
@@ -104,22 +105,23 @@ protected:
         return builder;
     }
 
-    void Frame() {
-        Engine::Input::BeginFrame();
-        _world->Frame(0.05f);
-    }
-    void RunTo(double seconds) {
-        while (_world->time().unscaledTime < seconds - 1e-9)
-            Frame();
-    }
+    void Frame() { AdsWorldClock::Frame(*_world); }
+    void RunTo(double seconds) { AdsWorldClock::RunTo(*_world, seconds); }
     void RunFor(double seconds) { RunTo(Now() + seconds); }
     double Now() const { return _world->time().unscaledTime; }
     template <class T>
     void RunUntilDone(const Engine::Task<T>& task, double limit = 60) {
-        const double end = Now() + limit;
-        while (!task.IsDone() && Now() < end)
-            Frame();
-        ASSERT_TRUE(task.IsDone());
+        ASSERT_TRUE(AdsWorldClock::RunUntilDone(*_world, task, limit));
+    }
+
+    // The network installed over these settings, and an ads manager over all its ad units that
+    // has started and had half a second to load.
+    std::shared_ptr<Halvorin::IAdsManager> Started(const Settings& settings) {
+        Install(settings);
+        auto manager = Builder().Build();
+        manager->Initialize(2, nullptr);
+        RunFor(0.5);
+        return manager;
     }
 
     // A press and release at a point of the screen (pixels, y up), a frame each.
@@ -140,16 +142,7 @@ protected:
         }
         return steps;
     }
-    // The analytics calls about shows, in order.
-    std::vector<std::string> ShowReports() const {
-        std::vector<std::string> reports;
-        for (const std::string& call : *_calls) {
-            if (call.starts_with("event track_ad") || call.starts_with("event conv_")) {
-                reports.push_back(call);
-            }
-        }
-        return reports;
-    }
+    std::vector<std::string> ShowReports() const { return AdsWorldClock::ShowReports(*_calls); }
 
     std::string _previousRoot;
     std::unique_ptr<Engine::World> _world;

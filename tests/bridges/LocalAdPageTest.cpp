@@ -36,10 +36,7 @@ protected:
 TEST_F(LocalAdPageTest, AnInterstitialCanBeClosedOnceItsCountdownHasRunOut) {
     Settings settings = AdSettings();
     settings._ads.Unit(AdFormat::Interstitial)._durationMs = 2000;
-    Install(settings);
-    auto manager = Builder().Build();
-    manager->Initialize(2, nullptr);
-    RunFor(0.5);
+    auto manager = Started(settings);
     auto show = manager->ShowFullScreenAd(AdFormat::Interstitial);
     RunFor(0.1);
 
@@ -77,10 +74,7 @@ TEST_F(LocalAdPageTest, ARewardedPageEarnsOnlyWhenWatchedToItsEnd) {
     rewarded._durationMs = 2000;
     rewarded._opened = false;
     settings._ads._language = "vi";
-    Install(settings);
-    auto manager = Builder().Build();
-    manager->Initialize(2, nullptr);
-    RunFor(0.5);
+    auto manager = Started(settings);
 
     auto watched = manager->ShowFullScreenAd(AdFormat::Rewarded);
     RunFor(0.1);

@@ -20,12 +20,7 @@ AdMobAdBridge::AdMobAdBridge(std::unique_ptr<ServiceLocator> serviceLocator, AdU
                              bool useAdaptiveBannerAd, std::vector<std::string> testDeviceIds,
                              std::shared_ptr<LocalAdNetwork> network)
     : _serviceLocator(std::move(serviceLocator)),
-      _bannerAdId(std::move(ids._bannerAdId)),
-      _rectAdId(std::move(ids._rectAdId)),
-      _appOpenAdId(std::move(ids._appOpenAdId)),
-      _interstitialAdId(std::move(ids._interstitialAdId)),
-      _rewardedInterstitialAdId(std::move(ids._rewardedInterstitialAdId)),
-      _rewardedAdId(std::move(ids._rewardedAdId)),
+      _adUnitIds(std::move(ids)),
       _useAdaptiveBannerAd(useAdaptiveBannerAd),
       _testDeviceIds(std::move(testDeviceIds)),
       _network(std::move(network)) {
@@ -78,27 +73,28 @@ std::unique_ptr<IBannerAd> AdMobAdBridge::CreateBanner(const std::string& id, bo
 }
 
 std::unique_ptr<IBannerAd> AdMobAdBridge::CreateBannerAd() {
-    return CreateBanner(_bannerAdId, _useAdaptiveBannerAd, false);
+    return CreateBanner(_adUnitIds._bannerAdId, _useAdaptiveBannerAd, false);
 }
 
 std::unique_ptr<IBannerAd> AdMobAdBridge::CreateRectAd() {
-    return CreateBanner(_rectAdId, false, true);
+    return CreateBanner(_adUnitIds._rectAdId, false, true);
 }
 
 std::unique_ptr<IFullScreenAd> AdMobAdBridge::CreateAppOpenAd() {
-    return CreateFullScreenAd<AdMobAppOpenAdBridge>(_appOpenAdId);
+    return CreateFullScreenAd<AdMobAppOpenAdBridge>(_adUnitIds._appOpenAdId);
 }
 
 std::unique_ptr<IFullScreenAd> AdMobAdBridge::CreateInterstitialAd() {
-    return CreateFullScreenAd<AdMobInterstitialAdBridge>(_interstitialAdId);
+    return CreateFullScreenAd<AdMobInterstitialAdBridge>(_adUnitIds._interstitialAdId);
 }
 
 std::unique_ptr<IFullScreenAd> AdMobAdBridge::CreateRewardedInterstitialAd() {
-    return CreateFullScreenAd<AdMobRewardedInterstitialAdBridge>(_rewardedInterstitialAdId);
+    return CreateFullScreenAd<AdMobRewardedInterstitialAdBridge>(
+        _adUnitIds._rewardedInterstitialAdId);
 }
 
 std::unique_ptr<IFullScreenAd> AdMobAdBridge::CreateRewardedAd() {
-    return CreateFullScreenAd<AdMobRewardedAdBridge>(_rewardedAdId);
+    return CreateFullScreenAd<AdMobRewardedAdBridge>(_adUnitIds._rewardedAdId);
 }
 
 }  // namespace Halvorin::Internal

@@ -16,6 +16,7 @@ namespace Halvorin::Internal {
 // and a null one for every other, and passes revenue on once the network has started.
 class AdMobAdBridge final : public IAdBridge, public IAdMobAdListener {
 public:
+    // Empty: the format has no ad unit.
     struct AdUnitIds {
         std::string _bannerAdId;
         std::string _rectAdId;
@@ -54,12 +55,7 @@ private:
     std::unique_ptr<IBannerAd> CreateBanner(const std::string& id, bool isAdaptive, bool isRect);
 
     std::unique_ptr<ServiceLocator> _serviceLocator;
-    std::string _bannerAdId;
-    std::string _rectAdId;
-    std::string _appOpenAdId;
-    std::string _interstitialAdId;
-    std::string _rewardedInterstitialAdId;
-    std::string _rewardedAdId;
+    AdUnitIds _adUnitIds;
     bool _useAdaptiveBannerAd;
     std::vector<std::string> _testDeviceIds;
     IAdListener* _listener = nullptr;

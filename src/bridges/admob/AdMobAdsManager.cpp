@@ -14,32 +14,32 @@ namespace Halvorin {
 using Builder = AdMobAdsManager::Builder;
 
 Builder& Builder::SetBannerAdId(std::string id) {
-    _bannerAdId = std::move(id);
+    _adUnitIds._bannerAdId = std::move(id);
     return *this;
 }
 
 Builder& Builder::SetRectAdId(std::string id) {
-    _rectAdId = std::move(id);
+    _adUnitIds._rectAdId = std::move(id);
     return *this;
 }
 
 Builder& Builder::SetAppOpenAdId(std::string id) {
-    _appOpenAdId = std::move(id);
+    _adUnitIds._appOpenAdId = std::move(id);
     return *this;
 }
 
 Builder& Builder::SetInterstitialAdId(std::string id) {
-    _interstitialAdId = std::move(id);
+    _adUnitIds._interstitialAdId = std::move(id);
     return *this;
 }
 
 Builder& Builder::SetRewardedInterstitialAdId(std::string id) {
-    _rewardedInterstitialAdId = std::move(id);
+    _adUnitIds._rewardedInterstitialAdId = std::move(id);
     return *this;
 }
 
 Builder& Builder::SetRewardedAdId(std::string id) {
-    _rewardedAdId = std::move(id);
+    _adUnitIds._rewardedAdId = std::move(id);
     return *this;
 }
 
@@ -80,10 +80,8 @@ std::shared_ptr<IAdsManager> Builder::Build() const {
     auto serviceLocator = std::make_unique<ServiceLocator>();
     serviceLocator->Provide(logManager);
     auto bridge = std::make_unique<Internal::AdMobAdBridge>(
-        std::move(serviceLocator),
-        Internal::AdMobAdBridge::AdUnitIds{_bannerAdId, _rectAdId, _appOpenAdId, _interstitialAdId,
-                                           _rewardedInterstitialAdId, _rewardedAdId},
-        _useAdaptiveBannerAd, _testDeviceIds, _network ? _network : LocalServices::AdNetwork());
+        std::move(serviceLocator), _adUnitIds, _useAdaptiveBannerAd, _testDeviceIds,
+        _network ? _network : LocalServices::AdNetwork());
     std::shared_ptr<IAnalyticsManager> analytics = _analyticsManager;
     if (!analytics) analytics = std::make_shared<ConsoleAnalyticsManager>();
     std::shared_ptr<IAudioManager> audio = _audioManager;

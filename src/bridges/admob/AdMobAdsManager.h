@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bridges/admob/AdMobAdBridge.h"
 #include "bridges/local/LocalAdNetwork.h"
 #include "framework/Ads/IAdsManager.h"
 #include "framework/Analytics/IAnalyticsManager.h"
@@ -38,12 +39,7 @@ public:
         std::shared_ptr<IAdsManager> Build() const;
 
     private:
-        std::string _bannerAdId;
-        std::string _rectAdId;
-        std::string _appOpenAdId;
-        std::string _interstitialAdId;
-        std::string _rewardedInterstitialAdId;
-        std::string _rewardedAdId;
+        Internal::AdMobAdBridge::AdUnitIds _adUnitIds;
         bool _useAdaptiveBannerAd = false;
         std::function<void()> _bannerAdLoadedCallback;
         std::vector<std::string> _testDeviceIds;

@@ -16,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Display.h"
 #include "framework/Ads/AdExtensions.h"
+#include "framework/Ads/AdsWorldClock.h"
 #include "framework/Ads/BaseAdsManager.h"
 #include "framework/Ads/BaseBannerAd.h"
 #include "framework/Ads/BaseFullScreenAd.h"
@@ -23,6 +24,7 @@
 #include "framework/Ads/NullBannerAd.h"
 #include "framework/Ads/NullFullScreenAd.h"
 #include "framework/Analytics/BaseAnalyticsManager.h"
+#include "framework/AsyncFixture.h"
 #include "framework/Audio/NullAudioManager.h"
 #include "framework/FakeBridges.h"
 #include "framework/Logs/BaseLogManager.h"
@@ -136,26 +138,18 @@ private:
 
 // A world (for the block dialog) over the source tree's resources, an async loop, an analytics
 // manager that records what it is sent, and a null audio manager whose settings a test can read.
-class AdsFixture : public ::testing::Test {
+class AdsFixture : public AsyncFixture {
 protected:
     void SetUp() override {
+        AsyncFixture::SetUp();
         Engine::RegisterEngineComponents();
         Halvorin::RegisterFrameworkComponents();
         _previousRoot = Engine::Resources::Root();
         Engine::Resources::SetRoot(VELMORA_SOURCE_RESOURCES);
         Engine::Log::SetStderrEnabled(false);
-        Engine::AsyncLoop::Reset();
-        Engine::AsyncLoop::SetUnobservedErrorHandler([this](std::exception_ptr error) {
-            try {
-                std::rethrow_exception(error);
-            } catch (const std::exception& e) {
-                _unobserved.push_back(e.what());
-            }
-        });
         Engine::Screen::Set(1080, 1920, 96);
         _calls->clear();
         _logLines->clear();
-        _unobserved.clear();
         _world = std::make_unique<Engine::World>();
         _analytics = std::make_shared<Halvorin::Internal::BaseAnalyticsManager>(
             std::make_unique<FakeAnalyticsBridge>(FakeAnswer::After(0), _calls));
@@ -164,24 +158,17 @@ protected:
     }
     void TearDown() override {
         _world.reset();
-        Engine::AsyncLoop::Reset();
         Engine::Log::SetStderrEnabled(true);
         Engine::Resources::SetRoot(_previousRoot);
+        AsyncFixture::TearDown();
     }
 
-    // Frames of 50 ms until `seconds` of real time have passed since the world started.
-    void RunTo(double seconds) {
-        while (_world->time().unscaledTime < seconds - 1e-9)
-            _world->Frame(0.05f);
-    }
+    void RunTo(double seconds) { AdsWorldClock::RunTo(*_world, seconds); }
     void RunFor(double seconds) { RunTo(Now() + seconds); }
     double Now() const { return _world->time().unscaledTime; }
     template <class T>
     void RunUntilDone(const Engine::Task<T>& task, double limit = 60) {
-        const double end = Now() + limit;
-        while (!task.IsDone() && Now() < end)
-            _world->Frame(0.05f);
-        ASSERT_TRUE(task.IsDone());
+        ASSERT_TRUE(AdsWorldClock::RunUntilDone(*_world, task, limit));
     }
 
     std::unique_ptr<Halvorin::Internal::BaseAdsManager> Manager(
@@ -193,16 +180,7 @@ protected:
                                                                     _analytics, _audio);
     }
 
-    // The analytics calls about shows ("event track_ad ...", "event conv_..."), in order.
-    std::vector<std::string> ShowReports() const {
-        std::vector<std::string> reports;
-        for (const std::string& call : *_calls) {
-            if (call.starts_with("event track_ad") || call.starts_with("event conv_")) {
-                reports.push_back(call);
-            }
-        }
-        return reports;
-    }
+    std::vector<std::string> ShowReports() const { return AdsWorldClock::ShowReports(*_calls); }
     int CountObjects(const std::string& name) const {
         int n = 0;
         for (const Engine::GameObject* o : _world->Roots())
@@ -217,5 +195,4 @@ protected:
         std::make_shared<std::vector<std::string>>();
     std::shared_ptr<Halvorin::Internal::BaseAnalyticsManager> _analytics;
     std::shared_ptr<Halvorin::NullAudioManager> _audio;
-    std::vector<std::string> _unobserved;
 };
