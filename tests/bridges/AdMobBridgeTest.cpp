@@ -81,7 +81,9 @@ TEST_F(AdMobBridgeTest, RewardAfterTheCloseCountsOnlyWithinHalfASecond) {
 }
 
 TEST_F(AdMobBridgeTest, PaidValuesBecomeSinglePrecisionRevenueOnceTheNetworkHasStarted) {
-    Install(AdSettings());
+    Settings settings = AdSettings();
+    settings._ads._initialize._answer = Settings::Answer::Error;  // adapters not ready
+    Install(settings);
     auto bridge = MakeBridge(Halvorin::LocalServices::AdNetwork());
     RecordingListener listener;
     bridge.OnAdPaid(12345, "USD", AdFormat::Interstitial, "unit-1", "house");
@@ -89,7 +91,7 @@ TEST_F(AdMobBridgeTest, PaidValuesBecomeSinglePrecisionRevenueOnceTheNetworkHasS
     bridge.OnAdPaid(12345, "USD", AdFormat::Interstitial, "unit-1", "house");
     EXPECT_TRUE(listener.reports.empty()) << "dropped until the network has started";
     RunUntilDone(init);
-    EXPECT_TRUE(init.Result());
+    EXPECT_TRUE(init.Result()) << "whatever status the network reports";
     EXPECT_TRUE(Halvorin::LocalServices::AdNetwork()->RaisesAdEventsOnMainThread());
     EXPECT_EQ(Halvorin::LocalServices::AdNetwork()->TestDeviceIds(), Strings{"test-device"});
 

@@ -121,6 +121,12 @@ TEST_F(LocalAdPageTest, TheBannerIsAStripAtTheBottomWhileItIsVisible) {
     manager->SetBannerAdRelativePosition(Halvorin::AdPosition::Top);
     EXPECT_TRUE(strip->gameObject().activeInHierarchy());
     EXPECT_NEAR(strip->ScreenRect().y + size.y, 1920, 0.01) << "docked at the top edge";
+
+    Engine::Screen::Set(720, 1280, 96);
+    Frame();
+    EXPECT_NEAR(strip->ScreenRect().y + strip->ScreenRect().height, 1280, 0.01)
+        << "a resized screen places it anew";
+    EXPECT_NEAR(strip->ScreenRect().height, 50 * 1280.0 / 1080, 0.01);
 }
 
 }  // namespace

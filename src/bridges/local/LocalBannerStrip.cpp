@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/Display.h"
 
 namespace Halvorin {
 
@@ -51,6 +52,15 @@ void LocalBannerStrip::Place(Engine::Vec2 topLeftPixels, Engine::Vec2 sizeDp, fl
     frame->SetAnchoredPosition({topLeftPixels.x, -topLeftPixels.y});
     frame->SetSizeDelta(sizeDp);
     frame->SetLocalScale({pixelScale, pixelScale, 1});
+}
+
+void LocalBannerStrip::LateUpdate() {
+    const int width = Engine::Screen::width();
+    const int height = Engine::Screen::height();
+    if (width == _screenWidth && height == _screenHeight) return;
+    _screenWidth = width;
+    _screenHeight = height;
+    if (_layout) _layout();
 }
 
 void LocalBannerStrip::Remove() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/content/Fields.h"
@@ -41,9 +43,18 @@ public:
     // density-independent units and the pixels per unit.
     void Place(Engine::Vec2 topLeftPixels, Engine::Vec2 sizeDp, float pixelScale);
     void Remove();
+    // Called again whenever the screen changes size (a resized window), to place it anew.
+    void SetLayout(std::function<void()> layout) { _layout = std::move(layout); }
+
+    void LateUpdate() override;
 
     // Where it is drawn, in screen pixels (origin bottom-left).
     Engine::Rect ScreenRect() const;
+
+private:
+    std::function<void()> _layout;
+    int _screenWidth = 0;
+    int _screenHeight = 0;
 };
 
 }  // namespace Halvorin

@@ -130,6 +130,12 @@ void LocalBannerView::Refresh() {
     if (!strip && LocalAdNetwork::ShowsPages()) {
         strip = LocalBannerStrip::Create(_network->Language());
         _strip = strip;
+        if (strip) {
+            std::weak_ptr<LocalBannerView> self = weak_from_this();
+            strip->SetLayout([self] {
+                if (auto view = self.lock()) view->Refresh();
+            });
+        }
     }
     if (!strip) return;
     strip->gameObject().SetActive(true);

@@ -31,14 +31,8 @@ public:
         if (parent._json != nullptr) Enter(*parent._json, member);
     }
 
-    // Whether the section is there (as an object); an absent one leaves every default.
+    // Whether the section is there (as an object); an absent or null one leaves every default.
     bool Present() const { return _json != nullptr; }
-    // Whether the member is there and null.
-    bool IsNull(const char* member) const {
-        if (_json == nullptr) return false;
-        const auto found = _json->find(member);
-        return found != _json->end() && found->is_null();
-    }
 
     void Behaviour(LocalServiceSettings::Behaviour& behaviour) {
         using Answer = LocalServiceSettings::Answer;
