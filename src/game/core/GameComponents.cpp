@@ -1,5 +1,6 @@
 #include "game/core/GameComponents.h"
 
+#include "bridges/local/LocalAdComponents.h"
 #include "engine/content/ComponentRegistry.h"
 #include "framework/Services/FrameworkComponents.h"
 #include "game/battle/effects/DesTroyParticle.h"
@@ -80,6 +81,7 @@ void RegisterGameComponents() {
     SpineController::Register();
     ComponentRegistry::Register<Cheats::CheatHandler>("CheatHandler");
     ComponentRegistry::Register<ShowFPS>("ShowFPS");
+    Halvorin::RegisterLocalAdComponents();
 }
 
 }  // namespace App
