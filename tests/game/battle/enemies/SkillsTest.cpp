@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "game/battle/enemies/EnemiesBase.h"
 #include "game/battle/enemies/SkillBase.h"
 #include "game/battle/enemies/moves/EnemiesDropdown.h"
+#include "game/battle/enemies/moves/EnemiesGoZicZac.h"
 #include "game/battle/enemies/skills/EnemiesShield.h"
 #include "game/battle/items/ManagerRandomItems.h"
 #include "game/battle/items/MoveItem.h"
@@ -190,4 +192,41 @@ TEST_F(EnemyFixture, AShieldSoaksUpItsPointsThenTheBodyCanBeHitAgain) {
     EXPECT_FALSE(shield->gameObject().activeSelf());
     EXPECT_TRUE(body->Enabled());
     EXPECT_FLOAT_EQ(enemy->_health, 100) << "the shield took it all";
+}
+
+// The zigzag stands still while the game is paused or another move holds the enemy, and that
+// move (a dive, tweened on the same enemy) still runs to its end meanwhile.
+TEST_F(EnemyFixture, AZigzagWaitsForTheGameAndForTheEnemysOtherMoves) {
+    EnemiesBase* enemy = Enemy({0, 4, 0});
+    auto* zigzag = enemy->gameObject().AddComponent<EnemiesGoZicZac>();
+    zigzag->_speed = 3;
+    zigzag->_differrent = {-0.5f, 0.5f};
+    auto* dive = enemy->gameObject().AddComponent<EnemiesDropdown>();
+    dive->_cooldown = 100;
+    dive->_speed = 6;
+    dive->_ways = {{0, -3}};
+    Frame(2);
+    ASSERT_TRUE(zigzag->_isStart);
+    ASSERT_GT(zigzag->GetTimeMove(), 0);
+    Seconds(0.3);
+    const Vec3 moved = enemy->transform().position();
+    EXPECT_GT(Engine::Vec3::Distance(moved, {0, 4, 0}), 0.3f) << "on its way";
+
+    data->_gameState = GameState::Paused;
+    Seconds(1);
+    EXPECT_EQ(enemy->transform().position(), moved) << "frozen while paused";
+    data->_gameState = GameState::Playing;
+
+    dive->Skill();
+    float drift = 0;  // sideways, while the straight-down dive holds the enemy
+    for (int i = 0; i < 4 * 60 && enemy->_moving; ++i) {
+        Frame();
+        drift = std::fmax(drift, std::fabs(enemy->transform().position().x - moved.x));
+    }
+    EXPECT_FALSE(enemy->_moving) << "the dive ended and the enemy came back";
+    EXPECT_LT(drift, 1e-3f) << "the zigzag waited";
+    EXPECT_LT(Engine::Vec3::Distance(enemy->transform().position(), moved), 0.1f);
+    Seconds(0.3);
+    EXPECT_GT(Engine::Vec3::Distance(enemy->transform().position(), moved), 0.3f)
+        << "and goes on with its path";
 }
