@@ -218,36 +218,39 @@ TEST_F(App, HeadlessRunTracesTheSceneAndScriptsAndDumpsTheStore) {
     EXPECT_EQ(state["run"]["_gameState"], "Home") << "the run fields come from the game";
 }
 
-TEST_F(App, Level1DraggedUnderEachEnemyRunsFromItsWaveTitleToWonAndDumpsTheRun) {
+// Level1 played headless by the autopilot, end to end: the trace shows the waves, the enemies'
+// shots and the win; the dump shows the run, with coins collected beyond the level's reward.
+TEST_F(App, TheAutopilotFightsThroughLevel1AndTheDumpHoldsTheRun) {
     const fs::path trace = _dir / "trace.jsonl";
     const fs::path dump = _dir / "state.json";
-    const RunResult r =
-        Run({"--headless", "--data-dir", DataDir(), "--scene", "Level1", "--seconds", "25",
-             "--input", VELMORA_SOURCE_RESOURCES "/../tests/game/data/Level1Drag.jsonl", "--trace",
-             trace.string(), "--dump-state", dump.string()});
+    const RunResult r = Run({"--headless", "--data-dir", DataDir(), "--scene", "Level1",
+                             "--seconds", "90", "--seed", "3", "--autopilot", "--trace",
+                             trace.string(), "--dump-state", dump.string()});
     ASSERT_EQ(r.code, 0) << r.err;
 
     std::vector<double> titles, won;
-    int errors = 0;
+    int errors = 0, shots = 0;
     for (const auto& text : Lines(ReadAll(trace))) {
         const auto line = nlohmann::json::parse(text);
         if (line["kind"] == "event" && line["name"] == "ShowWaveTitle") titles.push_back(line["t"]);
         if (line["kind"] == "event" && line["name"] == "Won") won.push_back(line["t"]);
+        if (line["kind"] == "battle" && line["name"] == "EnemyShot") ++shots;
         if (line["kind"] == "log" && line["name"] == "error") ++errors;
     }
-    ASSERT_EQ(titles.size(), 2u) << "at the start of the level and after wave 1";
+    ASSERT_EQ(titles.size(), 3u) << "at the start of the level and after waves 1 and 2";
     ASSERT_EQ(won.size(), 1u);
     EXPECT_LT(titles[0], 0.02) << "on the level's first frame";
-    EXPECT_GT(won[0], titles[1] + 9.9) << "the check comes back 10 s after a clear";
+    EXPECT_GT(won[0], titles[2] + 9.9) << "the check comes back 10 s after a clear";
+    EXPECT_GT(shots, 5) << "enemies fire";
     EXPECT_EQ(errors, 0);
 
     const auto state = nlohmann::json::parse(ReadAll(dump));
     const auto& run = state["run"];
     EXPECT_EQ(run["_gameState"], "Won");
-    EXPECT_EQ(run["_currentWave"], 3);
-    EXPECT_EQ(run["_maxWave"], 2);
-    EXPECT_EQ(run["_earnCoin"], 200) << "level 1's reward from Json/Data";
-    EXPECT_EQ(run["_earnScore"], 70);
+    EXPECT_EQ(run["_currentWave"], 4);
+    EXPECT_EQ(run["_maxWave"], 3);
+    EXPECT_GT(run["_earnCoin"].get<int>(), 200) << "level 1's reward from Json/Data and coins";
+    EXPECT_GT(run["_earnScore"].get<int>(), 200);
     const auto& saved = state["saved"];
     for (const char* key :
          {"level", "coin", "gem", "energy", "rateStar", "rateActive", "rateCount", "soundVolume",
@@ -260,9 +263,9 @@ TEST_F(App, Level1DraggedUnderEachEnemyRunsFromItsWaveTitleToWonAndDumpsTheRun) 
 TEST_F(App, TheAutopilotWinsLevel1WithoutAnInputScript) {
     const fs::path trace = _dir / "trace.jsonl";
     for (const bool autopilot : {false, true}) {
-        std::vector<std::string> args{"--headless", "--data-dir", DataDir(),
-                                      "--scene",    "Level1",     "--seconds",
-                                      "25",         "--trace",    trace.string()};
+        std::vector<std::string> args{"--headless", "--data-dir", DataDir(),     "--scene",
+                                      "Level1",     "--seconds",  "90",          "--seed",
+                                      "5",          "--trace",    trace.string()};
         if (autopilot) args.push_back("--autopilot");
         const RunResult r = Run(args);
         ASSERT_EQ(r.code, 0) << r.err;

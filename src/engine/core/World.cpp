@@ -102,7 +102,7 @@ void World::Frame(float unscaledDt) {
     if (_fixedAccumulator < 0) _fixedAccumulator = 0;
 
     Walk(0, &Component::Update);
-    _scheduler.Run(t.time);
+    _scheduler.Run(t.time, t.frameCount);
     AsyncLoop::Current().Pump(t.time, t.unscaledTime);
     for (std::size_t i = 0; i < _systems.size(); ++i)
         _systems[i].system->OnUpdate(t);

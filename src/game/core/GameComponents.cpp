@@ -8,8 +8,8 @@
 #include "game/battle/effects/ManagerEffect.h"
 #include "game/battle/effects/ManagerPool.h"
 #include "game/battle/effects/SpineController.h"
-#include "game/battle/enemies/EnemiesBase.h"
-#include "game/battle/enemies/HealthBar.h"
+#include "game/battle/enemies/EnemyComponents.h"
+#include "game/battle/items/ItemComponents.h"
 #include "game/battle/level/BackgroundMovingController.h"
 #include "game/battle/level/DestroyBox.h"
 #include "game/battle/level/ECSUpdate.h"
@@ -17,6 +17,7 @@
 #include "game/battle/level/PhysicsLayerMatrix.h"
 #include "game/battle/player/Player.h"
 #include "game/battle/player/PlayerShield.h"
+#include "game/battle/waves/WaveComponents.h"
 #include "game/battle/weapons/BulletBase.h"
 #include "game/battle/weapons/BulletBehavior.h"
 #include "game/battle/weapons/BulletFollow.h"
@@ -54,8 +55,9 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<ManagerAudio>("ManagerAudio");
     ComponentRegistry::Register<ManagerEffect>("ManagerEffect");
     ComponentRegistry::Register<ManagerPool>("ManagerPool");
-    ComponentRegistry::Register<EnemiesBase>("EnemiesBase");
-    ComponentRegistry::Register<HealthBar>("HealthBar");
+    RegisterEnemyComponents();
+    RegisterItemComponents();
+    RegisterWaveComponents();
     ComponentRegistry::Register<DesTroyParticle>("DesTroyParticle");
     ComponentRegistry::Register<DestroyBox>("DestroyBox");
     ComponentRegistry::Register<DirectionMoving>("DirectionMoving");

@@ -75,6 +75,76 @@ TEST(DelayedCalls, EqualDueTimesFireInSchedulingOrder) {
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
+namespace {
+Routine Steps(std::vector<std::string>& log, World& world) {
+    log.push_back("begin");
+    co_await NextFrame{};
+    log.push_back("frame " + std::to_string(world.time().frameCount));
+    co_await WaitForSeconds{1.0f};
+    log.push_back("after 1s");
+}
+}  // namespace
+
+TEST(TimedSequences, WaitForAFrameAndForSecondsThenEnd) {
+    World world;
+    auto* host = world.CreateObject("h")->AddComponent<Host>();
+    std::vector<std::string> log;
+    world.Frame(kFrame);  // frame 1
+    host->StartCoroutine(Steps(log, world));
+    EXPECT_EQ(log, std::vector<std::string>{"begin"}) << "runs at once up to its first wait";
+    world.Frame(kFrame);
+    EXPECT_EQ(log.back(), "frame 2");
+    RunFrames(world, 59);
+    EXPECT_EQ(log.size(), 2u);
+    RunFrames(world, 2);
+    EXPECT_EQ(log.back(), "after 1s");
+    EXPECT_EQ(world.scheduler().RunningRoutines(), 0u);
+}
+
+TEST(TimedSequences, StopForGoodWhenTheObjectIsDeactivatedOrDestroyed) {
+    World world;
+    GameObject* o = world.CreateObject("o");
+    auto* host = o->AddComponent<Host>();
+    int count = 0;
+    auto loop = [&]() -> Routine {
+        for (;;) {
+            ++count;
+            co_await WaitForSeconds{0.1f};
+        }
+    };
+    host->StartCoroutine(loop());
+    RunFrames(world, 12);
+    const int before = count;
+    EXPECT_GE(before, 2);
+    o->SetActive(false);
+    o->SetActive(true);  // re-activation does not bring it back
+    RunFrames(world, 30);
+    EXPECT_EQ(count, before);
+
+    host->StartCoroutine(loop());
+    world.Destroy(o);
+    RunFrames(world, 30);
+    EXPECT_EQ(world.scheduler().RunningRoutines(), 0u);
+}
+
+TEST(TimedSequences, ASequenceThatDeactivatesItsOwnObjectEndsSafely) {
+    World world;
+    GameObject* o = world.CreateObject("o");
+    auto* host = o->AddComponent<Host>();
+    int after = 0;
+    auto selfStop = [&]() -> Routine {
+        co_await NextFrame{};
+        o->SetActive(false);  // stops this very sequence while it runs
+        ++after;
+        co_await NextFrame{};
+        ++after;
+    };
+    host->StartCoroutine(selfStop());
+    RunFrames(world, 5);
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(world.scheduler().RunningRoutines(), 0u);
+}
+
 #include "engine/core/Async.h"
 
 namespace {
