@@ -7,7 +7,9 @@
 #include "bridges/firebase/LocalCrashlytics.h"
 #include "bridges/firebase/LocalFirebaseAnalytics.h"
 #include "bridges/firebase/LocalFirebaseApp.h"
+#include "bridges/local/LocalNotificationService.h"
 #include "bridges/remoteconfig/LocalRemoteConfigService.h"
+#include "framework/Platform/NotificationService.h"
 
 namespace Halvorin {
 
@@ -20,6 +22,7 @@ struct Installed {
     std::shared_ptr<LocalCrashlytics> crashlytics;
     std::shared_ptr<LocalAppsFlyer> appsFlyer;
     std::shared_ptr<LocalRemoteConfigService> remoteConfig;
+    std::shared_ptr<LocalNotificationService> notifications;
 };
 
 Installed Make(LocalServiceSettings settings) {
@@ -31,12 +34,17 @@ Installed Make(LocalServiceSettings settings) {
         std::make_shared<LocalAppsFlyer>(settings._dataDir, settings._attribution);
     installed.remoteConfig =
         std::make_shared<LocalRemoteConfigService>(settings._dataDir, settings._remoteConfig);
+    installed.notifications = std::make_shared<LocalNotificationService>(settings._dataDir);
     installed.settings = std::move(settings);
     return installed;
 }
 
 Installed& Current() {
-    static Installed installed = Make(LocalServiceSettings());
+    static Installed installed = [] {
+        Installed first = Make(LocalServiceSettings());
+        NotificationService::Set(first.notifications);
+        return first;
+    }();
     return installed;
 }
 
@@ -44,6 +52,7 @@ Installed& Current() {
 
 void LocalServices::Install(LocalServiceSettings settings) {
     Current() = Make(std::move(settings));
+    NotificationService::Set(Current().notifications);
     FirebaseInitializer::Reset();
 }
 
@@ -69,6 +78,10 @@ std::shared_ptr<LocalAppsFlyer> LocalServices::AppsFlyer() {
 
 std::shared_ptr<LocalRemoteConfigService> LocalServices::RemoteConfig() {
     return Current().remoteConfig;
+}
+
+std::shared_ptr<LocalNotificationService> LocalServices::Notifications() {
+    return Current().notifications;
 }
 
 }  // namespace Halvorin

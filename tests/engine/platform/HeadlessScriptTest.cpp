@@ -19,15 +19,15 @@ TEST(HeadlessScript, InputLinesAreSortedByTimeAndBlankLinesSkipped) {
         "{\"t\": 1.5, \"down\": [540, 1500]}\r\n"
         "{\"t\": 1.6, \"move\": [560, 1480]}\n"
         "{\"t\": 1.5, \"move\": [541, 1500]}";
-    std::vector<PointerEvent> events;
+    std::vector<InputEvent> events;
     std::string error;
     ASSERT_TRUE(ParseInputScript(text, "in.jsonl", events, error)) << error;
     ASSERT_EQ(events.size(), 4u);
-    EXPECT_EQ(events[0].kind, PointerEvent::Kind::Down) << "equal times keep file order";
-    EXPECT_EQ(events[1].kind, PointerEvent::Kind::Move);
+    EXPECT_EQ(events[0].kind, InputEvent::Kind::Down) << "equal times keep file order";
+    EXPECT_EQ(events[1].kind, InputEvent::Kind::Move);
     EXPECT_EQ(events[1].position, Vec2(541, 1500));
     EXPECT_DOUBLE_EQ(events[2].t, 1.6);
-    EXPECT_EQ(events[3].kind, PointerEvent::Kind::Up);
+    EXPECT_EQ(events[3].kind, InputEvent::Kind::Up);
 }
 
 TEST(HeadlessScript, ABadLineIsOneErrorNamingFileAndLine) {
@@ -62,14 +62,14 @@ TEST(HeadlessScript, ABadLineIsOneErrorNamingFileAndLine) {
             std::vector<CommandEvent> events;
             ok = ParseCommandScript(text, "s.jsonl", events, error);
         } else {
-            std::vector<PointerEvent> events;
+            std::vector<InputEvent> events;
             ok = ParseInputScript(text, "s.jsonl", events, error);
         }
         EXPECT_FALSE(ok);
         EXPECT_THAT(error, ::testing::StartsWith(c.expected));
         EXPECT_EQ(error.find('\n'), std::string::npos);
     }
-    std::vector<PointerEvent> events;
+    std::vector<InputEvent> events;
     std::string error;
     EXPECT_FALSE(ReadInputScript("/nonexistent/in.jsonl", events, error));
     EXPECT_EQ(error, "/nonexistent/in.jsonl: cannot be read");
@@ -79,7 +79,7 @@ TEST(HeadlessScript, PointerEventsReachInputOnTheFrameOfTheirTimeWithYFlipped) {
     Input::Reset();
     Screen::Set(1080, 1920, 96);
     InputTimeline timeline(
-        {{0.5, PointerEvent::Kind::Down, {540, 1500}}, {1.0, PointerEvent::Kind::Up, {100, 0}}});
+        {{0.5, InputEvent::Kind::Down, {540, 1500}}, {1.0, InputEvent::Kind::Up, {100, 0}}});
     int downFrame = 0, upFrame = 0;
     Vec2 downAt;
     for (int frame = 1; frame <= 90; ++frame) {

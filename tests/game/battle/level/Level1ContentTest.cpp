@@ -17,6 +17,7 @@
 #include "game/core/GameComponents.h"
 #include "game/core/ManagerEvents.h"
 #include "game/progress/ManagerData.h"
+#include "game/services/GameServices.h"
 
 using namespace App;
 
@@ -30,8 +31,8 @@ struct Line {
     double t;
 };
 
-// The shipped content, loaded the way the game loads it: the persistent managers first, then
-// the level scene.
+// The shipped content, loaded the way the game loads it: the services, the persistent managers,
+// then the level scene.
 struct ContentFixture : ::testing::Test {
     std::vector<Line> events;
     Engine::Trace::Observer previous;
@@ -42,6 +43,7 @@ struct ContentFixture : ::testing::Test {
         RegisterGameComponents();
         GameTest::UseSourceResources();
         Engine::PrefStore::SetCurrent(nullptr);
+        GameServices::ProvideMissing();
         previous = Engine::Trace::SetObserver([this](const nlohmann::json& line) {
             if (line["kind"] == "event") events.push_back({line["name"], line["t"]});
         });
@@ -77,7 +79,7 @@ TEST_F(ContentFixture, TheManagerTemplateCarriesTheLongLivedManagers) {
 
 TEST_F(ContentFixture, Level1IsWonByDraggingTheShipUnderEachEnemy) {
     Engine::LogCapture log;
-    std::vector<Engine::PointerEvent> pointer;
+    std::vector<Engine::InputEvent> pointer;
     std::string error;
     ASSERT_TRUE(Engine::ReadInputScript(kDragScript, pointer, error)) << error;
     Engine::InputTimeline input(std::move(pointer));
