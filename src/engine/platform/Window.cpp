@@ -374,7 +374,7 @@ void Window::DrawBanner() {
     if (_bannerUntil < 0) _bannerUntil = _runTime + SystemBanner::Seconds;
     RenderDevice& d = *_device;
     const float unit = float(_layout.viewHeight) / 1920.0f;  // 1080x1920 reference pixels
-    const Rect panel{40 * unit, float(_layout.viewHeight) - 300 * unit, 1000 * unit, 250 * unit};
+    const Rect panel{40 * unit, float(_layout.viewHeight) - 230 * unit, 1000 * unit, 190 * unit};
     d.FillRect(panel, {0.08f, 0.1f, 0.16f, 0.92f});
     d.FillRect({panel.x, panel.y, 12 * unit, panel.height}, {0.35f, 0.75f, 1, 1});
     const Rect inner{panel.x + 48 * unit, panel.y + 20 * unit, panel.width - 80 * unit,
@@ -389,7 +389,7 @@ void Window::DrawBanner() {
     text.text = banner->text;
     text.fontSize = 38 * unit;
     text.color = {0.85f, 0.9f, 1, 1};
-    text.box = {inner.x, inner.y, inner.width, inner.height - 64 * unit};
+    text.box = {inner.x, inner.y, inner.width, inner.height - 60 * unit};
     d.DrawText(text);
 }
 

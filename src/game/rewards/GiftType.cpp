@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "game/core/EnumText.h"
+
 namespace App {
 
 namespace {
@@ -10,15 +12,11 @@ constexpr std::array<std::string_view, 8> kNames = {"Coin",   "Bullet", "Super",
 }  // namespace
 
 std::string_view NameOf(GiftType type) {
-    const auto i = static_cast<std::size_t>(type);
-    return i < kNames.size() ? kNames[i] : std::string_view("Unknown");
+    return EnumText::NameOf(kNames, type);
 }
 
 std::vector<Engine::EnumName> EnumNames(GiftType) {
-    std::vector<Engine::EnumName> names;
-    for (std::size_t i = 0; i < kNames.size(); ++i)
-        names.push_back({kNames[i], static_cast<int>(i)});
-    return names;
+    return EnumText::Names(kNames);
 }
 
 }  // namespace App

@@ -1,19 +1,12 @@
 #include "game/tracking/Track.h"
 
 #include <array>
-#include <cstddef>
+
+#include "game/core/EnumText.h"
 
 namespace Track {
 
 namespace {
-
-// The name of an enumerator from its table, in declaration order; "unknown" for a value cast
-// from outside the enumeration.
-template <class E, std::size_t N>
-std::string_view Lookup(const std::array<std::string_view, N>& names, E value) {
-    const auto i = static_cast<std::size_t>(value);
-    return i < N ? names[i] : std::string_view("unknown");
-}
 
 constexpr std::array<std::string_view, 26> kCategory = {
     "scene_menu",          "scene_playing",       "scene_level",
@@ -53,31 +46,31 @@ constexpr std::array<std::string_view, 3> kAdFormat = {"interstitial", "rewarded
 }  // namespace
 
 std::string_view NameOf(Category value) {
-    return Lookup(kCategory, value);
+    return App::EnumText::NameOf(kCategory, value);
 }
 std::string_view NameOf(LevelResult value) {
-    return Lookup(kLevelResult, value);
+    return App::EnumText::NameOf(kLevelResult, value);
 }
 std::string_view NameOf(SinkType value) {
-    return Lookup(kSinkType, value);
+    return App::EnumText::NameOf(kSinkType, value);
 }
 std::string_view NameOf(SourceType value) {
-    return Lookup(kSourceType, value);
+    return App::EnumText::NameOf(kSourceType, value);
 }
 std::string_view NameOf(BoosterName value) {
-    return Lookup(kBoosterName, value);
+    return App::EnumText::NameOf(kBoosterName, value);
 }
 std::string_view NameOf(UpgradeName value) {
-    return Lookup(kUpgradeName, value);
+    return App::EnumText::NameOf(kUpgradeName, value);
 }
 std::string_view NameOf(BoosterResult value) {
-    return Lookup(kBoosterResult, value);
+    return App::EnumText::NameOf(kBoosterResult, value);
 }
 std::string_view NameOf(AdResult value) {
-    return Lookup(kAdResult, value);
+    return App::EnumText::NameOf(kAdResult, value);
 }
 std::string_view NameOf(AdFormat value) {
-    return Lookup(kAdFormat, value);
+    return App::EnumText::NameOf(kAdFormat, value);
 }
 
 }  // namespace Track

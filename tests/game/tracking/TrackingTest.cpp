@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -96,6 +97,23 @@ TEST_F(TrackingTest, EveryRecordReachesTheFirebaseFileWithItsFieldNamesAndLabelN
     ASSERT_EQ(lines.size(), std::size(cases));
     for (std::size_t i = 0; i < lines.size(); ++i)
         EXPECT_EQ(lines[i], nlohmann::ordered_json::parse(cases[i].line)) << i;
+}
+
+TEST_F(TrackingTest, LabelsAreSentByTheirOwnNamesWithNoValueLeftUnnamed) {
+    std::set<std::string_view> categories;
+    for (int i = 0; i <= static_cast<int>(Track::Category::dialog_promotion); ++i)
+        categories.insert(Track::NameOf(static_cast<Track::Category>(i)));
+    EXPECT_EQ(categories.size(), 26u);
+    EXPECT_FALSE(categories.contains(""));
+    EXPECT_EQ(Track::NameOf(Track::Category::dialog_promotion), "dialog_promotion");
+    EXPECT_EQ(Track::NameOf(Track::Category::top_asset), "top_asset");
+    EXPECT_EQ(Track::NameOf(Track::SourceType::source_not_set), "source_not_set");
+    EXPECT_EQ(Track::NameOf(Track::SinkType::sink_not_set), "sink_not_set");
+    EXPECT_EQ(Track::NameOf(Track::AdResult::watch_ads_no_internet), "watch_ads_no_internet");
+    EXPECT_EQ(Track::NameOf(Track::LevelResult::level_restart), "level_restart");
+    EXPECT_EQ(Track::NameOf(Track::BoosterName::NotSet), "NotSet");
+    EXPECT_EQ(Track::NameOf(Track::BoosterResult::booster_rewarded), "booster_rewarded");
+    EXPECT_EQ(Track::NameOf(Track::UpgradeName::Power), "Power");
 }
 
 TEST_F(TrackingTest, BoosterPacksAndWordsNameEveryBooster) {
