@@ -8,7 +8,6 @@
 #include <ctime>
 #include <filesystem>
 
-#include "engine/audio/AudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Display.h"
