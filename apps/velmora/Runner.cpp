@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "WindowMode.h"
+#include "bridges/local/LocalNotificationService.h"
 #include "bridges/local/LocalServices.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/content/ComponentRegistry.h"
@@ -27,10 +28,12 @@
 #include "engine/platform/Display.h"
 #include "engine/platform/HeadlessScript.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/WallClock.h"
 #include "engine/store/PrefStore.h"
 #include "game/cheats/CheatHandler.h"
 #include "game/core/GameComponents.h"
 #include "game/core/PersistentManagers.h"
+#include "game/services/GameServices.h"
 
 namespace fs = std::filesystem;
 using namespace Engine;
@@ -76,7 +79,10 @@ nlohmann::json SavedPreferences() {
 }
 
 bool WriteDumpState(const std::string& path, const nlohmann::json& run) {
-    const nlohmann::json dump = {{"saved", SavedPreferences()}, {"run", run}};
+    const nlohmann::json dump = {
+        {"saved", SavedPreferences()},
+        {"run", run},
+        {"notifications", Halvorin::LocalServices::Notifications()->PendingJson()}};
     std::ofstream out(path, std::ios::trunc);
     out << dump.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     out.flush();
@@ -98,14 +104,18 @@ struct Scripts {
     }
 };
 
-void RunHeadless(World& world, const Options& o, Scripts& scripts) {
+// `clock` is the script clock: unscaled seconds since the start, also while no frames run.
+void RunHeadless(World& world, const Options& o, Scripts& scripts, double& clock) {
     const int fps = o.fps.value_or(kDefaultFps);
     const long frames = std::lround(o.seconds.value_or(kHeadlessSeconds) * fps);
     const float dt = 1.0f / static_cast<float>(fps);
     for (long i = 1; i <= frames && !Application::IsQuitRequested(); ++i) {
         // Events due by the end of the coming frame arrive before it, then become its edges.
         // Frame i ends at exactly i/fps; the world's float clock may drift from that.
-        scripts.DeliverBefore(world, dt, static_cast<double>(i) / fps);
+        clock = static_cast<double>(i) / fps;
+        scripts.DeliverBefore(world, dt, clock);
+        // As in the window: a game sent to the background or out of focus runs no frames.
+        if (scripts.input.app().paused()) continue;
         Input::BeginFrame();
         world.Frame(dt);
     }
@@ -147,7 +157,7 @@ int Run(const Options& o) {
 
     // Everything that can be wrong with the command line is found before anything starts.
     std::string error;
-    std::vector<PointerEvent> pointer;
+    std::vector<InputEvent> pointer;
     std::vector<CommandEvent> commands;
     if (!o.input.empty() && !ReadInputScript(o.input, pointer, error)) {
         return Fail("--input: " + error);
@@ -190,8 +200,15 @@ int Run(const Options& o) {
     if (!o.trace.empty() && !Trace::Open(o.trace)) {
         return Fail("--trace: cannot write \"" + o.trace + "\"");
     }
+    // A headless run's wall clock follows the script clock, so that it repeats exactly; the
+    // window's follows real time. Set before the services, which read what is due.
+    double scriptClock = 0;
+    if (o.headless) WallClock::SetElapsedSource([&scriptClock] { return scriptClock; });
+    if (o.now) WallClock::Set(*o.now);
     // The stand-ins for the outside services keep their files and settings in the data folder.
     Halvorin::LocalServices::Install(Halvorin::LocalServiceSettings::Load(dataDir));
+    // What the start-up sequence registers (event tracking, remote configuration).
+    App::GameServices::ProvideMissing();
 
     int exitCode = 0;
     {
@@ -209,7 +226,7 @@ int Run(const Options& o) {
             if (window) {
                 RunWindow(world, *window, o, scripts);
             } else {
-                RunHeadless(world, o, scripts);
+                RunHeadless(world, o, scripts, scriptClock);
             }
             world.SendApplicationQuit();
             store->Flush();
@@ -222,6 +239,8 @@ int Run(const Options& o) {
     Halvorin::LocalServices::Install(Halvorin::LocalServiceSettings());  // closes their files
     PrefStore::SetCurrent(nullptr);
     store.reset();
+    WallClock::SetElapsedSource(nullptr);
+    WallClock::UseSystemClock();
     Trace::Close();
     Audio::SetBackend(nullptr);
     return exitCode;

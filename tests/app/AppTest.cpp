@@ -97,7 +97,7 @@ TEST_F(App, VersionAndHelp) {
     RunResult help = Run({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_THAT(help.out, StartsWith("Usage: velmora"));
-    for (const char* flag : {"--headless", "--data-dir", "--resources", "--seed", "--fps",
+    for (const char* flag : {"--headless", "--data-dir", "--resources", "--seed", "--fps", "--now",
                              "--seconds", "--scene", "--input", "--commands", "--autopilot",
                              "--trace", "--dump-state", "--check-content", "--screenshot-after"}) {
         EXPECT_THAT(help.out, HasSubstr(flag));
@@ -123,6 +123,10 @@ TEST_F(App, ABadCommandLineIsOneLineOnStderrAndExitCode2) {
         {{"--headless", "--seed", "-4"}, "velmora: --seed: \"-4\" is not a whole number", {}},
         {{"--headless", "--fps", "abc"}, "velmora: --fps: \"abc\" is not a frame rate", {}},
         {{"--headless", "--seconds", "1s"}, "velmora: --seconds: \"1s\" is not a number", {}},
+        {{"--headless", "--now", "-5"},
+         "velmora: --now: \"-5\" is not a whole number of seconds",
+         {}},
+        {{"--headless", "--now", "1e9"}, "velmora: --now: \"1e9\" is not a whole number", {}},
         {{"--headless", "--version=1"}, "velmora: --version takes no value", {}},
         {{"--screenshot-after", "soon", "a.png"},
          "velmora: --screenshot-after: \"soon\" is not a number of seconds",
@@ -350,4 +354,58 @@ TEST_F(App, CheckContentPassesOnTheShippedResourcesAndListsProblemsOfABrokenFold
             "Prefabs/Sound.json: components[0] (AudioSource) field \"clip\": audio clip "
             "\"Audio/none\" not found",
             "Scenes/Start.json: objects[0].components[0] (Camera) field \"size\": unknown field"));
+}
+
+TEST_F(App, TheWallClockStartsAtNowAndNoFramesRunWhileTheAppIsAwayUntilItQuits) {
+    const fs::path input = File("app.jsonl",
+                                "{\"t\": 0.5, \"app\": \"background\"}\n"
+                                "{\"t\": 0.8, \"app\": \"foreground\"}\n"
+                                "{\"t\": 1.0, \"app\": \"quit\"}\n");
+    const fs::path dump = _dir / "state.json";
+    const RunResult r =
+        Run({"--headless", "--data-dir", DataDir(), "--scene", "Level1", "--fps", "10", "--seconds",
+             "5", "--now", "1700000000", "--input", input.string(), "--dump-state", dump.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto state = nlohmann::json::parse(ReadAll(dump));
+    const auto conversions =
+        nlohmann::json::parse(state["saved"]["conversion_manager"].get<std::string>());
+    EXPECT_EQ(conversions["TimePoint"], 1700000000) << "the install time is the --now clock";
+    // Frames 1-4 and 8-10 of a tenth of a second: away from 0.5 to 0.8, gone after 1.0.
+    EXPECT_NEAR(state["run"]["_earnTime"].get<double>(), 0.7, 0.05);
+    EXPECT_EQ(state["notifications"], nlohmann::json::array());
+}
+
+TEST_F(App, ANotificationDueWhileTheGameWasClosedIsShownAtTheNextStartAndNoLongerPending) {
+    File("data/notifications.jsonl",
+         R"({"call":"register_channel","at":1,"channel":"velmora_chanel0",)"
+         R"("channelName":"Default Channel","importance":4,"description":"Generic notifications"})"
+         "\n"
+         R"({"call":"schedule","at":1,"channel":"velmora_chanel0","title":"Velmora",)"
+         R"("text":"Your hourly gift is ready","due":1700009800,"dueUtc":"2023-11-15T00:56:40Z"})"
+         "\n");
+    const fs::path trace = _dir / "trace.jsonl", dump = _dir / "state.json";
+    auto run = [&](const char* now) {
+        const RunResult r = Run({"--headless", "--data-dir", DataDir(), "--seconds", "0.1", "--now",
+                                 now, "--trace", trace.string(), "--dump-state", dump.string()});
+        EXPECT_EQ(r.code, 0) << r.err;
+        std::vector<nlohmann::json> shown;
+        for (const auto& text : Lines(ReadAll(trace))) {
+            const auto line = nlohmann::json::parse(text);
+            if (line["kind"] == "notification") shown.push_back(line);
+        }
+        return std::pair(shown, nlohmann::json::parse(ReadAll(dump))["notifications"]);
+    };
+    const auto [before, pendingBefore] = run("1700009799");
+    EXPECT_TRUE(before.empty());
+    ASSERT_EQ(pendingBefore.size(), 1u);
+    EXPECT_EQ(pendingBefore[0]["text"], "Your hourly gift is ready");
+    EXPECT_EQ(pendingBefore[0]["dueUtc"], "2023-11-15T00:56:40Z");
+
+    const auto [after, pendingAfter] = run("1700009800");
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0]["name"], "shown");
+    EXPECT_EQ(after[0]["text"], "Your hourly gift is ready");
+    EXPECT_EQ(pendingAfter, nlohmann::json::array());
+    EXPECT_THAT(ReadAll(fs::path(DataDir()) / "notifications.jsonl"),
+                HasSubstr("{\"call\":\"shown\",\"at\":1700009800,"));
 }

@@ -8,6 +8,7 @@
 #include "engine/content/ResourceFiles.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Application.h"
+#include "engine/core/World.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/Input.h"
 
@@ -84,33 +85,48 @@ std::string CommandEvent::Text() const {
     return nlohmann::json{{"cmd", cmd}, {"data", data}}.dump();
 }
 
-bool ParseInputScript(std::string_view text, std::string_view file, std::vector<PointerEvent>& out,
+bool ParseInputScript(std::string_view text, std::string_view file, std::vector<InputEvent>& out,
                       std::string& error) {
-    std::vector<PointerEvent> events;
+    std::vector<InputEvent> events;
     const bool ok = ForEachLine(
         text, file,
         [&](const nlohmann::json& line, std::string& why) {
-            PointerEvent e;
+            InputEvent e;
             if (!ReadTime(line, e.t, why)) return false;
             int kinds = 0;
             const nlohmann::json* at = nullptr;
             for (auto it = line.begin(); it != line.end(); ++it) {
                 const std::string& key = it.key();
                 if (key == "t") continue;
-                if (key == "down" || key == "move" || key == "up") {
+                if (key == "down" || key == "move" || key == "up" || key == "app") {
                     ++kinds;
                     at = &it.value();
-                    e.kind = key == "down"   ? PointerEvent::Kind::Down
-                             : key == "move" ? PointerEvent::Kind::Move
-                                             : PointerEvent::Kind::Up;
+                    e.kind = key == "down"   ? InputEvent::Kind::Down
+                             : key == "move" ? InputEvent::Kind::Move
+                             : key == "up"   ? InputEvent::Kind::Up
+                                             : InputEvent::Kind::App;
                     continue;
                 }
                 why = "unknown member \"" + key + "\"";
                 return false;
             }
             if (kinds != 1) {
-                why = "expected exactly one of \"down\", \"move\", \"up\"";
+                why = "expected exactly one of \"down\", \"move\", \"up\", \"app\"";
                 return false;
+            }
+            if (e.kind == InputEvent::Kind::App) {
+                const auto app =
+                    at->is_string() ? ParseAppEvent(at->get<std::string>()) : std::nullopt;
+                if (!app) {
+                    why =
+                        "\"app\" must be \"background\", \"foreground\", \"focus_lost\", "
+                        "\"focus_gained\" or \"quit\", not " +
+                        at->dump();
+                    return false;
+                }
+                e.app = *app;
+                events.push_back(e);
+                return true;
             }
             if (!at->is_array() || at->size() != 2 || !(*at)[0].is_number() ||
                 !(*at)[1].is_number()) {
@@ -129,7 +145,7 @@ bool ParseInputScript(std::string_view text, std::string_view file, std::vector<
         error);
     if (!ok) return false;
     std::stable_sort(events.begin(), events.end(),
-                     [](const PointerEvent& a, const PointerEvent& b) { return a.t < b.t; });
+                     [](const InputEvent& a, const InputEvent& b) { return a.t < b.t; });
     out = std::move(events);
     return true;
 }
@@ -171,7 +187,7 @@ bool ParseCommandScript(std::string_view text, std::string_view file,
     return true;
 }
 
-bool ReadInputScript(const std::string& path, std::vector<PointerEvent>& out, std::string& error) {
+bool ReadInputScript(const std::string& path, std::vector<InputEvent>& out, std::string& error) {
     std::string text;
     return ReadFile(path, text, error) && ParseInputScript(text, path, out, error);
 }
@@ -188,21 +204,28 @@ Vec2 ScriptToScreen(Vec2 p) {
     return {p.x * sx, (kScriptHeight - p.y) * sy};
 }
 
-InputTimeline::InputTimeline(std::vector<PointerEvent> events) : _events(std::move(events)) {}
+InputTimeline::InputTimeline(std::vector<InputEvent> events) : _events(std::move(events)) {}
 
 void InputTimeline::DeliverUntil(double unscaledTime) {
     for (; _next < _events.size() && _events[_next].t <= unscaledTime + kTimeSlack; ++_next) {
-        const PointerEvent& e = _events[_next];
+        const InputEvent& e = _events[_next];
         const Vec2 p = ScriptToScreen(e.position);
         switch (e.kind) {
-            case PointerEvent::Kind::Down:
+            case InputEvent::Kind::Down:
                 Input::PointerDown(p);
                 break;
-            case PointerEvent::Kind::Move:
+            case InputEvent::Kind::Move:
                 Input::PointerMove(p);
                 break;
-            case PointerEvent::Kind::Up:
+            case InputEvent::Kind::Up:
                 Input::PointerUp(p);
+                break;
+            case InputEvent::Kind::App:
+                if (World* world = World::Current()) {
+                    _app.Deliver(*world, e.app);
+                } else if (e.app == AppEvent::Quit) {
+                    Application::Quit();
+                }
                 break;
         }
     }

@@ -38,8 +38,11 @@
 #include "game/core/ManagerEvents.h"
 #include "game/language/Language.h"
 #include "game/language/ManagerLanguage.h"
+#include "game/notifications/NotificationsComponents.h"
 #include "game/progress/ManagerData.h"
+#include "game/rewards/RewardsComponents.h"
 #include "game/screens/BtnPlayer.h"
+#include "game/tracking/TrackingComponents.h"
 
 namespace App {
 
@@ -84,6 +87,9 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Cheats::CheatHandler>("CheatHandler");
     ComponentRegistry::Register<ShowFPS>("ShowFPS");
     Halvorin::RegisterLocalAdComponents();
+    RegisterTrackingComponents();
+    RegisterRewardsComponents();
+    RegisterNotificationsComponents();
 }
 
 }  // namespace App

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/Component.h"
+#include "engine/core/World.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/HeadlessScript.h"
 #include "engine/platform/Input.h"
@@ -19,15 +21,15 @@ TEST(HeadlessScript, InputLinesAreSortedByTimeAndBlankLinesSkipped) {
         "{\"t\": 1.5, \"down\": [540, 1500]}\r\n"
         "{\"t\": 1.6, \"move\": [560, 1480]}\n"
         "{\"t\": 1.5, \"move\": [541, 1500]}";
-    std::vector<PointerEvent> events;
+    std::vector<InputEvent> events;
     std::string error;
     ASSERT_TRUE(ParseInputScript(text, "in.jsonl", events, error)) << error;
     ASSERT_EQ(events.size(), 4u);
-    EXPECT_EQ(events[0].kind, PointerEvent::Kind::Down) << "equal times keep file order";
-    EXPECT_EQ(events[1].kind, PointerEvent::Kind::Move);
+    EXPECT_EQ(events[0].kind, InputEvent::Kind::Down) << "equal times keep file order";
+    EXPECT_EQ(events[1].kind, InputEvent::Kind::Move);
     EXPECT_EQ(events[1].position, Vec2(541, 1500));
     EXPECT_DOUBLE_EQ(events[2].t, 1.6);
-    EXPECT_EQ(events[3].kind, PointerEvent::Kind::Up);
+    EXPECT_EQ(events[3].kind, InputEvent::Kind::Up);
 }
 
 TEST(HeadlessScript, ABadLineIsOneErrorNamingFileAndLine) {
@@ -46,6 +48,11 @@ TEST(HeadlessScript, ABadLineIsOneErrorNamingFileAndLine) {
         {false, "{\"t\": 1, \"down\": [1]}", "s.jsonl:2: expected a position [x, y] in pixels"},
         {false, "{\"t\": 1, \"down\": [1081, 2]}", "s.jsonl:2: position outside the 1080x1920"},
         {false, "{\"t\": 1, \"tap\": [1, 2]}", "s.jsonl:2: unknown member \"tap\""},
+        {false, "{\"t\": 1, \"app\": \"sleep\"}",
+         "s.jsonl:2: \"app\" must be \"background\", \"foreground\", \"focus_lost\", "
+         "\"focus_gained\" or \"quit\", not \"sleep\""},
+        {false, "{\"t\": 1, \"app\": 3}", "s.jsonl:2: \"app\" must be"},
+        {false, "{\"t\": 1, \"app\": \"quit\", \"up\": [1, 2]}", "s.jsonl:2: expected exactly one"},
         {true, "{\"t\": 1, \"data\": \"5\"}", "s.jsonl:2: missing \"cmd\""},
         {true, "{\"t\": 1, \"cmd\": \"add_coin\", \"data\": 500}",
          "s.jsonl:2: \"data\" must be a string"},
@@ -62,14 +69,14 @@ TEST(HeadlessScript, ABadLineIsOneErrorNamingFileAndLine) {
             std::vector<CommandEvent> events;
             ok = ParseCommandScript(text, "s.jsonl", events, error);
         } else {
-            std::vector<PointerEvent> events;
+            std::vector<InputEvent> events;
             ok = ParseInputScript(text, "s.jsonl", events, error);
         }
         EXPECT_FALSE(ok);
         EXPECT_THAT(error, ::testing::StartsWith(c.expected));
         EXPECT_EQ(error.find('\n'), std::string::npos);
     }
-    std::vector<PointerEvent> events;
+    std::vector<InputEvent> events;
     std::string error;
     EXPECT_FALSE(ReadInputScript("/nonexistent/in.jsonl", events, error));
     EXPECT_EQ(error, "/nonexistent/in.jsonl: cannot be read");
@@ -79,7 +86,7 @@ TEST(HeadlessScript, PointerEventsReachInputOnTheFrameOfTheirTimeWithYFlipped) {
     Input::Reset();
     Screen::Set(1080, 1920, 96);
     InputTimeline timeline(
-        {{0.5, PointerEvent::Kind::Down, {540, 1500}}, {1.0, PointerEvent::Kind::Up, {100, 0}}});
+        {{0.5, InputEvent::Kind::Down, {540, 1500}}, {1.0, InputEvent::Kind::Up, {100, 0}}});
     int downFrame = 0, upFrame = 0;
     Vec2 downAt;
     for (int frame = 1; frame <= 90; ++frame) {
@@ -124,4 +131,57 @@ TEST(HeadlessScript, CommandsGoToTheReceiverAsJsonTextInTimeOrder) {
               nlohmann::json({{"cmd", "add_coin"}, {"data", ""}}));
     EXPECT_EQ(nlohmann::json::parse(received[1]),
               nlohmann::json({{"cmd", "open_lv"}, {"data", "3"}}));
+}
+
+namespace {
+struct AppProbe : Component {
+    std::vector<std::string>* log = nullptr;
+    void OnApplicationFocus(bool f) override { log->push_back(f ? "focus" : "unfocus"); }
+    void OnApplicationPause(bool p) override { log->push_back(p ? "pause" : "resume"); }
+    void OnApplicationQuit() override { log->push_back("quit"); }
+};
+}  // namespace
+
+TEST(HeadlessScript, ApplicationEventsReachTheWorldAsTheWindowDeliversThem) {
+    std::vector<InputEvent> events;
+    std::string error;
+    ASSERT_TRUE(
+        ParseInputScript("{\"t\": 1, \"app\": \"background\"}\n"
+                         "{\"t\": 2, \"app\": \"focus_lost\"}\n"
+                         "{\"t\": 3, \"app\": \"foreground\"}\n"
+                         "{\"t\": 4, \"app\": \"focus_gained\"}\n"
+                         "{\"t\": 5, \"app\": \"focus_lost\"}\n"
+                         "{\"t\": 6, \"app\": \"focus_gained\"}\n"
+                         "{\"t\": 7, \"app\": \"quit\"}\n",
+                         "app.jsonl", events, error))
+        << error;
+    ASSERT_EQ(events.size(), 7u);
+    EXPECT_EQ(events[0].kind, InputEvent::Kind::App);
+    EXPECT_EQ(events[6].app, AppEvent::Quit);
+
+    Application::Configure({});
+    Input::Reset();
+    World world;
+    std::vector<std::string> log;
+    world.CreateObject("probe")->AddComponent<AppProbe>()->log = &log;
+    InputTimeline timeline(std::move(events));
+    Input::PointerDown({10, 10});
+    Input::BeginFrame();
+    std::vector<bool> paused;
+    for (int second = 1; second <= 6; ++second) {
+        timeline.DeliverUntil(second);
+        paused.push_back(timeline.app().paused());
+    }
+    EXPECT_EQ(paused, (std::vector<bool>{true, true, true, false, true, false}))
+        << "back in front only once both in the foreground and focused";
+    EXPECT_EQ(log, (std::vector<std::string>{"unfocus", "pause", "resume", "focus", "unfocus",
+                                             "pause", "resume", "focus"}));
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::GetMouseButton(0)) << "a drag does not outlive the focus";
+    EXPECT_FALSE(Application::IsQuitRequested());
+    timeline.DeliverUntil(7);
+    EXPECT_TRUE(Application::IsQuitRequested()) << "quit asks the main loop to stop";
+    EXPECT_EQ(log.size(), 8u) << "the quit itself is the runner's to send";
+    Application::Configure({});
+    Input::Reset();
 }

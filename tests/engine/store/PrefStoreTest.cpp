@@ -436,3 +436,25 @@ TEST_F(PrefStoreTest, UnwritableFolderLogsOnceWorksInMemoryAndKeepsTrying) {
 }
 
 }  // namespace
+
+TEST_F(PrefStoreTest, IntegersPast32BitsKeepTheirValueWhileSmallerOnesStayPlainInts) {
+    constexpr std::int64_t k2100 = 4102444800;  // 2100-01-01 UTC, past what 32 bits hold
+    {
+        PrefStore store(Dir());
+        store.SetLong("late", k2100);
+        store.SetLong("lowest", std::numeric_limits<std::int64_t>::min());
+        store.SetLong("now", 1700000000);
+        store.SetInt("older", 1700000000);  // a time point saved as a 32-bit integer
+        EXPECT_EQ(store.GetLong("late"), k2100) << "before any flush";
+    }
+    EXPECT_EQ(Sql(File()).Rows()["late"], "int:4102444800") << "one integer kind on disk";
+    PrefStore store(Dir());
+    EXPECT_EQ(store.GetLong("late"), k2100);
+    EXPECT_EQ(store.GetLong("lowest"), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(store.GetLong("older"), 1700000000) << "a 32-bit value reads as a long";
+    EXPECT_EQ(store.GetLong("missing", -5), -5);
+    ExpectSame(store.All().at("late"), PrefStore::Value(k2100), "late");
+    ExpectSame(store.All().at("now"), PrefStore::Value(1700000000), "now");
+    EXPECT_EQ(store.GetInt("late", 7), 7) << "too large for an int: the default";
+    EXPECT_EQ(store.GetInt("now"), 1700000000);
+}

@@ -19,6 +19,7 @@
 #include "game/core/GameComponents.h"
 #include "game/core/ManagerEvents.h"
 #include "game/progress/ManagerData.h"
+#include "game/services/GameServices.h"
 
 using namespace App;
 
@@ -29,8 +30,8 @@ struct Line {
     double t;
 };
 
-// The shipped content, loaded the way the game loads it: the persistent managers first, then
-// the level scene.
+// The shipped content, loaded the way the game loads it: the services, the persistent managers,
+// then the level scene.
 struct ContentFixture : ::testing::Test {
     std::vector<Line> events;
     Engine::Trace::Observer previous;
@@ -41,6 +42,7 @@ struct ContentFixture : ::testing::Test {
         RegisterGameComponents();
         GameTest::UseSourceResources();
         Engine::PrefStore::SetCurrent(nullptr);
+        GameServices::ProvideMissing();
         previous = Engine::Trace::SetObserver([this](const nlohmann::json& line) {
             if (line["kind"] == "event") events.push_back({line["name"], line["t"]});
         });
