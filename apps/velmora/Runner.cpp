@@ -76,7 +76,10 @@ nlohmann::json SavedPreferences() {
 }
 
 bool WriteDumpState(const std::string& path, const nlohmann::json& run) {
-    const nlohmann::json dump = {{"saved", SavedPreferences()}, {"run", run}};
+    nlohmann::json dump = {{"saved", SavedPreferences()}, {"run", run}};
+    const nlohmann::json members = Application::StateMembers();
+    for (auto it = members.begin(); it != members.end(); ++it)
+        dump[it.key()] = it.value();
     std::ofstream out(path, std::ios::trunc);
     out << dump.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     out.flush();

@@ -3,10 +3,16 @@
 // The timed scripts of a headless run: JSON lines with "t" in unscaled seconds since start.
 //   --input     {"t": 1.5, "down": [540, 1500]}, {"t": 1.6, "move": [560, 1480]},
 //               {"t": 9, "up": [560, 1480]}   pixels of a 1080x1920 screen, y down
+//               {"t": 3, "press": "UIConfirm.OnClickYes"}   a tap (down and up in one frame)
+//                   on the centre of what FindPressPoint picks (see UIFinder.h), optionally
+//                   with "arg" (an integer or a string) and "index" (from 0)
+//               {"t": 4, "type": "12"}   text typed into the field being edited; "\n" in it
+//                   is the Enter key, which ends the edit
 //   --commands  {"t": 2, "cmd": "add_coin", "data": "500"}   ("data" optional, a string)
 // Blank lines are skipped; lines may come in any order (equal times keep file order).
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,10 +22,13 @@
 namespace Engine {
 
 struct PointerEvent {
-    enum class Kind { Down, Move, Up };
+    enum class Kind { Down, Move, Up, Press, Type };
     double t = 0;
     Kind kind = Kind::Down;
-    Vec2 position;  // script pixels: 1080x1920, origin top-left, y down
+    Vec2 position;     // Down, Move, Up: script pixels, 1080x1920, origin top-left, y down
+    std::string text;  // Press: what it aims at; Type: the text
+    std::optional<std::string> arg;  // Press: the bound argument, as text
+    std::optional<int> index;        // Press: which match
 };
 
 struct CommandEvent {
@@ -45,7 +54,9 @@ Vec2 ScriptToScreen(Vec2 scriptPosition);
 
 // Delivers script events as the clock reaches them: the runner calls DeliverUntil(time the
 // coming frame reaches) before each frame, so an event at t is seen by the first frame whose
-// unscaled time is at least t.
+// unscaled time is at least t. A press is aimed when it is delivered, at the UI as the last
+// frame left it; one that finds nothing, and text typed with no field being edited, are one
+// logged error each, and the script goes on.
 class InputTimeline {
 public:
     explicit InputTimeline(std::vector<PointerEvent> events = {});
@@ -53,6 +64,9 @@ public:
     bool done() const { return _next == _events.size(); }
 
 private:
+    static void Press(const PointerEvent& e);
+    static void Type(const std::string& text);
+
     std::vector<PointerEvent> _events;
     std::size_t _next = 0;
 };

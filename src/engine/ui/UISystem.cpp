@@ -95,10 +95,8 @@ EventSystem* UISystem::currentEventSystem() const {
     return _eventSystems.empty() ? nullptr : _eventSystems.front();
 }
 
-void UISystem::CollectDrawItems(std::vector<UIDrawItem>& out) {
-    out.clear();
+void UISystem::RootCanvases(std::vector<Canvas*>& roots) const {
     // Stable order of roots: sorting order, then enable order (the list is in enable order).
-    std::vector<Canvas*>& roots = _roots;
     roots.clear();
     for (Canvas* c : _canvases) {
         if (c->IsRootCanvas()) roots.push_back(c);
@@ -106,6 +104,12 @@ void UISystem::CollectDrawItems(std::vector<UIDrawItem>& out) {
     std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder() < b->sortingOrder();
     });
+}
+
+void UISystem::CollectDrawItems(std::vector<UIDrawItem>& out) {
+    out.clear();
+    std::vector<Canvas*>& roots = _roots;
+    RootCanvases(roots);
     const Rect screen{0, 0, float(Screen::width()), float(Screen::height())};
     for (Canvas* c : roots) {
         Walker walker{out, c->sortingOrder()};
