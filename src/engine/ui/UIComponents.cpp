@@ -172,9 +172,9 @@ void RegisterUIComponents() {
                 "preserveAspect", [](const Image& i) { return i.preserveAspect(); },
                 [](Image& i, bool v) { i.SetPreserveAspect(v); })
             .Property<Image::Type>(
-                "type", [](const Image& i) { return i.type(); },
+                "imageType", [](const Image& i) { return i.type(); },
                 [](Image& i, Image::Type t) { i.SetType(t); })
-            // One width for every side, or [left, bottom, right, top].
+            // [width] for every side, or [left, bottom, right, top].
             .Property<std::vector<float>>(
                 "border",
                 [](const Image& i) {
@@ -185,7 +185,7 @@ void RegisterUIComponents() {
                     if (v.size() == 1) v = {v[0], v[0], v[0], v[0]};
                     if (v.size() != 4) {
                         Log::Error(
-                            "Image border: expected one width or [left, bottom, right, top]");
+                            "Image border: expected [width] or [left, bottom, right, top]");
                         return false;
                     }
                     for (float w : v) {

@@ -38,6 +38,7 @@
 #include "game/language/ManagerLanguage.h"
 #include "game/progress/ManagerData.h"
 #include "game/screens/BtnPlayer.h"
+#include "game/screens/base/ScreenComponents.h"
 
 namespace App {
 
@@ -80,6 +81,7 @@ void RegisterGameComponents() {
     SpineController::Register();
     ComponentRegistry::Register<Cheats::CheatHandler>("CheatHandler");
     ComponentRegistry::Register<ShowFPS>("ShowFPS");
+    RegisterScreenComponents();
 }
 
 }  // namespace App

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/screens/common/UIWarning.h"
 
 namespace App {
 
@@ -26,8 +27,14 @@ void ManagerEffect::ResetTimeScale() {
 
 void ManagerEffect::ShowWarning() {
     isWarning = false;
-    // The warning screen itself (UIWarning) opens here once the screen base exists; it sets
-    // isWarning back to true when it closes.
+    // The warning sets isWarning back to true when it is destroyed. Without its template there
+    // is none to wait for, and a later boss may try again.
+    UIWarning* warning = UIBase<UIWarning>::GetInstance();
+    if (!warning) {
+        isWarning = true;
+        return;
+    }
+    warning->gameObject().SetActive(true);
 }
 
 }  // namespace App
