@@ -388,8 +388,20 @@ TEST_F(App, CheckContentPassesOnTheShippedResourcesAndListsProblemsOfABrokenFold
     const RunResult broken = Run({"--check-content", "--resources", (_dir / "broken").string()});
     EXPECT_EQ(broken.code, 1);
     EXPECT_EQ(broken.err, "");
+    // A folder without the game's screens lacks their templates too; those lines are the
+    // screens' own tests' business.
+    std::vector<std::string> problems;
+    int missingScreens = 0;
+    for (const auto& line : Lines(broken.out)) {
+        if (line.find(": missing: the template of screen ") != std::string::npos) {
+            ++missingScreens;
+        } else {
+            problems.push_back(line);
+        }
+    }
+    EXPECT_GT(missingScreens, 0);
     EXPECT_THAT(
-        Lines(broken.out),
+        problems,
         ::testing::UnorderedElementsAre(
             StartsWith("Json/Data.json: malformed JSON: parse error at line 1"),
             "Prefabs/Sound.json: components[0] (AudioSource) field \"clip\": audio clip "

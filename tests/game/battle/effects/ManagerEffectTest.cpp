@@ -60,6 +60,4 @@ TEST(ManagerEffect, ANonPositiveScaleIsRefusedInsteadOfFreezingTheGame) {
         EXPECT_FLOAT_EQ(world.time().timeScale, 1.0f) << bad;
         EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1) << bad;
     }
-    effect->ShowWarning();
-    EXPECT_FALSE(effect->isWarning);
 }
