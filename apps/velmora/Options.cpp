@@ -164,13 +164,18 @@ With no flags, opens the game window (a display is needed). Flags:
   --seconds S          stop after S seconds of unscaled time; headless default 10
   --screenshot-after S PATH  write a PNG of the window's view to PATH after S seconds, then quit
   --input FILE         pointer timeline, JSON lines {"t": 1.5, "down"|"move"|"up": [x, y]}
-                       in pixels of a 1080x1920 screen, y down
+                       in pixels of a 1080x1920 screen, y down; {"t": 3, "press":
+                       "UIConfirm.OnClickYes"} taps the button bound to that handler (or the
+                       UI object of that name or path; "arg", "index" pick among several);
+                       {"t": 4, "type": "text"} types into the field being edited
   --commands FILE      developer commands, JSON lines {"t": 2, "cmd": "add_coin", "data": "500"}
   --autopilot          a built-in player steers the ship
   --dev-commands       window mode: take developer commands on a local socket in
                        $XDG_RUNTIME_DIR, readable and writable by this user only
-  --trace FILE         write JSON lines of what happened (frame, t, rt, kind, name)
-  --dump-state FILE    write {"saved": <preferences>, "run": <run state>} at exit
+  --trace FILE         write JSON lines of what happened (frame, t, rt, kind, name); screens
+                       opening and closing are kind "screen" with "state"
+  --dump-state FILE    write {"saved": <preferences>, "run": <run state>, "screens": <open
+                       screens, top first>} at exit
   --check-content      check every template and scene; print one line per problem, exit 1 if any
   --help               this text
   --version            print the version
