@@ -27,6 +27,9 @@ import wavfile
 def _times(event):
     if "every" in event:
         e = event["every"]
+        synth.check_members(e, ("from", "step", "count"), "every")
+        if "step" not in e or "count" not in e:
+            raise ValueError("every needs a step and a count")
         start, step, count = float(e.get("from", 0)), float(e["step"]), int(e["count"])
         return [start + i * step for i in range(count)]
     at = event.get("at", 0)
@@ -40,18 +43,24 @@ def _patch(name_or_patch, own, shared, where):
         return own[name_or_patch]
     if name_or_patch in shared:
         return shared[name_or_patch]
-    raise ValueError("%s: no patch named %r" % (where, name_or_patch))
+    raise ValueError("%s: no patch named %r (neither in the clip nor in patches.json)" %
+                     (where, name_or_patch))
 
 
 def render(spec, shared_patches, name="clip"):
     """Samples of the finished clip (levelled, limited), and how many samples the limiter
     touched."""
+    synth.check_members(spec, ("about", "level", "length", "loop", "patches", "events", "echo"),
+                        "the clip")
     own = spec.get("patches", {})
     loop = bool(spec.get("loop", False))
     rng = synth.Rng(len(name) * 131 + sum(map(ord, name)))
     hits = []
     for k, event in enumerate(spec.get("events", [])):
-        patch = _patch(event.get("patch"), own, shared_patches, "%s: events[%d]" % (name, k))
+        where = "events[%d]" % k
+        synth.check_members(event, ("patch", "at", "every", "note", "notes", "hold", "gain",
+                                    "vary", "seed"), where)
+        patch = _patch(event.get("patch"), own, shared_patches, where)
         notes = event.get("notes") or [event.get("note")]
         vary = event.get("vary", {})
         for i, t in enumerate(_times(event)):
@@ -76,6 +85,8 @@ def render(spec, shared_patches, name="clip"):
     else:
         n = max(int(t * synth.RATE) + len(s) for t, s, _ in rendered)
     echo_spec = spec.get("echo")
+    if echo_spec:
+        synth.check_members(echo_spec, ("delay", "feedback", "mix", "lowpass"), "echo")
     if echo_spec and not loop and "length" not in spec:
         # Room for the repeats to fade out.
         n += int(float(echo_spec["delay"]) * synth.RATE * 6)

@@ -97,6 +97,19 @@ def _events_kit(tokens, kit, where):
 
 class Score:
     def __init__(self, spec, shared_patches, name="score"):
+        synth.check_members(spec, ("about", "tempo", "meter", "steps", "swing", "level", "loop",
+                                   "instruments", "patches", "patterns", "sections", "form"),
+                            "the score")
+        for inst, info in spec.get("instruments", {}).items():
+            synth.check_members(info, ("patch", "kit", "gain", "gate", "echo", "octave"),
+                                "instrument %s" % inst)
+            if ("patch" in info) == ("kit" in info):
+                raise ValueError("instrument %s needs either a patch or a kit" % inst)
+            if "echo" in info:
+                synth.check_members(info["echo"], ("beats", "feedback", "mix", "lowpass"),
+                                    "instrument %s: echo" % inst)
+        if "tempo" not in spec:
+            raise ValueError("the score has no tempo")
         self.spec = spec
         self.name = name
         self.shared = shared_patches

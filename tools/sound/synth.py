@@ -56,6 +56,21 @@ def db(value):
     return 10.0 ** (value / 20.0)
 
 
+def check_members(obj, known, what):
+    """Parameter files are typed by hand: a misspelt member must not be silently ignored."""
+    if not isinstance(obj, dict):
+        raise ValueError("%s must be an object, not %r" % (what, obj))
+    unknown = sorted(set(obj) - set(known))
+    if unknown:
+        raise ValueError("%s: unknown member %s (known: %s)" % (
+            what, ", ".join(repr(u) for u in unknown), ", ".join(sorted(known))))
+
+
+LAYER_MEMBERS = ("wave", "duty", "freq", "ratio", "detune", "pitch", "vibrato", "fm", "env",
+                 "lowpass", "highpass", "bandpass", "keytrack", "q", "gain", "start", "voices",
+                 "spread", "crush")
+
+
 class Rng:
     """A 31-bit LCG: the same noise on every machine and Python version."""
 
@@ -112,7 +127,7 @@ def _envelope(env, hold):
             level = s + (1.0 - s) * math.exp(-(i - na) * kd)
         out[i] = level
     if nrel:
-        # Linear in dB down to -60 dB, then straight to 0, so the tail is short and exact.
+        # Exponential to -60 dB, times a ramp that lands exactly on 0 at the end.
         kr = 6.9 / nrel
         for i in range(nrel):
             out[nhold + i] = level * math.exp(-i * kr) * (1.0 - i / nrel)
@@ -226,6 +241,7 @@ def _filter(samples, cutoff, mode, q, keyfreq):
 
 
 def render_layer(layer, freq, hold, velocity, seed, tune=1.0):
+    check_members(layer, LAYER_MEMBERS, "a layer")
     wave = layer.get("wave", "sine")
     env, n = _envelope(layer.get("env", {"a": 0.002, "d": 0.1, "s": 1.0, "r": 0.05}), hold)
     base = float(layer["freq"]) if "freq" in layer else (freq or 440.0)
@@ -274,6 +290,7 @@ def render_layer(layer, freq, hold, velocity, seed, tune=1.0):
 def render_patch(patch, freq=None, hold=0.2, velocity=1.0, seed=1, tune=1.0):
     """All layers of a patch summed; `hold` is the note length in seconds (for ADSR layers);
     `tune` scales every frequency, fixed ones included."""
+    check_members(patch, ("layers",), "a patch")
     layers = patch.get("layers")
     if not layers:
         raise ValueError("a patch needs at least one layer")
