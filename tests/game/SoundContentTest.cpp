@@ -216,7 +216,7 @@ TEST_F(SoundContent, TheManagersHaveAClipForEveryMomentAndOneShotsStartAndEndInS
     ManagerClips managers;
     ASSERT_NE(managers.audio, nullptr);
     const auto fields = managers.Fields();
-    ASSERT_GE(fields.size(), 30u);
+    ASSERT_TRUE(fields.count("_explotion[2]") && fields.count("_play[3]")) << "arrays listed whole";
     const std::set<std::string> loops = {"_hammerShoot", "_thunderShoot", "_tinkerShoot",
                                          "_home",        "_map",          "_play[0]",
                                          "_play[1]",     "_play[2]",      "_play[3]"};
