@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/TempFolder.h"
 #include "engine/store/PrefStore.h"
 
 using ::testing::HasSubstr;
@@ -46,18 +47,8 @@ std::vector<std::string> Lines(const std::string& text) {
 // captured; environment entries "NAME=value" are added for the child only.
 class App : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "velmora-app-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(_dir); }
-
     fs::path File(const std::string& name, const std::string& content) const {
-        const fs::path path = _dir / name;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << content;
-        return path;
+        return _folder.Write(name, content);
     }
     std::string DataDir() const { return (_dir / "data").string(); }
 
@@ -91,7 +82,8 @@ protected:
         return result;
     }
 
-    fs::path _dir;
+    TempFolder _folder{"velmora-app"};
+    const fs::path _dir = _folder.path();
 };
 
 }  // namespace

@@ -7,8 +7,8 @@
 namespace Engine {
 
 // Advances animators and named-animation players once a frame, after every Update, the delayed
-// calls and the timed sequences (so a trigger set anywhere in the frame is seen the same frame)
-// and before LateUpdate. Only enabled components on active objects are listed.
+// calls and the async continuations (so a trigger set anywhere in the frame is seen the same
+// frame) and before LateUpdate. Only enabled components on active objects are listed.
 class AnimationSystem : public WorldSystem {
 public:
     class Client {

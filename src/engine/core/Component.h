@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "engine/core/Object.h"
-#include "engine/core/Routine.h"
 
 namespace Engine {
 
@@ -80,12 +79,6 @@ public:
     void CancelInvoke();
     bool IsInvoking(std::string_view name) const;
 
-    // Timed sequences: start at once and run until their first wait; they stop for good when
-    // the object is deactivated or destroyed.
-    RoutineId StartCoroutine(Routine routine);
-    void StopCoroutine(RoutineId id);
-    void StopAllCoroutines();
-
     template <class T>
     T* GetComponent() const;
 
@@ -101,7 +94,6 @@ private:
     bool _enabledHooksRan = false;  // OnEnable ran and OnDisable has not yet
     uint8_t _tickMask = kTickNone;
     int32_t _tickIndex[3] = {-1, -1, -1};
-    uint32_t _routineCount = 0;
     uint32_t _invokeCount = 0;
 };
 

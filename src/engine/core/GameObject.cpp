@@ -155,7 +155,6 @@ void GameObject::WakeAndEnable(Component* c) {
 void GameObject::DisableAll() {
     for (std::size_t i = 0; i < _components.size() && !_activeInHierarchy; ++i) {
         Component* c = _components[i].get();
-        if (c->_routineCount) _world->_scheduler.StopAll(*c);
         if (c->_enabledHooksRan) {
             c->_enabledHooksRan = false;
             _world->UnregisterTicks(c);
@@ -244,20 +243,6 @@ void Component::CancelInvoke() {
 
 bool Component::IsInvoking(std::string_view name) const {
     return world().scheduler().IsScheduled(*this, name);
-}
-
-RoutineId Component::StartCoroutine(Routine routine) {
-    if (!_gameObject->activeInHierarchy()) return 0;  // inactive objects run no sequences
-    return world().scheduler().Start(*this, std::move(routine), world().time().time,
-                                     world().time().frameCount);
-}
-
-void Component::StopCoroutine(RoutineId id) {
-    world().scheduler().Stop(id);
-}
-
-void Component::StopAllCoroutines() {
-    world().scheduler().StopAll(*this);
 }
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cassert>
 #include <unordered_map>
 
 #include "engine/core/Async.h"
@@ -101,7 +102,7 @@ void World::Frame(float unscaledDt) {
     if (_fixedAccumulator < 0) _fixedAccumulator = 0;
 
     Walk(0, &Component::Update);
-    _scheduler.Run(t.time, t.frameCount);
+    _scheduler.Run(t.time);
     AsyncLoop::Current().Pump(t.time, t.unscaledTime);
     for (std::size_t i = 0; i < _systems.size(); ++i)
         _systems[i].system->OnUpdate(t);
@@ -252,6 +253,7 @@ void World::Destroy(Component* component) {
 }
 
 void World::DestroyImmediate(GameObject* object) {
+    assert(!_inFrame && "DestroyImmediate during a frame; use Destroy");
     if (object) DestroyNow(object);
 }
 

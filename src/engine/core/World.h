@@ -32,7 +32,7 @@ public:
 //   3. physics steps (fixed 0.02 s, accumulated from scaled time, clamped): FixedUpdate() of
 //      every component, then each system's OnFixedStep (the physics step delivers contacts)
 //   4. Update() of every component, in the order they were enabled
-//   5. delayed calls that are due, then timed sequences that are due
+//   5. delayed calls that are due
 //   6. async continuations and due async timers, then systems' OnUpdate (tweens)
 //   7. LateUpdate() of every component, then systems' OnLateUpdate
 //   8. end of frame: pending destroys are carried out, then pending scene changes
@@ -66,7 +66,8 @@ public:
     void Destroy(GameObject* object);
     void Destroy(GameObject* object, float delaySeconds);
     void Destroy(Component* component);
-    // Immediately (tear-down, tests). Never call from inside a component of that object.
+    // Immediately, between frames only (tear-down, tests): during a frame a component of that
+    // object may be running, so use Destroy there. A debug build asserts it.
     void DestroyImmediate(GameObject* object);
 
     void DontDestroyOnLoad(GameObject* object);
