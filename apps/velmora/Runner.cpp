@@ -30,17 +30,15 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/WallClock.h"
 #include "engine/store/PrefStore.h"
-#include "game/cheats/CheatHandler.h"
 #include "game/core/GameComponents.h"
-#include "game/core/PersistentManagers.h"
-#include "game/services/GameServices.h"
+#include "game/screens/boot/MySceneNames.h"
+#include "game/screens/boot/UISplashScene.h"
 
 namespace fs = std::filesystem;
 using namespace Engine;
 
 namespace {
 
-constexpr const char* kStartScene = "EngineTest";
 constexpr double kHeadlessSeconds = 10;
 constexpr int kDefaultFps = 60;
 constexpr uint32_t kHeadlessSeed = 1;
@@ -168,9 +166,8 @@ int Run(const Options& o) {
     if (!o.commands.empty() && !ReadCommandScript(o.commands, commands, error)) {
         return Fail("--commands: " + error);
     }
-    const std::string scene = o.scene.empty() ? kStartScene : o.scene;
-    if (!Scenes::SceneExists(scene)) {
-        return Fail("--scene: no scene \"" + scene + "\" in " + resources + "/Scenes");
+    if (!o.scene.empty() && !Scenes::SceneExists(o.scene)) {
+        return Fail("--scene: no scene \"" + o.scene + "\" in " + resources + "/Scenes");
     }
     const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
     fs::create_directories(dataDir, ec);
@@ -210,21 +207,21 @@ int Run(const Options& o) {
     if (o.now) WallClock::Set(*o.now);
     // The stand-ins for the outside services keep their files and settings in the data folder.
     Halvorin::LocalServices::Install(Halvorin::LocalServiceSettings::Load(dataDir));
-    // What the start-up sequence registers (event tracking, remote configuration).
-    App::GameServices::ProvideMissing();
+    // Every run begins with the boot scene, which builds the services and the persistent
+    // managers before the first scene: the player's, or the one --scene names. Developer
+    // commands only for runs that ask for them (and debug builds).
+    App::UISplashScene::Configure({.firstScene = o.scene,
+                                   .developer = {.headless = o.headless,
+                                                 .commandsFile = !o.commands.empty(),
+                                                 .devCommands = o.devCommands}});
 
     int exitCode = 0;
     {
         World world;
         Scripts scripts{InputTimeline(std::move(pointer)), CommandTimeline(std::move(commands))};
-        // The long-lived managers exist before any scene, as the start-up sequence leaves them.
-        App::PersistentManagers::Create();
-        // Developer commands only for runs that ask for them (and debug builds).
-        Cheats::CheatHandler::StartIfWanted({.headless = o.headless,
-                                             .commandsFile = !o.commands.empty(),
-                                             .devCommands = o.devCommands});
-        if (!Scenes::LoadScene(scene)) {
-            exitCode = Fail("the start scene \"" + scene + "\" could not be loaded");
+        if (!Scenes::LoadScene(App::MySceneNames::Splash)) {
+            exitCode = Fail(std::string("the boot scene \"") + App::MySceneNames::Splash +
+                            "\" could not be loaded");
         } else {
             if (window) {
                 RunWindow(world, *window, o, scripts);

@@ -180,9 +180,9 @@ TEST_F(App, HeadlessRunTracesTheSceneAndScriptsAndDumpsTheStore) {
     const fs::path commands =
         File("commands.jsonl", "{\"t\": 0.5, \"cmd\": \"add_coin\", \"data\": \"500\"}\n");
     const RunResult r =
-        Run({"--headless", "--data-dir", DataDir(), "--fps", "30", "--seconds", "1", "--seed", "7",
-             "--input", input.string(), "--commands", commands.string(), "--trace", trace.string(),
-             "--dump-state", dump.string()});
+        Run({"--headless", "--data-dir", DataDir(), "--scene", "EngineTest", "--fps", "30",
+             "--seconds", "1", "--seed", "7", "--input", input.string(), "--commands",
+             commands.string(), "--trace", trace.string(), "--dump-state", dump.string()});
     ASSERT_EQ(r.code, 0) << r.err;
 
     const auto lines = Lines(ReadAll(trace));
@@ -205,9 +205,11 @@ TEST_F(App, HeadlessRunTracesTheSceneAndScriptsAndDumpsTheStore) {
             commandLogs.push_back(line);
         }
     }
-    ASSERT_EQ(scenes.size(), 1u);
-    EXPECT_EQ(scenes[0]["name"], "EngineTest");
+    ASSERT_EQ(scenes.size(), 2u) << "the boot scene, then the one asked for";
+    EXPECT_EQ(scenes[0]["name"], "Splash");
     EXPECT_EQ(scenes[0]["frame"], 0);
+    EXPECT_EQ(scenes[1]["name"], "EngineTest");
+    EXPECT_LE(scenes[1]["frame"], 5) << "the local services start at once";
     ASSERT_EQ(sounds.size(), 1u) << "the scene's sound plays on awake; the beacons' do not";
     EXPECT_EQ(sounds[0]["name"], "Audio/tap");
     ASSERT_EQ(commandLogs.size(), 1u) << "the command reached the (not yet installed) receiver";
@@ -249,7 +251,7 @@ TEST_F(App, ScriptedPressesDriveTheScreensThroughTheEventSystemAndAreTraced) {
         if (line["kind"] == "log" && line["name"] == "error") errors.push_back(line["message"]);
     }
     EXPECT_EQ(screens, (std::vector<std::string>{
-                           "UITopAssets open 1", "UIConfirm open 60", "UIConfirm close 90",
+                           "UITopAssets open 4", "UIConfirm open 60", "UIConfirm close 90",
                            "UIConfirm open 120", "UIConfirm close 150", "UIInfoBooster open 210",
                            "UIInfoBooster close 270", "UITopAssets close 270"}))
         << "the run's end closes what is still open";
@@ -273,9 +275,11 @@ TEST_F(App, TheAutopilotFightsThroughLevel1AndTheDumpHoldsTheRun) {
     ASSERT_EQ(r.code, 0) << r.err;
 
     std::vector<double> titles, won;
+    double levelLoaded = -1;
     int errors = 0, shots = 0;
     for (const auto& text : Lines(ReadAll(trace))) {
         const auto line = nlohmann::json::parse(text);
+        if (line["kind"] == "scene" && line["name"] == "Level1") levelLoaded = line["t"];
         if (line["kind"] == "event" && line["name"] == "ShowWaveTitle") titles.push_back(line["t"]);
         if (line["kind"] == "event" && line["name"] == "Won") won.push_back(line["t"]);
         if (line["kind"] == "battle" && line["name"] == "EnemyShot") ++shots;
@@ -283,7 +287,8 @@ TEST_F(App, TheAutopilotFightsThroughLevel1AndTheDumpHoldsTheRun) {
     }
     ASSERT_EQ(titles.size(), 3u) << "at the start of the level and after waves 1 and 2";
     ASSERT_EQ(won.size(), 1u);
-    EXPECT_LT(titles[0], 0.02) << "on the level's first frame";
+    ASSERT_GE(levelLoaded, 0);
+    EXPECT_LT(titles[0] - levelLoaded, 0.02) << "on the level's first frame";
     EXPECT_GT(won[0], titles[2] + 9.9) << "the check comes back 10 s after a clear";
     EXPECT_GT(shots, 5) << "enemies fire";
     EXPECT_EQ(errors, 0);
@@ -346,21 +351,19 @@ TEST_F(App, WindowModeRunsTheSameSceneAndQuitsCleanly) {
     ASSERT_EQ(r.code, 0) << r.err;
     const auto lines = Lines(ReadAll(trace));
     ASSERT_FALSE(lines.empty());
-    // Log lines may come first (a debug build's developer tools announce themselves).
-    nlohmann::json firstScene;
+    std::vector<nlohmann::json> scenes;
+    nlohmann::json ping;
     for (const auto& text : lines) {
         const auto line = nlohmann::json::parse(text);
-        if (line["kind"] == "scene") {
-            firstScene = line;
-            break;
-        }
+        if (line["kind"] == "scene") scenes.push_back(line);
+        if (line.value("message", "").find("ping") != std::string::npos) ping = line;
     }
-    ASSERT_FALSE(firstScene.is_null());
-    EXPECT_EQ(firstScene["name"], "EngineTest");
-    EXPECT_EQ(firstScene["frame"], 0) << "loaded before the first frame";
-    const auto last = nlohmann::json::parse(lines.back());
-    EXPECT_THAT(last.value("message", ""), HasSubstr("ping")) << "frames ran and took commands";
-    EXPECT_GT(last["frame"].get<long>(), 0);
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_EQ(scenes[0]["name"], "Splash");
+    EXPECT_EQ(scenes[0]["frame"], 0) << "loaded before the first frame";
+    EXPECT_EQ(scenes[1]["name"], "Level1") << "a new player starts with the first level";
+    ASSERT_FALSE(ping.is_null()) << "frames ran and took commands";
+    EXPECT_GT(ping["frame"].get<long>(), 0);
 }
 
 TEST_F(App, WindowModeWritesAScheduledScreenshotAndQuits) {
@@ -422,8 +425,9 @@ TEST_F(App, TheWallClockStartsAtNowAndNoFramesRunWhileTheAppIsAwayUntilItQuits) 
     const auto conversions =
         nlohmann::json::parse(state["saved"]["conversion_manager"].get<std::string>());
     EXPECT_EQ(conversions["TimePoint"], 1700000000) << "the install time is the --now clock";
-    // Frames 1-4 and 8-10 of a tenth of a second: away from 0.5 to 0.8, gone after 1.0.
-    EXPECT_NEAR(state["run"]["_earnTime"].get<double>(), 0.7, 0.05);
+    // Frames of a tenth of a second: the level's from frame 4 on (the boot and the level's load
+    // take the first three), away from 0.5 to 0.8, gone after 1.0: frames 4 and 8 to 10.
+    EXPECT_NEAR(state["run"]["_earnTime"].get<double>(), 0.4, 0.05);
     EXPECT_EQ(state["notifications"], nlohmann::json::array());
 }
 

@@ -13,6 +13,7 @@ struct InputState {
     bool back = false;
     bool backDown = false;
     bool pendingBackDown = false;
+    bool multiTouch = true;
 };
 InputState& S() {
     static InputState state;
@@ -55,7 +56,16 @@ void Input::SetBackKey(bool held) {
 }
 
 void Input::Reset() {
+    const bool multiTouch = S().multiTouch;
     S() = InputState{};
+    S().multiTouch = multiTouch;  // a setting, not pointer state
+}
+
+void Input::SetMultiTouchEnabled(bool enabled) {
+    S().multiTouch = enabled;
+}
+bool Input::multiTouchEnabled() {
+    return S().multiTouch;
 }
 
 bool Input::GetMouseButtonDown(int button) {

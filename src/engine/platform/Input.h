@@ -27,6 +27,11 @@ public:
     static bool GetBackKey();      // held (called every frame the key stays down)
     static bool GetBackKeyDown();  // pressed this frame
     static int touchCount();
+
+    // Whether touches after the first are reported (the game turns them off at start-up). Only
+    // the primary pointer is ever tracked, so this is a setting the back end honours.
+    static void SetMultiTouchEnabled(bool enabled);
+    static bool multiTouchEnabled();
 };
 
 }  // namespace Engine

@@ -59,7 +59,8 @@ void Toggle::Fields(FieldTable<Toggle>& f) {
         .Property<bool>(
             "isOn", [](const Toggle& t) { return t.isOn(); },
             [](Toggle& t, bool v) { t.SetIsOnWithoutNotify(v); })
-        .Field("graphic", &Toggle::_graphic);
+        .Field("graphic", &Toggle::_graphic)
+        .Field("onValueChanged", &Toggle::_persistentCalls);
 }
 
 void InputField::Fields(FieldTable<InputField>& f) {
@@ -184,8 +185,7 @@ void RegisterUIComponents() {
                 [](Image& i, std::vector<float> v) {
                     if (v.size() == 1) v = {v[0], v[0], v[0], v[0]};
                     if (v.size() != 4) {
-                        Log::Error(
-                            "Image border: expected [width] or [left, bottom, right, top]");
+                        Log::Error("Image border: expected [width] or [left, bottom, right, top]");
                         return false;
                     }
                     for (float w : v) {

@@ -43,6 +43,11 @@
 #include "game/rewards/RewardsComponents.h"
 #include "game/screens/BtnPlayer.h"
 #include "game/screens/base/ScreenComponents.h"
+#include "game/screens/battle/BattleScreenComponents.h"
+#include "game/screens/boot/BootComponents.h"
+#include "game/screens/home/HomeComponents.h"
+#include "game/screens/results/ResultComponents.h"
+#include "game/screens/settings/SettingsComponents.h"
 #include "game/tracking/TrackingComponents.h"
 
 namespace App {
@@ -92,6 +97,11 @@ void RegisterGameComponents() {
     RegisterRewardsComponents();
     RegisterNotificationsComponents();
     RegisterScreenComponents();
+    RegisterBootComponents();
+    RegisterHomeComponents();
+    RegisterBattleScreenComponents();
+    RegisterSettingsComponents();
+    RegisterResultComponents();
 }
 
 }  // namespace App

@@ -149,8 +149,11 @@ float Autopilot::GoalX(Engine::Vec2 ship) {
 void Autopilot::Update() {
     const ManagerData* data = ManagerData::Instance();
     Player* player = Player::Instance();
-    const bool playing = data && (data->_gameState == GameState::Playing ||
-                                  data->_gameState == GameState::Introduce);
+    // Hold-to-play: the finger stays on the play area, and goes back down after a pause. A
+    // dead ship's revive offer is left to run out (declined), the finger lifted.
+    const bool playing =
+        data && (data->_gameState == GameState::Playing ||
+                 data->_gameState == GameState::Introduce || data->_gameState == GameState::Paused);
     if (!player || !player->gameObject().activeInHierarchy() || !playing) {
         Release();
         return;

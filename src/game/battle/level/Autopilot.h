@@ -14,7 +14,9 @@ namespace App {
 // take: each is scored by how close, within the next second, the enemy shots, beams, diving
 // enemies and meteors would pass the ship on its way there (their motion guessed from the last
 // frame), and by how far it is from the goal: a falling item to catch, else the lowest enemy to
-// shoot. Headless runs use it to play levels without an input script.
+// shoot. It keeps the finger down while the battle runs or is paused (hold-to-play), lifts it
+// when the ship is gone and takes no revive offer. Headless runs use it to play levels without
+// an input script.
 class Autopilot : public Engine::Component {
 public:
     // World units per second the simulated finger moves at most.

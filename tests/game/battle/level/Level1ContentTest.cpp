@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "bridges/local/LocalServiceSettings.h"
+#include "bridges/local/LocalServices.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Resources.h"
 #include "engine/content/Scenes.h"
@@ -13,13 +16,13 @@
 #include "engine/platform/HeadlessScript.h"
 #include "engine/platform/Input.h"
 #include "engine/store/PrefStore.h"
+#include "game/BootSupport.h"
 #include "game/GameTestSupport.h"
 #include "game/battle/effects/ManagerAudio.h"
 #include "game/battle/level/Autopilot.h"
 #include "game/core/GameComponents.h"
 #include "game/core/ManagerEvents.h"
 #include "game/progress/ManagerData.h"
-#include "game/services/GameServices.h"
 
 using namespace App;
 
@@ -30,8 +33,8 @@ struct Line {
     double t;
 };
 
-// The shipped content, loaded the way the game loads it: the services, the persistent managers,
-// then the level scene.
+// The shipped content, loaded the way the game loads it: the boot scene builds the services and
+// the persistent managers, then loads the level scene.
 struct ContentFixture : ::testing::Test {
     std::vector<Line> events;
     Engine::Trace::Observer previous;
@@ -42,7 +45,10 @@ struct ContentFixture : ::testing::Test {
         RegisterGameComponents();
         GameTest::UseSourceResources();
         Engine::PrefStore::SetCurrent(nullptr);
-        GameServices::ProvideMissing();
+        // A developer key, so that the attribution service starts as in a player's game.
+        Halvorin::LocalServiceSettings settings;
+        settings._attributionDevKey = "TestDevKey0123456789a";
+        Halvorin::LocalServices::Install(settings);
         previous = Engine::Trace::SetObserver([this](const nlohmann::json& line) {
             if (line["kind"] == "event") events.push_back({line["name"], line["t"]});
         });
@@ -50,6 +56,8 @@ struct ContentFixture : ::testing::Test {
     }
     void TearDown() override {
         world.reset();
+        Engine::AsyncLoop::Reset();
+        Halvorin::LocalServices::Install(Halvorin::LocalServiceSettings());
         Engine::Trace::SetObserver(std::move(previous));
     }
 };
@@ -86,14 +94,23 @@ TEST_F(ContentFixture, Level1IsAFightTheAutopilotWins) {
         if (line["kind"] == "battle" && line["name"] == "EnemyShot") ++shots;
     });
     Engine::Random::Seed(3);
-    Engine::GameObject* managers = Engine::Instantiate("Prefabs/Managers");
-    world->DontDestroyOnLoad(managers);
-    managers->AddComponent<Autopilot>();
-    ASSERT_TRUE(Engine::Scenes::LoadScene("Level1"));
+    ASSERT_TRUE(GameTest::BootInto(*world, "Level1"));
     ManagerData* data = ManagerData::Instance();
-    GameTest::RunUntil(
-        *world, [&] { return data->_gameState == GameState::Won; }, 120);
-    GameTest::RunFrames(*world, 5 * 60);
+    ASSERT_NE(data, nullptr);
+    data->gameObject().AddComponent<Autopilot>();
+    ASSERT_TRUE(GameTest::RunUntil(
+        *world, [&] { return data->_gameState == GameState::Won; }, 120));
+    for (const char* side : {"Top", "Bottom", "Left", "Right"})
+        EXPECT_NE(world->Find(side), nullptr) << side << ": the clearing boxes leave each other be";
+    // The ship flies out, asks for the result, and the result scene follows.
+    const auto shown = [&] {
+        return std::any_of(events.begin(), events.end(),
+                           [](const Line& e) { return e.name == "ShowPopupWon"; });
+    };
+    ASSERT_TRUE(GameTest::RunUntil(*world, shown, 10));
+    EXPECT_FALSE(world->AnyActiveWithTag("Item")) << "items left at the win reached the ship";
+    ASSERT_TRUE(GameTest::RunUntil(
+        *world, [] { return Engine::Scenes::ActiveSceneName() == "WinLoseScene"; }, 10));
     Engine::Input::Reset();
     Engine::Trace::SetObserver(std::move(traced));
 
@@ -110,18 +127,13 @@ TEST_F(ContentFixture, Level1IsAFightTheAutopilotWins) {
     EXPECT_GT(shots, 5) << "enemies fire";
     EXPECT_GT(data->_earnCoin, data->_allData.RewardOf(1)->amount) << "coins were collected";
     EXPECT_GT(data->_earnScore, 200);
-    EXPECT_FALSE(world->AnyActiveWithTag("Item")) << "items left at the win reached the ship";
-    for (const char* side : {"Top", "Bottom", "Left", "Right"})
-        EXPECT_NE(world->Find(side), nullptr) << side << ": the clearing boxes leave each other be";
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
     EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0);
 }
 
 TEST_F(ContentFixture, Level1IsNotWonWithoutInput) {
     Engine::Random::Seed(3);
-    Engine::GameObject* managers = Engine::Instantiate("Prefabs/Managers");
-    world->DontDestroyOnLoad(managers);
-    ASSERT_TRUE(Engine::Scenes::LoadScene("Level1"));
+    ASSERT_TRUE(GameTest::BootInto(*world, "Level1"));
     GameTest::RunFrames(*world, 60 * 60);
     const ManagerData* data = ManagerData::Instance();
     EXPECT_NE(data->_gameState, GameState::Won);
