@@ -122,13 +122,55 @@ void RunHeadless(World& world, const Options& o, Scripts& scripts, double& clock
     }
 }
 
-void RunWindow(World& world, Engine::Window& window, const Options& o, Scripts& scripts) {
+// --screenshots: a shot of every scene loaded and screen opened, once it has settled (its
+// slide-ins and fades done), one per frame when they come close together.
+class ScreenShots {
+public:
+    static constexpr double kSettle = 1.5;
+
+    explicit ScreenShots(std::string dir) : _dir(std::move(dir)) {
+        if (_dir.empty()) return;
+        _previous = Trace::SetObserver([this](const nlohmann::json& line) {
+            const std::string kind = line.value("kind", "");
+            if (kind == "scene" || (kind == "screen" && line.value("state", "") == "open"))
+                _pending.push_back({line.value("rt", 0.0) + kSettle, line.value("name", "")});
+        });
+    }
+    ~ScreenShots() {
+        if (!_dir.empty()) Trace::SetObserver(std::move(_previous));
+    }
+    ScreenShots(const ScreenShots&) = delete;
+    ScreenShots& operator=(const ScreenShots&) = delete;
+
+    void BeforePresent(Engine::Window& window, double now) {
+        if (_pending.empty() || _pending.front().at > now) return;
+        char prefix[16];
+        std::snprintf(prefix, sizeof prefix, "%02d-", ++_count);
+        window.RequestScreenshot(
+            (fs::path(_dir) / (prefix + _pending.front().name + ".png")).string());
+        _pending.erase(_pending.begin());
+    }
+
+private:
+    struct Pending {
+        double at;
+        std::string name;
+    };
+    std::string _dir;
+    std::vector<Pending> _pending;
+    int _count = 0;
+    Trace::Observer _previous;
+};
+
+void RunWindow(World& world, Engine::Window& window, const Options& o, Scripts& scripts,
+               ScreenShots& shots) {
     // Scripts are delivered once the frame's length is known, before its input frame starts.
     window.SetFrameStartHandler([&world, &scripts](float dt) {
         scripts.DeliverBefore(world, dt, world.time().unscaledTime + dt);
     });
     while (!Application::IsQuitRequested() && window.NextFrame(world)) {
         world.Frame(window.deltaTime());
+        shots.BeforePresent(window, world.time().unscaledTime);
         window.Present(world);
         if (o.seconds && world.time().unscaledTime >= *o.seconds) break;
     }
@@ -183,6 +225,11 @@ int Run(const Options& o) {
     if (o.screenshotAfter && !WritableNew(o.screenshotPath)) {
         return Fail("--screenshot-after: cannot write \"" + o.screenshotPath + "\"");
     }
+    if (!o.screenshotsDir.empty()) {
+        fs::create_directories(o.screenshotsDir, ec);
+        if (!fs::is_directory(o.screenshotsDir, ec))
+            return Fail("--screenshots: cannot create the folder \"" + o.screenshotsDir + "\"");
+    }
 
     std::unique_ptr<Engine::Window> window;
     if (!o.headless) {
@@ -219,12 +266,13 @@ int Run(const Options& o) {
     {
         World world;
         Scripts scripts{InputTimeline(std::move(pointer)), CommandTimeline(std::move(commands))};
+        ScreenShots shots(window ? o.screenshotsDir : std::string());
         if (!Scenes::LoadScene(App::MySceneNames::Splash)) {
             exitCode = Fail(std::string("the boot scene \"") + App::MySceneNames::Splash +
                             "\" could not be loaded");
         } else {
             if (window) {
-                RunWindow(world, *window, o, scripts);
+                RunWindow(world, *window, o, scripts, shots);
             } else {
                 RunHeadless(world, o, scripts, scriptClock);
             }

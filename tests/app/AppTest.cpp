@@ -465,3 +465,68 @@ TEST_F(App, ANotificationDueWhileTheGameWasClosedIsShownAtTheNextStartAndNoLonge
     EXPECT_THAT(ReadAll(fs::path(DataDir()) / "notifications.jsonl"),
                 HasSubstr("{\"call\":\"shown\",\"at\":1700009800,"));
 }
+
+// A new player, headless from a new data folder, as the program starts: the boot, Level1 won by
+// the autopilot, the result screen, "Home" pressed; level 2 and the run's coins are saved. The
+// press is tried every second, as a player would tap until the screen is there.
+TEST_F(App, ANewPlayerWinsLevel1AndGoesHomeWithTheNextLevelAndTheCoinsSaved) {
+    std::string presses;
+    for (int t = 30; t <= 88; ++t)
+        presses += "{\"t\": " + std::to_string(t) + ", \"press\": \"UIWinLose.OnClickHome\"}\n";
+    const fs::path input = File("input.jsonl", presses);
+    const fs::path trace = _dir / "trace.jsonl", dump = _dir / "state.json";
+    const RunResult r =
+        Run({"--headless", "--data-dir", DataDir(), "--seconds", "90", "--seed", "3", "--autopilot",
+             "--input", input.string(), "--trace", trace.string(), "--dump-state", dump.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::vector<std::string> scenes, otherErrors;
+    int earned = -1;
+    for (const auto& text : Lines(ReadAll(trace))) {
+        const auto line = nlohmann::json::parse(text);
+        if (line["kind"] == "scene") scenes.push_back(line["name"]);
+        if (line["kind"] == "log" && line["name"] == "error" &&
+            line["message"].get<std::string>().find("no active button") == std::string::npos)
+            otherErrors.push_back(line["message"]);
+        // The run's coins, as the result screen reports them when it is left.
+        if (line["kind"] == "analytics" && line["name"] == "track_soft_currency" &&
+            line["params"]["source_type"] == "source_coins")
+            earned = line["params"]["value"];
+    }
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Splash", "Level1", "WinLoseScene", "Home"}));
+    EXPECT_THAT(otherErrors, ::testing::IsEmpty());
+    const auto state = nlohmann::json::parse(ReadAll(dump));
+    EXPECT_EQ(state["saved"]["level"], 2);
+    EXPECT_GT(earned, 200) << "the level's reward and the coins picked up";
+    EXPECT_EQ(state["saved"]["coin"], earned);
+    EXPECT_EQ(state["run"]["_earnCoin"], 0) << "credited once";
+    EXPECT_EQ(state["screens"], nlohmann::json({"UITopAssets"}));
+}
+
+// Started directly (no free revive), a ship that nobody steers dies with no heart; the revive
+// offer runs out and the lost result follows.
+TEST_F(App, ADeathWithNoHeartsAndTheOfferDeclinedEndsInTheLostResult) {
+    const fs::path trace = _dir / "trace.jsonl", dump = _dir / "state.json";
+    const RunResult r =
+        Run({"--headless", "--data-dir", DataDir(), "--scene", "Level1", "--seconds", "80",
+             "--trace", trace.string(), "--dump-state", dump.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::vector<std::string> flow;
+    for (const auto& text : Lines(ReadAll(trace))) {
+        const auto line = nlohmann::json::parse(text);
+        std::string name = line["name"];
+        if (line.contains("state")) name.append(" ").append(line["state"].get<std::string>());
+        const bool battle =
+            line["kind"] == "event" &&
+            (name == "ShowPopupRevive" || name == "ShowPopupDefeat" || name == "Revive");
+        const bool offer = line["kind"] == "screen" && name.rfind("UIRevive", 0) == 0;
+        if (battle || offer || line["kind"] == "scene") flow.push_back(name);
+    }
+    EXPECT_EQ(flow,
+              (std::vector<std::string>{"Splash", "Level1", "ShowPopupRevive", "UIRevive open",
+                                        "UIRevive close", "ShowPopupDefeat", "WinLoseScene"}));
+    const auto state = nlohmann::json::parse(ReadAll(dump));
+    EXPECT_EQ(state["run"]["_isLose"], true);
+    EXPECT_EQ(state["run"]["earnStar"], 1);
+    EXPECT_EQ(state["saved"]["level"], 1);
+    EXPECT_EQ(state["screens"], nlohmann::json({"UIWinLose"}));
+}

@@ -48,14 +48,33 @@ public:
     }
 };
 
-// A banner policy the test sets: loaded or not, of a given size; it tells its observers.
+// An advertising policy the test sets: a banner loaded or not, of a given size (it tells its
+// observers); the interstitials asked for at a level's end, by category; rewarded videos that
+// answer `rewarded`, or stay open until the test answers `video` when `holdVideos` is set.
 class FakeAds : public App::NullMultiAdsManager {
 public:
     bool loaded = false;
     Engine::Vec2 size;
+    std::vector<Track::Category> endGame;
+    std::vector<Track::Category> videos;
+    bool rewarded = false;
+    bool holdVideos = false;
+    bool holdInterstitials = false;
+    Engine::CompletionSource<bool> video;
+    Engine::CompletionSource<> interstitial;
     bool IsBannerAdLoaded() const override { return loaded; }
     bool IsBannerAdVisible() const override { return loaded; }
     Engine::Vec2 BannerAdSize() const override { return size; }
+    Engine::Task<void> ShowInterstitialEndGame(Track::Category category) override {
+        endGame.push_back(category);
+        if (holdInterstitials) return interstitial.Task();
+        return Engine::CompletedTask();
+    }
+    Engine::Task<bool> ShowRewardedVideoAd(Track::Category category) override {
+        videos.push_back(category);
+        if (holdVideos) return video.Task();
+        return Engine::FromResult(rewarded);
+    }
     void BannerLoaded() {
         loaded = true;
         DispatchEvent([](const AdObserver& o) {

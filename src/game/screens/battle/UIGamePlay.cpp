@@ -129,11 +129,7 @@ void UIGamePlay::ShowHoldToPlay(bool shown) {
 void UIGamePlay::Pause() {
     ManagerData* data = _mgData.Get();
     if (!data) return;
-    // The boosters bought for this level act before the reset below could wipe them.
-    if (!_firstBoostersFired) {
-        CancelInvoke("FirstActiveBooster");
-        FirstActiveBooster();
-    }
+    FireArmedBoostersNow();
     data->_gameState = GameState::Paused;
     world().time().timeScale = 0;
     ShowHoldToPlay(true);
@@ -142,9 +138,18 @@ void UIGamePlay::Pause() {
     data->ResetBoosterState();
 }
 
+void UIGamePlay::FireArmedBoostersNow() {
+    // The boosters bought for this level act before anything can undo them: a pause resets the
+    // armed states, and the ship's first frame of play ends a super power not yet started.
+    if (_firstBoostersFired) return;
+    CancelInvoke("FirstActiveBooster");
+    FirstActiveBooster();
+}
+
 void UIGamePlay::UnPause() {
     ManagerData* data = _mgData.Get();
     if (!data) return;
+    FireArmedBoostersNow();
     data->_gameState = GameState::Playing;
     world().time().timeScale = 1;
     ShowHoldToPlay(false);

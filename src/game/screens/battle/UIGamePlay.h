@@ -108,6 +108,7 @@ private:
     static bool PointerHeld();
     static bool PointerOverUI();
     void EndLevel(bool lost);
+    void FireArmedBoostersNow();
     void ShowHoldToPlay(bool shown);
 
     ListenerHandle _listeners;
