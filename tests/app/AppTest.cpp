@@ -97,9 +97,10 @@ TEST_F(App, VersionAndHelp) {
     RunResult help = Run({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_THAT(help.out, StartsWith("Usage: velmora"));
-    for (const char* flag : {"--headless", "--data-dir", "--resources", "--seed", "--fps", "--now",
-                             "--seconds", "--scene", "--input", "--commands", "--autopilot",
-                             "--trace", "--dump-state", "--check-content", "--screenshot-after"}) {
+    for (const char* flag :
+         {"--headless", "--data-dir", "--resources", "--seed", "--fps", "--now", "--seconds",
+          "--scene", "--input", "--commands", "--autopilot", "--trace", "--dump-state",
+          "--check-content", "--screenshot-after", "--screenshots"}) {
         EXPECT_THAT(help.out, HasSubstr(flag));
     }
 }

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/core/ManagerEvents.h"
 #include "game/language/ManagerLanguage.h"
@@ -43,6 +44,38 @@ std::string ScreenHandler::Text(std::string_view key) {
 void ScreenHandler::AssetsChanged() {
     Raise(MyEventID::UpdateAssets);
     if (ManagerData* data = ManagerData::Instance()) data->Save();
+}
+
+int ScreenHandler::Owned(const ManagerData& data, Booster booster) {
+    const auto it = data._boosterAmount.find(booster);
+    return it != data._boosterAmount.end() ? it->second : 0;
+}
+
+void ScreenHandler::Show(const Engine::Handle<Engine::GameObject>& part, bool shown) {
+    if (Engine::GameObject* o = part.Get()) o->SetActive(shown);
+}
+
+Engine::Task<void> ScreenHandler::InterstitialEndGame(std::shared_ptr<IMultiAdsManager> ads,
+                                                      Track::Category category) {
+    if (!ads) co_return;
+    try {
+        co_await ads->ShowInterstitialEndGame(category);
+    } catch (const std::exception& e) {
+        Engine::Log::Error(std::string("The interstitial (") +
+                           std::string(Track::NameOf(category)) + ") failed: " + e.what());
+    }
+}
+
+Engine::Task<bool> ScreenHandler::RewardedVideo(std::shared_ptr<IMultiAdsManager> ads,
+                                                Track::Category category) {
+    if (!ads) co_return false;
+    try {
+        co_return co_await ads->ShowRewardedVideoAd(category);
+    } catch (const std::exception& e) {
+        Engine::Log::Error(std::string("The rewarded video (") +
+                           std::string(Track::NameOf(category)) + ") failed: " + e.what());
+    }
+    co_return false;
 }
 
 void ScreenHandler::ReportMissingService(const Engine::Component& screen, const std::string& why) {

@@ -9,11 +9,15 @@
 #include "framework/Logs/ILogManager.h"
 #include "framework/Scenes/ISceneManager.h"
 #include "framework/Services/ServiceLocator.h"
+#include "game/ads/IMultiAdsManager.h"
 #include "game/battle/effects/ManagerAudio.h"
 #include "game/core/MyEventID.h"
+#include "game/progress/Booster.h"
 #include "game/tracking/Track.h"
 
 namespace App {
+
+class ManagerData;
 
 // The steps every screen handler shares: a button handler logs an empty message from where it
 // is written, then reports the click with the current level; screens resolve their injected
@@ -47,6 +51,18 @@ public:
     static std::string Text(std::string_view key);
     // After coins, gems or booster counts changed: UpdateAssets, then ManagerData saves.
     static void AssetsChanged();
+    // How many of the booster the player owns.
+    static int Owned(const ManagerData& data, Booster booster);
+    // Shows or hides a part of a screen that may be missing from its template.
+    static void Show(const Engine::Handle<Engine::GameObject>& part, bool shown);
+
+    // The advertising policy's end-of-level interstitial and rewarded video, for flows that go
+    // on whatever happens: a failure is logged, the interstitial then counts as over and the
+    // video as not watched. Without a policy there is no ad.
+    static Engine::Task<void> InterstitialEndGame(std::shared_ptr<IMultiAdsManager> ads,
+                                                  Track::Category category);
+    static Engine::Task<bool> RewardedVideo(std::shared_ptr<IMultiAdsManager> ads,
+                                            Track::Category category);
 
     // Starts loading the scene and checks that it holds a T; the task is not awaited, so a
     // failure reaches the unobserved-error log. Without a scene manager the load is an error.

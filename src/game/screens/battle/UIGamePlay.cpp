@@ -28,11 +28,6 @@ bool Armed(const ManagerData& data, Booster booster) {
     return it != data._boosterState.end() && it->second;
 }
 
-int Owned(const ManagerData& data, Booster booster) {
-    const auto it = data._boosterAmount.find(booster);
-    return it != data._boosterAmount.end() ? it->second : 0;
-}
-
 int MaxBullet(const ManagerData& data) {
     return data.GetShipData(data._shipSelected).GetBullet();
 }
@@ -206,15 +201,7 @@ void UIGamePlay::ShowRewardedInterstitial() {
 
 Engine::Task<void> UIGamePlay::WonAfterInterstitial(Engine::Handle<UIGamePlay> self,
                                                     std::shared_ptr<IMultiAdsManager> ads) {
-    if (ads) {
-        try {
-            co_await ads->ShowInterstitialEndGame(Track::Category::scene_win_lose);
-        } catch (const std::exception& e) {
-            // Whatever happened to the ad, the result follows.
-            Engine::Log::Error(std::string("The interstitial at the level's end failed: ") +
-                               e.what());
-        }
-    }
+    co_await ScreenHandler::InterstitialEndGame(ads, Track::Category::scene_win_lose);
     if (UIGamePlay* hud = self.Get()) hud->ShowPopupWon();
 }
 
@@ -272,7 +259,7 @@ void UIGamePlay::UpdateBoosterInformation() {
     if (!data) return;
     for (std::size_t i = 0; i < _btnBooster.size() && i < _boosterCounts.size(); ++i) {
         if (Engine::Text* count = _boosterCounts[i].Get())
-            count->SetText(std::to_string(Owned(*data, _btnBooster[i].booster)));
+            count->SetText(std::to_string(ScreenHandler::Owned(*data, _btnBooster[i].booster)));
     }
 }
 
@@ -280,7 +267,7 @@ void UIGamePlay::OnClickBuyBooster(const std::string& boosterName) {
     ScreenHandler::Click(_logManager, Track::Category::scene_playing, "buy booster");
     ManagerData* data = _mgData.Get();
     if (const auto booster = ParseBooster(boosterName); booster && data) {
-        const int owned = Owned(*data, *booster);
+        const int owned = ScreenHandler::Owned(*data, *booster);
         if (owned <= 0) {
             Pause();
             Seams::ShopTabs::ShowTab(false, false, true);

@@ -25,12 +25,7 @@ int Level(const ManagerData* data) {
 }
 
 int OwnedHearts(const ManagerData& data) {
-    const auto it = data._boosterAmount.find(Booster::BoosterHeart);
-    return it != data._boosterAmount.end() ? it->second : 0;
-}
-
-void Show(const Engine::Handle<Engine::GameObject>& object, bool shown) {
-    if (Engine::GameObject* o = object.Get()) o->SetActive(shown);
+    return ScreenHandler::Owned(data, Booster::BoosterHeart);
 }
 
 }  // namespace
@@ -61,7 +56,7 @@ void UIRevive::OnDisable() {
     UIBase::OnDisable();
     if (ManagerData* data = _mgData.Get()) data->_reviveIsShowed = false;
     if (UITopAssets* top = _top.Get()) top->gameObject().SetActive(false);
-    Show(_content, false);
+    ScreenHandler::Show(_content, false);
 }
 
 bool UIRevive::HeartOffered() const {
@@ -70,9 +65,9 @@ bool UIRevive::HeartOffered() const {
 }
 
 void UIRevive::Config() {
-    Show(_btnGem, false);
-    Show(_btnCoin, false);
-    Show(_btnVideo, false);
+    ScreenHandler::Show(_btnGem, false);
+    ScreenHandler::Show(_btnCoin, false);
+    ScreenHandler::Show(_btnVideo, false);
     std::string newBooster;
     if (_remoteConfigManager) {
         try {
@@ -83,17 +78,17 @@ void UIRevive::Config() {
         }
     }
     // With the new booster flow the heart keeps the visibility the template gives it.
-    if (newBooster != "1") Show(_btnHeart, HeartOffered());
+    if (newBooster != "1") ScreenHandler::Show(_btnHeart, HeartOffered());
     const ManagerData* data = _mgData.Get();
     if (!data || data->_reviveCount <= 0) {
-        Show(_btnCoin, true);
-        Show(_btnVideo, true);
+        ScreenHandler::Show(_btnCoin, true);
+        ScreenHandler::Show(_btnVideo, true);
     } else {
-        Show(_btnGem, true);
+        ScreenHandler::Show(_btnGem, true);
         if (Engine::Text* cost = _txtCostGem.Get())
             cost->SetText(std::to_string(data->_reviveGemCost));
     }
-    Show(_content, true);
+    ScreenHandler::Show(_content, true);
 }
 
 void UIRevive::ShowTop() {
@@ -133,14 +128,7 @@ void UIRevive::Update() {
 
 Engine::Task<void> UIRevive::DefeatAfterInterstitial(Engine::Handle<UIRevive> self,
                                                      std::shared_ptr<IMultiAdsManager> ads) {
-    if (ads) {
-        try {
-            co_await ads->ShowInterstitialEndGame(Track::Category::dialog_level_fail);
-        } catch (const std::exception& e) {
-            Engine::Log::Error(std::string("The interstitial after the revive offer failed: ") +
-                               e.what());
-        }
-    }
+    co_await ScreenHandler::InterstitialEndGame(ads, Track::Category::dialog_level_fail);
     if (UIRevive* revive = self.Get()) revive->ShowDefeat();
 }
 
@@ -172,14 +160,8 @@ void UIRevive::OnClickReviveByVideo() {
 
 Engine::Task<void> UIRevive::WatchVideo(Engine::Handle<UIRevive> self,
                                         std::shared_ptr<IMultiAdsManager> ads) {
-    bool earned = false;
-    if (ads) {
-        try {
-            earned = co_await ads->ShowRewardedVideoAd(Track::Category::dialog_level_revive);
-        } catch (const std::exception& e) {
-            Engine::Log::Error(std::string("The revive video failed: ") + e.what());
-        }
-    }
+    const bool earned =
+        co_await ScreenHandler::RewardedVideo(ads, Track::Category::dialog_level_revive);
     UIRevive* revive = self.Get();
     if (!revive) co_return;
     if (earned) revive->ReviveByVideoSuccess();

@@ -61,14 +61,7 @@ void UIWin::OnClickVideo() {
 
 Engine::Task<void> UIWin::WatchVideo(Engine::Handle<UIWin> self,
                                      std::shared_ptr<IMultiAdsManager> ads) {
-    bool earned = false;
-    if (ads) {
-        try {
-            earned = co_await ads->ShowRewardedVideoAd(kCategory);
-        } catch (const std::exception& e) {
-            Engine::Log::Error(std::string("The win popup's video failed: ") + e.what());
-        }
-    }
+    const bool earned = co_await ScreenHandler::RewardedVideo(ads, kCategory);
     if (UIWin* popup = self.Get(); popup && earned) popup->ClaimReward();
 }
 

@@ -20,10 +20,6 @@ namespace {
 
 constexpr Track::Category kCategory = Track::Category::scene_win_lose;
 
-void Show(const Engine::Handle<Engine::GameObject>& object, bool shown) {
-    if (Engine::GameObject* o = object.Get()) o->SetActive(shown);
-}
-
 void ShowText(const Engine::Handle<Engine::Text>& text, const std::string& value) {
     if (Engine::Text* t = text.Get()) {
         t->SetText(value);
@@ -59,9 +55,9 @@ void UIWinLose::UpdateWinLose() {
     const ManagerData* data = ManagerData::Instance();
     _won = data && !data->_isLose;
     for (const auto* o : {&_titleWin, &_backgroundLevelWin, &_nextButton, &_replayButton})
-        Show(*o, _won);
+        ScreenHandler::Show(*o, _won);
     for (const auto* o : {&_titleLose, &_backgroundLevelLose, &_retryButton, &_luckywheelButton})
-        Show(*o, !_won);
+        ScreenHandler::Show(*o, !_won);
     if (!data) return;
     SetText(_level, "LEVEL " + std::to_string(data->_currentLevel));
     if (_won) {
@@ -88,7 +84,7 @@ void UIWinLose::UpdateStar() {
     const ManagerData* data = ManagerData::Instance();
     const int stars = data ? data->earnStar : 0;
     for (std::size_t i = 0; i < starOns.size(); ++i)
-        Show(starOns[i], static_cast<int>(i) < stars);
+        ScreenHandler::Show(starOns[i], static_cast<int>(i) < stars);
 }
 
 void UIWinLose::IncreaseLevel() {
@@ -103,7 +99,7 @@ void UIWinLose::IncreaseLevel() {
 
 void UIWinLose::UpdateUpgradeRedDot() {
     const ManagerData* data = ManagerData::Instance();
-    Show(redDotUpgrade, data && data->IsCanUpgradeShip());
+    ScreenHandler::Show(redDotUpgrade, data && data->IsCanUpgradeShip());
 }
 
 void UIWinLose::OnClickVideo() {
@@ -114,14 +110,7 @@ void UIWinLose::OnClickVideo() {
 
 Engine::Task<void> UIWinLose::WatchVideo(Engine::Handle<UIWinLose> self,
                                          std::shared_ptr<IMultiAdsManager> ads) {
-    bool earned = false;
-    if (ads) {
-        try {
-            earned = co_await ads->ShowRewardedVideoAd(kCategory);
-        } catch (const std::exception& e) {
-            Engine::Log::Error(std::string("The result screen's video failed: ") + e.what());
-        }
-    }
+    const bool earned = co_await ScreenHandler::RewardedVideo(ads, kCategory);
     // Not watched to its end: the offer is spent for this screen.
     if (UIWinLose* screen = self.Get(); screen && earned) screen->ClaimReward();
 }

@@ -54,14 +54,7 @@ void UIPause::OnClickMainMenu() {
 
 Engine::Task<void> UIPause::LeaveToHome(std::shared_ptr<IMultiAdsManager> ads,
                                         std::shared_ptr<Halvorin::ISceneManager> scenes) {
-    if (ads) {
-        try {
-            co_await ads->ShowInterstitialEndGame(Track::Category::dialog_level_fail);
-        } catch (const std::exception& e) {
-            Engine::Log::Error(std::string("The interstitial on leaving the level failed: ") +
-                               e.what());
-        }
-    }
+    co_await ScreenHandler::InterstitialEndGame(ads, Track::Category::dialog_level_fail);
     const ManagerData* data = ManagerData::Instance();
     ManagerFirebase::TrackPlay(Track::Category::dialog_pause, data ? data->_currentLevel : 0,
                                Track::LevelResult::level_quit);
