@@ -7,6 +7,7 @@
 #include <box2d/b2_polygon_shape.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -221,8 +222,8 @@ struct PhysicsSystem::Impl {
         Collider* collider = nullptr;  // null: a free slot
         GameObject* object = nullptr;
         uint64_t order = 0;
-        int32_t proxy = b2_nullNode;
-        int32_t touching = 0;  // touching pairs this collider is in
+        int32_t proxy = b2_nullNode;  // in the tree of `layer`
+        int32_t touching = 0;         // touching pairs this collider is in
         int layer = 0;
         bool trigger = true;
         bool fresh = true;        // registered since the last step: no proxy, no sweep yet
@@ -274,15 +275,20 @@ struct PhysicsSystem::Impl {
     };
     struct Query {
         Impl* impl;
+        const b2DynamicTree* tree;
         int32_t self;
         bool QueryCallback(int32_t proxyId) {
-            impl->ConsiderProximity(self, static_cast<int32_t>(reinterpret_cast<std::uintptr_t>(
-                                              impl->tree.GetUserData(proxyId))));
+            impl->ConsiderProximity(
+                self,
+                static_cast<int32_t>(reinterpret_cast<std::uintptr_t>(tree->GetUserData(proxyId))));
             return true;
         }
     };
 
-    b2DynamicTree tree;
+    // One broadphase tree per layer: a collider asks only the trees of the layers it may touch,
+    // so bodies that can never meet (a ship's bullets among themselves) are never candidates.
+    std::array<std::unique_ptr<b2DynamicTree>, kPhysicsLayerCount> trees;
+    std::array<int32_t, kPhysicsLayerCount> proxyCount{};
     std::vector<Entry> entries;
     std::vector<int32_t> freeSlots;
     std::vector<int32_t> freeAfterStep;  // unregistered: reused once a step has dropped their pairs
@@ -322,6 +328,26 @@ struct PhysicsSystem::Impl {
     static int32_t High(uint64_t key) { return static_cast<int32_t>(key & 0xffffffffu); }
 
     bool Collide(int a, int b) const { return (matrix[a] >> b) & 1u; }
+
+    b2DynamicTree& Tree(int layer) {
+        auto& tree = trees[static_cast<std::size_t>(layer)];
+        if (!tree) tree = std::make_unique<b2DynamicTree>();
+        return *tree;
+    }
+    const b2AABB& FatBox(const Entry& e) const {
+        return trees[static_cast<std::size_t>(e.layer)]->GetFatAABB(e.proxy);
+    }
+    void CreateProxy(Entry& e, int32_t slot) {
+        e.proxy = Tree(e.layer).CreateProxy(
+            e.box, reinterpret_cast<void*>(static_cast<std::uintptr_t>(slot)));
+        ++proxyCount[static_cast<std::size_t>(e.layer)];
+    }
+    void DestroyProxy(Entry& e) {
+        if (e.proxy == b2_nullNode) return;
+        trees[static_cast<std::size_t>(e.layer)]->DestroyProxy(e.proxy);
+        --proxyCount[static_cast<std::size_t>(e.layer)];
+        e.proxy = b2_nullNode;
+    }
 
     bool Alive(uint64_t key) const {
         return entries[static_cast<std::size_t>(Low(key))].collider &&
@@ -428,6 +454,8 @@ struct PhysicsSystem::Impl {
             BuildShape(c, scale, e);
             e.version = c.version();
             e.scale = scale;
+            // A new layer moves the proxy to that layer's tree.
+            if (c.layer() != e.layer) DestroyProxy(e);
             e.layer = c.layer();
             e.trigger = c.isTrigger();
         }
@@ -446,10 +474,9 @@ struct PhysicsSystem::Impl {
             e.box.Combine(before);
         }
         if (e.proxy == b2_nullNode) {
-            e.proxy =
-                tree.CreateProxy(e.box, reinterpret_cast<void*>(static_cast<std::uintptr_t>(slot)));
+            CreateProxy(e, slot);
             e.reinserted = true;
-        } else if (tree.MoveProxy(e.proxy, e.box, d)) {
+        } else if (trees[static_cast<std::size_t>(e.layer)]->MoveProxy(e.proxy, e.box, d)) {
             e.reinserted = true;
         }
         e.pos = pos;
@@ -523,8 +550,7 @@ struct PhysicsSystem::Impl {
         Entry& b = entries[static_cast<std::size_t>(High(p.key))];
         if (!p.fresh && !p.recheck && !a.moved && !b.moved) return true;
         p.fresh = false;
-        const bool keep = Collide(a.layer, b.layer) &&
-                          b2TestOverlap(tree.GetFatAABB(a.proxy), tree.GetFatAABB(b.proxy));
+        const bool keep = Collide(a.layer, b.layer) && b2TestOverlap(FatBox(a), FatBox(b));
         bool touching = false;
         bool swept = false;
         if (keep && b2TestOverlap(a.box, b.box)) {
@@ -563,8 +589,15 @@ struct PhysicsSystem::Impl {
         // New pairs can only come from fat boxes that changed.
         found.clear();
         for (const int32_t slot : reinserted) {
-            Query query{this, slot};
-            tree.Query(&query, tree.GetFatAABB(entries[static_cast<std::size_t>(slot)].proxy));
+            const Entry& e = entries[static_cast<std::size_t>(slot)];
+            const b2AABB& fat = FatBox(e);
+            for (uint32_t layers = matrix[static_cast<std::size_t>(e.layer)]; layers;
+                 layers &= layers - 1) {
+                const auto layer = static_cast<std::size_t>(std::countr_zero(layers));
+                if (proxyCount[layer] == 0) continue;
+                Query query{this, trees[layer].get(), slot};
+                trees[layer]->Query(&query, fat);
+            }
         }
         if (!found.empty()) {
             auto byKey = [](const Pair& x, const Pair& y) { return x.key < y.key; };
@@ -673,7 +706,7 @@ void PhysicsSystem::Unregister(Collider& collider, bool deliver) {
             }
         }
     }
-    if (e.proxy != b2_nullNode) s.tree.DestroyProxy(e.proxy);
+    s.DestroyProxy(e);
     e = Impl::Entry{};  // no collider: the next step drops its pairs, then frees the slot
     s.freeAfterStep.push_back(slot);
     --s.liveCount;
