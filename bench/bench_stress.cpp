@@ -130,6 +130,14 @@ void BuildBattle(World& world, long bullets) {
     }
 }
 
+// The measured frames, kept out of line so that an instruction count can be taken of them alone
+// (valgrind --tool=callgrind --toggle-collect='*MeasuredFrames*'), whatever else the machine
+// is doing.
+[[gnu::noinline]] void MeasuredFrames(benchmark::State& state, World& world) {
+    for (auto _ : state)
+        world.Frame(kFrame);
+}
+
 struct Result {
     double ms = 0;
     double allocsPerFrame = 0;
@@ -157,8 +165,7 @@ void BM_StressFrame(benchmark::State& state) {
         recycledBefore = gTally.recycled;
         const std::int64_t allocationsBefore = Bench::AllocationCount();
         const auto start = std::chrono::steady_clock::now();
-        for (auto _ : state)
-            world.Frame(kFrame);
+        MeasuredFrames(state, world);
         ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                  .count();
         allocations = Bench::AllocationCount() - allocationsBefore;

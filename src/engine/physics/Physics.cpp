@@ -218,12 +218,17 @@ void Rigidbody2D::Queue() {
 // ---- the system ------------------------------------------------------------------------------
 
 struct PhysicsSystem::Impl {
+    static constexpr int32_t kPartners = 4;
     struct Entry {
         Collider* collider = nullptr;  // null: a free slot
         GameObject* object = nullptr;
         uint64_t order = 0;
         int32_t proxy = b2_nullNode;  // in the tree of `layer`
         int32_t touching = 0;         // touching pairs this collider is in
+        // The other sides of those pairs while there are at most kPartners of them (a bullet
+        // touches one thing or two), so that leaving needs no search of every pair.
+        std::array<int32_t, kPartners> partners{};
+        bool partnersOverflowed = false;  // more than kPartners since touching was last 0
         int layer = 0;
         bool trigger = true;
         bool fresh = true;        // registered since the last step: no proxy, no sweep yet
@@ -354,11 +359,12 @@ struct PhysicsSystem::Impl {
                entries[static_cast<std::size_t>(High(key))].collider;
     }
 
-    const Pair* FindPair(uint64_t key) const {
+    Pair* FindPair(uint64_t key) {
         auto it = std::lower_bound(pairs.begin(), pairs.end(), key,
                                    [](const Pair& p, uint64_t k) { return p.key < k; });
         return it != pairs.end() && it->key == key ? &*it : nullptr;
     }
+    const Pair* FindPair(uint64_t key) const { return const_cast<Impl*>(this)->FindPair(key); }
 
     void PushEvent(Kind kind, const Entry& a, const Entry& b) {
         const bool aFirst = a.order < b.order;
@@ -485,6 +491,25 @@ struct PhysicsSystem::Impl {
         e.moved = true;
     }
 
+    static void BeginTouch(Entry& e, int32_t partner) {
+        if (e.touching < kPartners && !e.partnersOverflowed) {
+            e.partners[static_cast<std::size_t>(e.touching)] = partner;
+        } else {
+            e.partnersOverflowed = true;
+        }
+        ++e.touching;
+    }
+    static void EndTouch(Entry& e, int32_t partner) {
+        --e.touching;
+        if (e.touching == 0) {
+            e.partnersOverflowed = false;
+        } else if (!e.partnersOverflowed) {
+            auto* end = e.partners.data() + e.touching + 1;
+            auto* it = std::find(e.partners.data(), end, partner);
+            if (it != end) *it = e.partners[static_cast<std::size_t>(e.touching)];
+        }
+    }
+
     static bool Overlap(const Entry& a, const Entry& b) {
         if (a.isCircle && b.isCircle) {  // the common case, in closed form
             const b2Vec2 d = b2Mul(a.xf, a.circle.m_p) - b2Mul(b.xf, b.circle.m_p);
@@ -562,14 +587,14 @@ struct PhysicsSystem::Impl {
         if (touching == p.touching) return keep;
         p.touching = touching;
         if (touching) {
-            ++a.touching;
-            ++b.touching;
+            BeginTouch(a, High(p.key));
+            BeginTouch(b, Low(p.key));
             ++touchingCount;
             p.trigger = a.trigger || b.trigger;
             if (p.trigger) PushEvent(Kind::TriggerEnter, a, b);
         } else {
-            --a.touching;
-            --b.touching;
+            EndTouch(a, High(p.key));
+            EndTouch(b, Low(p.key));
             --touchingCount;
             PushEvent(p.trigger ? Kind::TriggerExit : Kind::CollisionExit, a, b);
         }
@@ -691,19 +716,27 @@ void PhysicsSystem::Unregister(Collider& collider, bool deliver) {
     Impl& s = *_impl;
     const std::size_t firstEvent = s.events.size();
     Impl::Entry& e = s.entries[static_cast<std::size_t>(slot)];
-    if (e.touching > 0) {
+    auto end = [&](Impl::Pair& p, int32_t otherSlot) {
+        Impl::Entry& other = s.entries[static_cast<std::size_t>(otherSlot)];
+        p.touching = false;
+        Impl::EndTouch(other, slot);
+        --s.touchingCount;
+        if (deliver) {
+            s.PushEvent(p.trigger ? Impl::Kind::TriggerExit : Impl::Kind::CollisionExit, e, other);
+        }
+    };
+    if (e.touching > 0 && !e.partnersOverflowed) {
+        const auto partners = e.partners;
+        for (int32_t i = 0; i < e.touching; ++i) {
+            const int32_t otherSlot = partners[static_cast<std::size_t>(i)];
+            if (Impl::Pair* p = s.FindPair(Impl::Key(slot, otherSlot))) end(*p, otherSlot);
+        }
+    } else if (e.touching > 0) {
         for (Impl::Pair& p : s.pairs) {
             if (!p.touching) continue;
             const int32_t lo = Impl::Low(p.key), hi = Impl::High(p.key);
             if (lo != slot && hi != slot) continue;
-            Impl::Entry& other = s.entries[static_cast<std::size_t>(lo == slot ? hi : lo)];
-            p.touching = false;
-            --other.touching;
-            --s.touchingCount;
-            if (deliver) {
-                s.PushEvent(p.trigger ? Impl::Kind::TriggerExit : Impl::Kind::CollisionExit, e,
-                            other);
-            }
+            end(p, lo == slot ? hi : lo);
         }
     }
     s.DestroyProxy(e);

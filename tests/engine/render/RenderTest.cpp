@@ -71,6 +71,30 @@ TEST_F(RenderTest, LayerThenOrderThenEnablingDecideWhatIsOnTop) {
     EXPECT_TRUE(log.Contains("NoSuchLayer"));
 }
 
+TEST_F(RenderTest, DrawablesComingAndGoingByTheHundredKeepTheOrderOfTheRest) {
+    // Pooled sprites switch on and off between draws (a headless run never draws at all).
+    SpriteRenderer* red = AddSprite(Object("red", {0, 0}), "Sprites/red");
+    std::vector<GameObject*> churn;
+    for (int i = 0; i < 300; ++i)
+        churn.push_back(&AddSprite(Object("churn", {2, 2}), "Sprites/red")->gameObject());
+    SpriteRenderer* green = AddSprite(Object("green", {0, 0}), "Sprites/green");
+    for (GameObject* o : churn)
+        o->SetActive(false);
+    red->gameObject().SetActive(false);
+    red->gameObject().SetActive(true);  // now enabled after green
+    EXPECT_EQ(world->System<Renderer>().drawableCount(), 2u);
+    Draw();
+    EXPECT_TRUE(Near(Pixel(135, 240), kRed)) << "equal keys: the later enabled is on top";
+    green->gameObject().SetActive(false);
+    green->gameObject().SetActive(true);
+    Draw();
+    EXPECT_TRUE(Near(Pixel(135, 240), kGreen));
+    red->gameObject().SetActive(false);
+    Draw();
+    EXPECT_TRUE(Near(Pixel(135, 240), kGreen)) << "removing one takes that one, not another";
+    EXPECT_EQ(world->System<Renderer>().drawableCount(), 1u);
+}
+
 TEST_F(RenderTest, ColourAlphaFlipsAndRotation) {
     SpriteRenderer* tint = AddSprite(Object("tint", {-0.7f, 1.5f}), "Sprites/white");
     tint->SetColor({0, 0, 1, 1});
