@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -22,11 +24,14 @@
 #include "engine/core/Async.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/StateHash.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/HeadlessScript.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/RecordingPlayer.h"
+#include "engine/platform/RunRecording.h"
 #include "engine/store/PrefStore.h"
 #include "game/cheats/CheatHandler.h"
 #include "game/core/GameComponents.h"
@@ -75,13 +80,52 @@ nlohmann::json SavedPreferences() {
     return saved;
 }
 
-bool WriteDumpState(const std::string& path, const nlohmann::json& run) {
-    const nlohmann::json dump = {{"saved", SavedPreferences()}, {"run", run}};
+bool WriteDumpState(const std::string& path, const World& world, const nlohmann::json& run) {
+    const nlohmann::json dump = {
+        {"saved", SavedPreferences()}, {"run", run}, {"hash", StateHash(world, run)}};
     std::ofstream out(path, std::ios::trunc);
     out << dump.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     out.flush();
     return static_cast<bool>(out);
 }
+
+// The preferences a recording started from, in place of whatever the store held.
+void LoadSavedPreferences(PrefStore& store, const nlohmann::json& saved) {
+    store.DeleteAll();
+    for (auto it = saved.begin(); it != saved.end(); ++it) {
+        if (it->is_string()) {
+            store.SetString(it.key(), it->get<std::string>());
+        } else if (it->is_number_integer()) {
+            store.SetInt(it.key(), it->get<int>());
+        } else {
+            store.SetFloat(it.key(), it->get<float>());
+        }
+    }
+    store.Flush();
+}
+
+// A folder under the system's temporary folder, removed with what is in it.
+class TemporaryFolder {
+public:
+    TemporaryFolder() = default;
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        if (!_path.empty()) fs::remove_all(_path, ignored);
+    }
+    bool Make() {
+        std::error_code ec;
+        std::string pattern = (fs::temp_directory_path(ec) / "velmora-replay-XXXXXX").string();
+        if (ec || !mkdtemp(pattern.data())) return false;
+        _path = pattern;
+        return true;
+    }
+    const std::string& path() const { return _path; }
+
+private:
+    std::string _path;
+};
 
 struct Scripts {
     InputTimeline input;
@@ -111,6 +155,18 @@ void RunHeadless(World& world, const Options& o, Scripts& scripts) {
     }
 }
 
+// Frame by frame as recorded: what reached the game before a frame, then the frame.
+void RunReplay(World& world, RecordingPlayer& player) {
+    while (!player.done() && !Application::IsQuitRequested()) {
+        const Time& t = world.time();
+        Trace::SetClock(t.frameCount + 1, t.time, t.unscaledTime);
+        const float dt = player.DeliverNextFrame(world);
+        if (dt < 0) break;  // events after the last frame: the run ended there
+        Input::BeginFrame();
+        world.Frame(dt);
+    }
+}
+
 void RunWindow(World& world, Engine::Window& window, const Options& o, Scripts& scripts) {
     // Scripts are delivered once the frame's length is known, before its input frame starts.
     window.SetFrameStartHandler([&world, &scripts](float dt) {
@@ -118,6 +174,7 @@ void RunWindow(World& world, Engine::Window& window, const Options& o, Scripts& 
     });
     while (!Application::IsQuitRequested() && window.NextFrame(world)) {
         world.Frame(window.deltaTime());
+        RunRecording::FrameRan(world.time().frameCount, window.deltaTime());
         window.Present(world);
         if (o.seconds && world.time().unscaledTime >= *o.seconds) break;
     }
@@ -147,6 +204,11 @@ int Run(const Options& o) {
 
     // Everything that can be wrong with the command line is found before anything starts.
     std::string error;
+    RunRecording::Recording recording;
+    if (!o.replay.empty() && !RunRecording::Read(o.replay, recording, error)) {
+        return Fail("--replay: " + error);
+    }
+    const bool replaying = !o.replay.empty();
     std::vector<PointerEvent> pointer;
     std::vector<CommandEvent> commands;
     if (!o.input.empty() && !ReadInputScript(o.input, pointer, error)) {
@@ -155,11 +217,21 @@ int Run(const Options& o) {
     if (!o.commands.empty() && !ReadCommandScript(o.commands, commands, error)) {
         return Fail("--commands: " + error);
     }
-    const std::string scene = o.scene.empty() ? kStartScene : o.scene;
+    const std::string scene =
+        replaying ? recording.header.scene : (o.scene.empty() ? kStartScene : o.scene);
     if (!Scenes::SceneExists(scene)) {
-        return Fail("--scene: no scene \"" + scene + "\" in " + resources + "/Scenes");
+        return Fail(std::string(replaying ? "--replay" : "--scene") + ": no scene \"" + scene +
+                    "\" in " + resources + "/Scenes");
     }
-    const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+    // A replay starts from the recording's saved state; without --data-dir it does so in a
+    // folder of its own, so that it never touches the player's progress.
+    TemporaryFolder replayFolder;
+    if (replaying && o.dataDir.empty() && !replayFolder.Make()) {
+        return Fail("--replay: cannot make a temporary data folder");
+    }
+    const std::string dataDir = !o.dataDir.empty() ? o.dataDir
+                                : replaying        ? replayFolder.path()
+                                                   : DefaultDataDir();
     fs::create_directories(dataDir, ec);
     if (!fs::is_directory(dataDir, ec)) {
         return Fail("--data-dir: cannot create the folder \"" + dataDir + "\"");
@@ -173,20 +245,48 @@ int Run(const Options& o) {
     if (o.screenshotAfter && !WritableNew(o.screenshotPath)) {
         return Fail("--screenshot-after: cannot write \"" + o.screenshotPath + "\"");
     }
+    if (!o.record.empty() && !WritableNew(o.record)) {
+        return Fail("--record: cannot write \"" + o.record + "\"");
+    }
 
     std::unique_ptr<Engine::Window> window;
     if (!o.headless) {
         window = OpenGameWindow(o, dataDir, error);
         if (!window) return Fail(error + "; run with --headless to play without a display");
         Audio::UseDevice();
+    } else if (replaying) {
+        const RunRecording::Header& h = recording.header;
+        Screen::Set(h.width, h.height, h.dpi);
     } else {
         Screen::Set(1080, 1920, 96);
     }
 
-    Application::Configure({o.headless, o.autopilot, dataDir});
+    const bool autopilot = replaying ? recording.header.autopilot : o.autopilot;
+    const Cheats::CheatHandler::StartOptions commandOptions{
+        .headless = o.headless,
+        .commandsFile = replaying ? recording.header.commands : !o.commands.empty(),
+        .devCommands = o.devCommands};
+    Application::Configure({o.headless, autopilot, dataDir});
     auto store = std::make_unique<PrefStore>(dataDir);
     PrefStore::SetCurrent(store.get());
-    Random::Seed(o.seed.value_or(o.headless ? kHeadlessSeed : std::random_device{}()));
+    if (replaying) LoadSavedPreferences(*store, recording.header.saved);
+    const uint32_t seed =
+        replaying ? recording.header.seed
+                  : o.seed.value_or(o.headless ? kHeadlessSeed : std::random_device{}());
+    Random::Seed(seed);
+    if (!o.record.empty()) {
+        RunRecording::Header h;
+        h.seed = seed;
+        h.now = static_cast<int64_t>(std::time(nullptr));
+        h.scene = scene;
+        h.autopilot = autopilot;
+        h.commands = Cheats::CheatHandler::IsWanted(commandOptions);
+        h.width = Screen::width();
+        h.height = Screen::height();
+        h.dpi = Screen::dpi();
+        h.saved = SavedPreferences();
+        if (!RunRecording::Start(o.record, h, error)) return Fail("--record: " + error);
+    }
     if (!o.trace.empty() && !Trace::Open(o.trace)) {
         return Fail("--trace: cannot write \"" + o.trace + "\"");
     }
@@ -199,21 +299,28 @@ int Run(const Options& o) {
         Scripts scripts{InputTimeline(std::move(pointer)), CommandTimeline(std::move(commands))};
         // The long-lived managers exist before any scene, as the start-up sequence leaves them.
         App::PersistentManagers::Create();
-        // Developer commands only for runs that ask for them (and debug builds).
-        Cheats::CheatHandler::StartIfWanted({.headless = o.headless,
-                                             .commandsFile = !o.commands.empty(),
-                                             .devCommands = o.devCommands});
+        // Developer commands only for runs that ask for them (and debug builds); a replay takes
+        // them exactly when its recorded run did.
+        Cheats::CheatHandler::StartIfWanted(commandOptions);
         if (!Scenes::LoadScene(scene)) {
+            RunRecording::Stop();
             exitCode = Fail("the start scene \"" + scene + "\" could not be loaded");
         } else {
             if (window) {
                 RunWindow(world, *window, o, scripts);
+            } else if (replaying) {
+                RecordingPlayer player(std::move(recording));
+                RunReplay(world, player);
             } else {
                 RunHeadless(world, o, scripts);
             }
+            if (!RunRecording::Stop()) {
+                exitCode = Fail("--record: cannot write \"" + o.record + "\"");
+            }
             world.SendApplicationQuit();
             store->Flush();
-            if (!o.dumpState.empty() && !WriteDumpState(o.dumpState, Application::RunState())) {
+            if (!o.dumpState.empty() &&
+                !WriteDumpState(o.dumpState, world, Application::RunState())) {
                 exitCode = Fail("--dump-state: cannot write \"" + o.dumpState + "\"");
             }
         }

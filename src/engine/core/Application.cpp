@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/platform/RunRecording.h"
 
 namespace Engine {
 
@@ -44,6 +45,7 @@ Application::CommandHandler Application::SetCommandHandler(CommandHandler handle
 }
 
 void Application::DeliverCommand(const std::string& text) {
+    if (RunRecording::IsRecording()) RunRecording::Note("cmd", text);
     if (!S().commands) {
         Log::Info("Developer command (no receiver yet): " + text);
         return;
