@@ -2,8 +2,9 @@
 // around 100 enemies, with contacts on every frame (player bullets hit enemies and the clearing
 // box at the top, enemy bullets hit a shield strip near the bottom). Everything is the game's own:
 // the pool, the frame dispatcher, the physics layers of a level and the shipped bullet and enemy
-// templates. Enemies here are the shipped placeholder enemy made tough enough to live through the
-// run; a bench-side driver fires for them and for the ship.
+// templates. The enemies are the shipped Drone (it zigzags and shoots on its own), made tough
+// enough to live through the run; a bench-side driver keeps each side's bullets at half the count,
+// firing for the ship and topping up the enemies' own fire.
 //
 // Prints, for each bullet count, the mean frame time, its share of the 16.7 ms budget, the goal
 // (4,000 bullets within 12% and 8,000 within 25% of the budget on one core, fewer bullets in
@@ -38,6 +39,7 @@
 #include "game/battle/weapons/BulletBehavior.h"
 #include "game/battle/weapons/BulletNormal.h"
 #include "game/core/GameComponents.h"
+#include "game/progress/ManagerData.h"
 
 using namespace Engine;
 
@@ -111,6 +113,9 @@ GameObject* Box(World& world, const char* name, Vec2 at, Vec2 size, int layer) {
 
 void BuildBattle(World& world, long bullets) {
     Instantiate("Prefabs/GamePlayAutoImport/PhysicsLayers");
+    // The battle in play: enemies move and roll their skills only then.
+    auto* data = world.CreateObject("ManagerData")->AddComponent<App::ManagerData>();
+    data->_gameState = App::GameState::Playing;
     world.CreateObject("ECSUpdate")->AddComponent<App::ECSUpdate>();
     world.CreateObject("ManagerPool")->AddComponent<App::ManagerPool>();
     // The clearing boxes around the field, as a level places them (layer 14).
@@ -124,7 +129,7 @@ void BuildBattle(World& world, long bullets) {
     driver->perSide = bullets / 2;
     for (int i = 0; i < kEnemies; ++i) {
         const Vec3 at{-4.5f + float(i % 10), 2.5f + 0.6f * float(i / 10), 0};
-        GameObject* enemy = Instantiate("Prefabs/Enemies/Placeholder", nullptr, at, 0);
+        GameObject* enemy = Instantiate("Prefabs/Enemies/Drone", nullptr, at, 0);
         enemy->GetComponent<App::EnemiesBase>()->_health = 1e9f;  // lives through the run
         driver->enemies.push_back(enemy);
     }

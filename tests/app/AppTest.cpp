@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/TempFolder.h"
 #include "engine/store/PrefStore.h"
 
 using ::testing::HasSubstr;
@@ -46,18 +47,8 @@ std::vector<std::string> Lines(const std::string& text) {
 // captured; environment entries "NAME=value" are added for the child only.
 class App : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "velmora-app-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(_dir); }
-
     fs::path File(const std::string& name, const std::string& content) const {
-        const fs::path path = _dir / name;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << content;
-        return path;
+        return _folder.Write(name, content);
     }
     std::string DataDir() const { return (_dir / "data").string(); }
 
@@ -91,7 +82,8 @@ protected:
         return result;
     }
 
-    fs::path _dir;
+    TempFolder _folder{"velmora-app"};
+    const fs::path _dir = _folder.path();
 };
 
 }  // namespace
@@ -244,36 +236,39 @@ TEST_F(App, HeadlessRunTracesTheSceneAndScriptsAndDumpsTheStore) {
     EXPECT_EQ(state["run"]["_gameState"], "Home") << "the run fields come from the game";
 }
 
-TEST_F(App, Level1DraggedUnderEachEnemyRunsFromItsWaveTitleToWonAndDumpsTheRun) {
+// Level1 played headless by the autopilot, end to end: the trace shows the waves, the enemies'
+// shots and the win; the dump shows the run, with coins collected beyond the level's reward.
+TEST_F(App, TheAutopilotFightsThroughLevel1AndTheDumpHoldsTheRun) {
     const fs::path trace = _dir / "trace.jsonl";
     const fs::path dump = _dir / "state.json";
-    const RunResult r =
-        Run({"--headless", "--data-dir", DataDir(), "--scene", "Level1", "--seconds", "25",
-             "--input", VELMORA_SOURCE_RESOURCES "/../tests/game/data/Level1Drag.jsonl", "--trace",
-             trace.string(), "--dump-state", dump.string()});
+    const RunResult r = Run({"--headless", "--data-dir", DataDir(), "--scene", "Level1",
+                             "--seconds", "90", "--seed", "3", "--autopilot", "--trace",
+                             trace.string(), "--dump-state", dump.string()});
     ASSERT_EQ(r.code, 0) << r.err;
 
     std::vector<double> titles, won;
-    int errors = 0;
+    int errors = 0, shots = 0;
     for (const auto& text : Lines(ReadAll(trace))) {
         const auto line = nlohmann::json::parse(text);
         if (line["kind"] == "event" && line["name"] == "ShowWaveTitle") titles.push_back(line["t"]);
         if (line["kind"] == "event" && line["name"] == "Won") won.push_back(line["t"]);
+        if (line["kind"] == "battle" && line["name"] == "EnemyShot") ++shots;
         if (line["kind"] == "log" && line["name"] == "error") ++errors;
     }
-    ASSERT_EQ(titles.size(), 2u) << "at the start of the level and after wave 1";
+    ASSERT_EQ(titles.size(), 3u) << "at the start of the level and after waves 1 and 2";
     ASSERT_EQ(won.size(), 1u);
     EXPECT_LT(titles[0], 0.02) << "on the level's first frame";
-    EXPECT_GT(won[0], titles[1] + 9.9) << "the check comes back 10 s after a clear";
+    EXPECT_GT(won[0], titles[2] + 9.9) << "the check comes back 10 s after a clear";
+    EXPECT_GT(shots, 5) << "enemies fire";
     EXPECT_EQ(errors, 0);
 
     const auto state = nlohmann::json::parse(ReadAll(dump));
     const auto& run = state["run"];
     EXPECT_EQ(run["_gameState"], "Won");
-    EXPECT_EQ(run["_currentWave"], 3);
-    EXPECT_EQ(run["_maxWave"], 2);
-    EXPECT_EQ(run["_earnCoin"], 200) << "level 1's reward from Json/Data";
-    EXPECT_EQ(run["_earnScore"], 70);
+    EXPECT_EQ(run["_currentWave"], 4);
+    EXPECT_EQ(run["_maxWave"], 3);
+    EXPECT_GT(run["_earnCoin"].get<int>(), 200) << "level 1's reward from Json/Data and coins";
+    EXPECT_GT(run["_earnScore"].get<int>(), 200);
     const auto& saved = state["saved"];
     for (const char* key :
          {"level", "coin", "gem", "energy", "rateStar", "rateActive", "rateCount", "soundVolume",
@@ -286,9 +281,9 @@ TEST_F(App, Level1DraggedUnderEachEnemyRunsFromItsWaveTitleToWonAndDumpsTheRun) 
 TEST_F(App, TheAutopilotWinsLevel1WithoutAnInputScript) {
     const fs::path trace = _dir / "trace.jsonl";
     for (const bool autopilot : {false, true}) {
-        std::vector<std::string> args{"--headless", "--data-dir", DataDir(),
-                                      "--scene",    "Level1",     "--seconds",
-                                      "25",         "--trace",    trace.string()};
+        std::vector<std::string> args{"--headless", "--data-dir", DataDir(),     "--scene",
+                                      "Level1",     "--seconds",  "90",          "--seed",
+                                      "5",          "--trace",    trace.string()};
         if (autopilot) args.push_back("--autopilot");
         const RunResult r = Run(args);
         ASSERT_EQ(r.code, 0) << r.err;
@@ -362,12 +357,13 @@ TEST_F(App, AWindowRunRecordedAndReplayedHeadlessEndsInTheSameState) {
     const fs::path commands =
         File("commands.jsonl", "{\"t\": 0.5, \"cmd\": \"add_coin\", \"data\": \"40\"}\n");
     const fs::path windowDump = _dir / "window.json", replayDump = _dir / "replay.json";
-    // Unseeded: the window picks its own seed, and the recording must carry it.
-    const RunResult window = Run(
-        {"--data-dir", DataDir(), "--scene", "Level1", "--seconds", "5", "--dev-commands",
-         "--input", VELMORA_SOURCE_RESOURCES "/../tests/game/data/Level1Drag.jsonl", "--commands",
-         commands.string(), "--record", recording.string(), "--dump-state", windowDump.string()},
-        {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+    // Unseeded: the window picks its own seed, and the recording must carry it. The autopilot's
+    // pointer is the game's own: not recorded, raised again by the replay.
+    const RunResult window =
+        Run({"--data-dir", DataDir(), "--scene", "Level1", "--seconds", "6", "--dev-commands",
+             "--autopilot", "--commands", commands.string(), "--record", recording.string(),
+             "--dump-state", windowDump.string()},
+            {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
     ASSERT_EQ(window.code, 0) << window.err;
     const RunResult replay =
         Run({"--replay", recording.string(), "--dump-state", replayDump.string()});
@@ -394,7 +390,7 @@ TEST_F(App, AWindowRunRecordedAndReplayedHeadlessEndsInTheSameState) {
 }
 
 TEST_F(App, TheCommittedLevel1RecordingReplaysToItsCommittedHash) {
-    // A window run of Level1 dragged under each enemy, with a developer command, that wins.
+    // A window run of Level1 under the autopilot, with a developer command, that wins.
     // After a deliberate change to the battle, tools/refresh-replay-hash stores the new hash.
     const std::string data = VELMORA_SOURCE_RESOURCES "/../tests/app/data/";
     const fs::path dump = _dir / "state.json";

@@ -7,6 +7,7 @@
 #include "bridges/firebase/LocalCrashlytics.h"
 #include "bridges/firebase/LocalFirebaseAnalytics.h"
 #include "bridges/firebase/LocalFirebaseApp.h"
+#include "bridges/local/LocalAdNetwork.h"
 #include "bridges/remoteconfig/LocalRemoteConfigService.h"
 
 namespace Halvorin {
@@ -20,6 +21,7 @@ struct Installed {
     std::shared_ptr<LocalCrashlytics> crashlytics;
     std::shared_ptr<LocalAppsFlyer> appsFlyer;
     std::shared_ptr<LocalRemoteConfigService> remoteConfig;
+    std::shared_ptr<LocalAdNetwork> adNetwork;
 };
 
 Installed Make(LocalServiceSettings settings) {
@@ -31,6 +33,7 @@ Installed Make(LocalServiceSettings settings) {
         std::make_shared<LocalAppsFlyer>(settings._dataDir, settings._attribution);
     installed.remoteConfig =
         std::make_shared<LocalRemoteConfigService>(settings._dataDir, settings._remoteConfig);
+    installed.adNetwork = std::make_shared<LocalAdNetwork>(settings._ads);
     installed.settings = std::move(settings);
     return installed;
 }
@@ -69,6 +72,10 @@ std::shared_ptr<LocalAppsFlyer> LocalServices::AppsFlyer() {
 
 std::shared_ptr<LocalRemoteConfigService> LocalServices::RemoteConfig() {
     return Current().remoteConfig;
+}
+
+std::shared_ptr<LocalAdNetwork> LocalServices::AdNetwork() {
+    return Current().adNetwork;
 }
 
 }  // namespace Halvorin

@@ -11,6 +11,7 @@ class LocalFirebaseAnalytics;
 class LocalCrashlytics;
 class LocalAppsFlyer;
 class LocalRemoteConfigService;
+class LocalAdNetwork;
 
 // The local stand-ins for the outside services, one of each for the process, as the services'
 // own SDKs keep one default instance. Until Install is called they run with default settings
@@ -28,6 +29,7 @@ public:
     static std::shared_ptr<LocalCrashlytics> Crashlytics();
     static std::shared_ptr<LocalAppsFlyer> AppsFlyer();
     static std::shared_ptr<LocalRemoteConfigService> RemoteConfig();
+    static std::shared_ptr<LocalAdNetwork> AdNetwork();
 };
 
 }  // namespace Halvorin

@@ -1,5 +1,6 @@
 #include "game/core/GameComponents.h"
 
+#include "bridges/local/LocalAdComponents.h"
 #include "engine/content/ComponentRegistry.h"
 #include "framework/Services/FrameworkComponents.h"
 #include "game/battle/effects/DesTroyParticle.h"
@@ -7,8 +8,8 @@
 #include "game/battle/effects/ManagerEffect.h"
 #include "game/battle/effects/ManagerPool.h"
 #include "game/battle/effects/SpineController.h"
-#include "game/battle/enemies/EnemiesBase.h"
-#include "game/battle/enemies/HealthBar.h"
+#include "game/battle/enemies/EnemyComponents.h"
+#include "game/battle/items/ItemComponents.h"
 #include "game/battle/level/BackgroundMovingController.h"
 #include "game/battle/level/DestroyBox.h"
 #include "game/battle/level/ECSUpdate.h"
@@ -16,6 +17,7 @@
 #include "game/battle/level/PhysicsLayerMatrix.h"
 #include "game/battle/player/Player.h"
 #include "game/battle/player/PlayerShield.h"
+#include "game/battle/waves/WaveComponents.h"
 #include "game/battle/weapons/BulletBase.h"
 #include "game/battle/weapons/BulletBehavior.h"
 #include "game/battle/weapons/BulletFollow.h"
@@ -53,8 +55,9 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<ManagerAudio>("ManagerAudio");
     ComponentRegistry::Register<ManagerEffect>("ManagerEffect");
     ComponentRegistry::Register<ManagerPool>("ManagerPool");
-    ComponentRegistry::Register<EnemiesBase>("EnemiesBase");
-    ComponentRegistry::Register<HealthBar>("HealthBar");
+    RegisterEnemyComponents();
+    RegisterItemComponents();
+    RegisterWaveComponents();
     ComponentRegistry::Register<DesTroyParticle>("DesTroyParticle");
     ComponentRegistry::Register<DestroyBox>("DestroyBox");
     ComponentRegistry::Register<DirectionMoving>("DirectionMoving");
@@ -80,6 +83,7 @@ void RegisterGameComponents() {
     SpineController::Register();
     ComponentRegistry::Register<Cheats::CheatHandler>("CheatHandler");
     ComponentRegistry::Register<ShowFPS>("ShowFPS");
+    Halvorin::RegisterLocalAdComponents();
 }
 
 }  // namespace App

@@ -1,13 +1,12 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "common/TempResources.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/MixerAudio.h"
 #include "engine/content/ResourceFiles.h"
@@ -325,11 +324,8 @@ TEST(MixerAudio, VoicesOnChannelsWithPauseStopAndDevicePause) {
 }
 
 TEST(MixerAudio, AnUndecodableClipIsReportedAndNotPlayed) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("velmora-audio-test-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir / "Audio");
-    std::ofstream(dir / "Audio" / "broken.wav") << "RIFF nonsense";
-    ResourceFiles::SetRoot(dir.string());
+    TempResources resources("velmora-audio");
+    resources.Write("Audio/broken.wav", "RIFF nonsense");
     auto mixer = MixerAudio::Open();
     ASSERT_NE(mixer, nullptr);
     const AudioClip* broken = AudioClip::Load("Audio/broken");
@@ -337,6 +333,4 @@ TEST(MixerAudio, AnUndecodableClipIsReportedAndNotPlayed) {
     LogCapture log;
     EXPECT_EQ(mixer->Start(*broken, 1, false), 0u);
     EXPECT_TRUE(log.Contains("Audio/broken"));
-    ResourceFiles::SetRoot(VELMORA_SOURCE_RESOURCES);
-    std::filesystem::remove_all(dir);
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/TempResources.h"
+#include "common/TempResources.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Resources.h"
 #include "engine/content/Scenes.h"

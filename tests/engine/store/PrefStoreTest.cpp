@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -18,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "common/TempFolder.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -98,20 +98,8 @@ void ExpectSame(const PrefStore::Value& got, const PrefStore::Value& want, const
 
 class PrefStoreTest : public testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name)
-            c = c == '/' ? '-' : c;
-        _dir = fs::path(testing::TempDir()) /
-               ("velmora-prefs-" + std::to_string(getpid()) + "-" + name);
-        fs::remove_all(_dir);
-        Engine::Log::SetStderrEnabled(false);
-    }
-    void TearDown() override {
-        Engine::Log::SetStderrEnabled(true);
-        fs::remove_all(_dir);
-    }
+    void SetUp() override { Engine::Log::SetStderrEnabled(false); }
+    void TearDown() override { Engine::Log::SetStderrEnabled(true); }
 
     std::string Dir() const { return _dir.string(); }
     std::string File() const { return (_dir / "prefs.sqlite").string(); }
@@ -129,7 +117,8 @@ protected:
         return found;
     }
 
-    fs::path _dir;
+    TempFolder _folder{"velmora-prefs"};
+    const fs::path _dir = _folder / "data";  // not there yet: the store makes it
 };
 
 TEST_F(PrefStoreTest, ValuesOfEveryTypeSurviveCloseAndReopen) {

@@ -55,11 +55,11 @@ protected:
         Engine::RegisterEngineComponents();
         App::RegisterGameComponents();
         fs::copy(VELMORA_SOURCE_RESOURCES, _resources.path(), fs::copy_options::recursive);
-        std::ofstream(fs::path(_resources.path()) / "Scenes/PlayScene.json")
-            << R"({"name": "PlayScene", "objects": [{"name": "UIPlay"}]})";
+        _resources.Write("Scenes/PlayScene.json",
+                         R"({"name": "PlayScene", "objects": [{"name": "UIPlay"}]})");
         _previousRoot = Engine::Resources::Root();
-        Engine::Resources::SetRoot(_resources.path());
-        _store = std::make_unique<Engine::PrefStore>(_data.path());
+        Engine::Resources::SetRoot(_resources.string());
+        _store = std::make_unique<Engine::PrefStore>(_data.string());
         Engine::PrefStore::SetCurrent(_store.get());
         Engine::Log::SetStderrEnabled(false);
         _previousTrace = Engine::Trace::SetObserver([this](const nlohmann::json& line) {
@@ -88,8 +88,8 @@ protected:
             Halvorin::Extension::CmdReceiver::Message{cmd, data}.ToJson());
     }
 
-    GameTest::TempDir _resources;
-    GameTest::TempDir _data;
+    TempFolder _resources{"velmora-cheats"};
+    TempFolder _data{"velmora-cheats-data"};
     std::string _previousRoot;
     std::unique_ptr<Engine::PrefStore> _store;
     Engine::Trace::Observer _previousTrace;

@@ -1,5 +1,6 @@
 #include "game/battle/level/ECSUpdate.h"
 
+#include <cassert>
 #include <exception>
 #include <string>
 
@@ -20,6 +21,7 @@ ECSUpdate::Entry ECSUpdate::MakeEntry(IUpdate* item) {
 void ECSUpdate::Add(IUpdate* item) {
     const Entry entry = MakeEntry(item);
     if (!entry.item) {
+        assert((!item && "ECSUpdate.Add: only engine components can be ticked"));
         if (item) Engine::Log::Error("ECSUpdate.Add: only engine components can be ticked");
         return;
     }
