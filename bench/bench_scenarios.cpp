@@ -1,5 +1,5 @@
 // Scenario runner: runs the real program, the way a player or CI does, and prints each figure
-// with its goal and the ratio to it (below 1 is within the goal).
+// with its goal or reference and the ratio to it.
 //
 //   start-up, headless   to the end of the first simulated frame of Level1 (a one-frame run,
 //                        exit included), the fastest of 15; goal 6 ms
@@ -40,12 +40,13 @@ struct Result {
 };
 
 // Runs the program with `args` pinned to one core, output discarded; wall time and peak RSS.
-Result Run(const std::string& binary, std::vector<std::string> args, bool headlessEnv) {
+Result Run(const std::string& binary, std::vector<std::string> args) {
     args.insert(args.begin(), binary);
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::fflush(stdout);  // or the child writes out what is still buffered here
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -54,7 +55,8 @@ Result Run(const std::string& binary, std::vector<std::string> args, bool headle
         CPU_SET(sched_getcpu(), &one);
         sched_setaffinity(0, sizeof one, &one);
         if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(126);
-        if (headlessEnv) setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // No sound device: its opening time is the machine's, not the game's.
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
         execv(binary.c_str(), argv.data());
         _exit(127);
     }
@@ -69,19 +71,20 @@ Result Run(const std::string& binary, std::vector<std::string> args, bool headle
 }
 
 // The fastest of `n` runs: other work on the machine only ever slows a run down.
-Result Fastest(const std::string& binary, const std::vector<std::string>& args, int n,
-               bool headlessEnv) {
+Result Fastest(const std::string& binary, const std::vector<std::string>& args, int n) {
     Result best;
     for (int i = 0; i < n; ++i) {
-        const Result r = Run(binary, args, headlessEnv);
+        const Result r = Run(binary, args);
         if (!r.ok) return r;
         if (!best.ok || r.seconds < best.seconds) best = r;
     }
     return best;
 }
 
-void Line(const char* what, double value, const char* unit, double goal, bool lowerIsBetter) {
-    const double ratio = lowerIsBetter ? value / goal : goal / value;
+// The ratio is the figure over its goal or reference: for a cost, below 1 is within the goal;
+// for a speed, above 1 is faster than the reference.
+void Line(const char* what, double value, const char* unit, double goal) {
+    const double ratio = value / goal;
     std::printf("%-44s %10.1f %-6s goal %8.1f   ratio %5.2f\n", what, value, unit, goal, ratio);
 }
 
@@ -108,20 +111,20 @@ int main(int argc, char** argv) {
 
     // Start-up.
     const Result startHeadless =
-        Fastest(binary, with(headless, {"--scene", "Level1", "--seconds", kOneFrame}), 15, true);
+        Fastest(binary, with(headless, {"--scene", "Level1", "--seconds", kOneFrame}), 15);
     if (startHeadless.ok) {
-        Line("start-up to the first frame, headless", startHeadless.seconds * 1000, "ms", 6, true);
+        Line("start-up to the first frame, headless", startHeadless.seconds * 1000, "ms", 6);
     } else {
         failed("start-up, headless");
     }
     const bool display = std::getenv("DISPLAY") != nullptr;
     Result startWindow;
     if (display) {
-        startWindow = Fastest(
-            binary, {"--data-dir", data, "--scene", "Level1", "--seconds", kOneFrame}, 7, false);
+        startWindow =
+            Fastest(binary, {"--data-dir", data, "--scene", "Level1", "--seconds", kOneFrame}, 7);
         if (startWindow.ok) {
             Line("start-up to the first presented frame, window", startWindow.seconds * 1000, "ms",
-                 150, true);
+                 150);
         } else {
             failed("start-up, window");
         }
@@ -145,20 +148,18 @@ int main(int argc, char** argv) {
         const Result r = Fastest(binary,
                                  with(headless, {"--scene", level, "--autopilot", "--seconds",
                                                  std::to_string(int(kLevelSeconds))}),
-                                 3, true);
+                                 3);
         const std::string what = level + " under the autopilot, headless";
         if (!r.ok) {
             failed(what.c_str());
             continue;
         }
         peakHeadless = std::max(peakHeadless, r.peakKb);
-        Line(what.c_str(), kLevelSeconds / std::max(1e-6, r.seconds - overhead), "x", 11000, false);
+        Line(what.c_str(), kLevelSeconds / std::max(1e-6, r.seconds - overhead), "x", 11000);
     }
-    if (peakHeadless > 0)
-        Line("peak resident memory, headless", peakHeadless / 1024.0, "MB", 20, true);
+    if (peakHeadless > 0) Line("peak resident memory, headless", peakHeadless / 1024.0, "MB", 20);
     if (display) {
-        const Result r =
-            Run(binary, {"--data-dir", data, "--scene", "Level1", "--seconds", "2"}, false);
+        const Result r = Run(binary, {"--data-dir", data, "--scene", "Level1", "--seconds", "2"});
         if (r.ok) {
             std::printf("%-44s %10.1f MB\n", "peak resident memory, window (2 s of Level1)",
                         r.peakKb / 1024.0);
