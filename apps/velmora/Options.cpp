@@ -205,7 +205,7 @@ With no flags, opens the game window (a display is needed). Flags:
                        length to FILE
   --replay FILE        run such a recording headless, frame by frame, to the state it reached;
                        in a new temporary data folder unless --data-dir is given (its saved
-                       preferences are then replaced by the recording's)
+                       preferences and local services' settings are then the recording's)
   --check-content      check every template and scene; print one line per problem, exit 1 if any
   --help               this text
   --version            print the version

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "WindowMode.h"
+#include "bridges/local/LocalServiceSettings.h"
 #include "bridges/local/LocalServices.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/content/ComponentRegistry.h"
@@ -102,6 +103,28 @@ void LoadSavedPreferences(PrefStore& store, const nlohmann::json& saved) {
         }
     }
     store.Flush();
+}
+
+// The local services' settings of a data folder as JSON, null when it has none or they do not
+// parse (the services then run on their defaults, and so will the replay).
+nlohmann::json ServiceSettingsOf(const std::string& dataDir) {
+    std::ifstream in(fs::path(dataDir) / Halvorin::LocalServiceSettings::FileName);
+    if (!in) return nullptr;
+    nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
+    return settings.is_discarded() ? nlohmann::json() : settings;
+}
+
+// A replay's data folder gets the recorded run's settings, or none.
+bool WriteServiceSettings(const std::string& dataDir, const nlohmann::json& settings) {
+    const fs::path file = fs::path(dataDir) / Halvorin::LocalServiceSettings::FileName;
+    std::error_code ec;
+    if (settings.is_null()) {
+        fs::remove(file, ec);
+        return !ec;
+    }
+    std::ofstream out(file, std::ios::trunc);
+    out << settings.dump(2) << '\n';
+    return static_cast<bool>(out);
 }
 
 // A folder under the system's temporary folder, removed with what is in it.
@@ -285,12 +308,16 @@ int Run(const Options& o) {
         h.height = Screen::height();
         h.dpi = Screen::dpi();
         h.saved = SavedPreferences();
+        h.services = ServiceSettingsOf(dataDir);
         if (!RunRecording::Start(o.record, h, error)) return Fail("--record: " + error);
     }
     if (!o.trace.empty() && !Trace::Open(o.trace)) {
         return Fail("--trace: cannot write \"" + o.trace + "\"");
     }
     // The stand-ins for the outside services keep their files and settings in the data folder.
+    if (replaying && !WriteServiceSettings(dataDir, recording.header.services)) {
+        return Fail("--replay: cannot write the local services' settings into \"" + dataDir + "\"");
+    }
     Halvorin::LocalServices::Install(Halvorin::LocalServiceSettings::Load(dataDir));
 
     int exitCode = 0;

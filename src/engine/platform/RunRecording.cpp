@@ -90,6 +90,12 @@ bool ReadHeader(const nlohmann::json& line, RunRecording::Header& h, std::string
         }
     }
     h.saved = *saved;
+    const auto services = line.find("services");
+    if (services != line.end() && !services->is_null() && !services->is_object()) {
+        why = "\"services\" must be the local services' settings object or null";
+        return false;
+    }
+    h.services = services == line.end() ? nlohmann::json() : *services;
     return true;
 }
 
@@ -158,7 +164,8 @@ bool RunRecording::Start(const std::string& path, const Header& h, std::string& 
                {"autopilot", h.autopilot},
                {"commands", h.commands},
                {"screen", {h.width, h.height, h.dpi}},
-               {"saved", h.saved}});
+               {"saved", h.saved},
+               {"services", h.services}});
     return true;
 }
 

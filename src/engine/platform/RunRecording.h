@@ -15,7 +15,8 @@ namespace Engine {
 //
 // The file is JSON lines. The first line is the header:
 //   {"recording": 1, "seed": 7, "now": 1767225600, "scene": "Level1", "autopilot": false,
-//    "commands": false, "screen": [540, 960, 96], "saved": {<every preference at the start>}}
+//    "commands": false, "screen": [540, 960, 96], "saved": {<every preference at the start>},
+//    "services": {<the data folder's local_services.json>} or null}
 // then, in the order they happened, the events that reached the game before frame F and the
 // frame itself:
 //   {"f": 12, "pointer": "down"|"move"|"up", "at": [270.5, 800]}  screen pixels, y up
@@ -40,6 +41,8 @@ public:
         int width = 0, height = 0;
         float dpi = 0;
         nlohmann::json saved = nlohmann::json::object();
+        // The stand-ins' settings file of the data folder (ads, analytics), null when none.
+        nlohmann::json services;
     };
     // One line after the header; `kind` is its member other than "f" ("dt" for a frame).
     struct Event {
