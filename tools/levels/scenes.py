@@ -8,7 +8,7 @@ group of enemies, a meteor shower or the boss:
     "Drone row3 y=5 hold"                 placed by hand, no entry route
     "Bee loop2 x=0 y=7 r=2 s=3"           circling for good on a closed path
     "meteors Shower t=14"
-    "boss BossBee"
+    "boss BossBee stand=Elite/Hive"      the boss's slot, held by a stand-in until it comes
 
 Forms: rowN, vN (the middle lowest), arcN (the ends lowest), colN, gridRxC, pair (two mirrored),
 loopN. Keys: x, y (the formation's centre), sp (spacing), from (left, right, sides, top,
@@ -136,9 +136,19 @@ class _Wave:
             self.children.append(entry)
             return
         if head == "boss":
-            # Filled once the bosses' templates exist: a spawner of the boss goes here.
-            boss = form or next(iter(flags))
-            self.children.append({"name": "BossSlot", "children": [{"name": boss}]})
+            # Until the bosses' templates exist, a stand-in enemy holds the slot; the child
+            # names the boss that takes it.
+            boss = next(iter(flags))
+            stand = _enemy_path(keys["stand"])
+            if not (resources / (stand + ".json")).exists():
+                raise LevelError(f"{where}: no template {stand}")
+            delay = float(keys.get("d", 0.5))
+            self.children.append({"name": "BossSlot", "components": [{
+                "type": "SpawnEnemy", "_delayDuration": _num(delay), "_deltaDuration": 0.25,
+                "_introRoute": [{"_enemyPrefab": stand, "_introMoveSpeed": _num(keys.get("s", 5)),
+                                 "_points": [[0, 11], [0, _num(keys.get("y", 6))]]}]}],
+                "children": [{"name": boss}]})
+            self.shows(delay)
             return
         enemy = _enemy_path(head)
         if not (resources / (enemy + ".json")).exists():
@@ -194,12 +204,9 @@ class _Wave:
 
     def check(self):
         limit = FIRST_WAVE_LIMIT if self.index == 1 else LATER_WAVE_LIMIT
-        boss_only = any(c.get("name") == "BossSlot" for c in self.children) and self.first is None
-        if boss_only:
-            if self.index == 1:
-                raise LevelError(f"Level{self.level} {self.name}: a boss cannot stand alone in wave 1")
-            return
-        if self.first is None or self.first >= limit:
+        if self.first is None:
+            raise LevelError(f"Level{self.level} {self.name}: no enemy ever appears")
+        if self.first >= limit:
             raise LevelError(f"Level{self.level} {self.name}: first enemy at {self.first} s, "
                              f"must be before {limit:g} s")
 
