@@ -8,6 +8,8 @@
 #include "engine/content/ResourceFiles.h"
 #include "engine/core/Log.h"
 #include "engine/store/PrefStore.h"
+#include "framework/RemoteConfig/EditorRemoteConfigManager.h"
+#include "framework/Services/ServiceLocator.h"
 #include "game/GameTestSupport.h"
 #include "game/progress/ManagerData.h"
 
@@ -39,7 +41,14 @@ struct DataFixture : ::testing::Test {
 
     void SetUp() override {
         GameTest::UseSourceResources();
+        UseRemoteOffer("{}");
         OpenStore();
+    }
+    // The remote value of the rewarded-interstitial offer, as start-up registers it.
+    static void UseRemoteOffer(const std::string& value) {
+        Halvorin::ServiceLocator::Instance().Provide(
+            std::make_shared<Halvorin::EditorRemoteConfigManager>(
+                Halvorin::RemoteConfigDefaults{{"reward_interstitial_data", value}}));
     }
     void TearDown() override {
         world.reset();
