@@ -4,6 +4,7 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 #include "bridges/admob/AdMobAdsManager.h"
@@ -190,6 +191,13 @@ ManagerMultiAds::ManagerMultiAds(
                       .SetAnalyticsManager(_analyticsManager)
                       .SetBannerAdLoadedCallback([this] { OnBannerAdLoaded(); })
                       .Build();
+}
+
+ManagerMultiAds::ManagerMultiAds(
+    std::shared_ptr<Halvorin::IAdsManager> adsManager,
+    std::shared_ptr<Halvorin::IRemoteConfigManager> remoteConfigManager)
+    : _remoteConfigManager(std::move(remoteConfigManager)), _adsManager(std::move(adsManager)) {
+    if (!_adsManager) throw std::invalid_argument("ManagerMultiAds: no ads manager");
 }
 
 // The ads manager goes first: its banner holds the callback into this object.

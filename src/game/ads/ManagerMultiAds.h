@@ -59,6 +59,10 @@ public:
 
     ManagerMultiAds(std::shared_ptr<Halvorin::IAnalyticsManager> analyticsManager,
                     std::shared_ptr<Halvorin::IRemoteConfigManager> remoteConfigManager);
+    // Over an ads manager built elsewhere (tests); whoever built it calls OnBannerAdLoaded from
+    // its banner-loaded callback.
+    ManagerMultiAds(std::shared_ptr<Halvorin::IAdsManager> adsManager,
+                    std::shared_ptr<Halvorin::IRemoteConfigManager> remoteConfigManager);
     ~ManagerMultiAds() override;
     ManagerMultiAds(const ManagerMultiAds&) = delete;
     ManagerMultiAds& operator=(const ManagerMultiAds&) = delete;
@@ -87,9 +91,11 @@ public:
     // cannot be read or decoded.
     AdsSetting GetAdsSetting() const;
 
+    // The ads manager's banner-loaded callback: tells every observer.
+    void OnBannerAdLoaded();
+
 private:
     void SetBannerVisible(bool visible);
-    void OnBannerAdLoaded();
     // Reports watch_start, starts the show and holds the music while it runs.
     Engine::Task<bool> ShowTracked(Halvorin::AdFormat format, Track::Category category,
                                    Track::AdFormat trackFormat, bool conversion);
