@@ -191,7 +191,7 @@ struct PlayerWithAds : PlayerFixture {
 template <>
 struct Halvorin::Implements<HeldInterstitials> : Interfaces<NullMultiAdsManager> {};
 
-TEST_F(PlayerWithAds, ADeathWithoutARevivesLeftWaitsForTheInterstitialHoweverItEnds) {
+TEST_F(PlayerWithAds, ADeathWithNoReviveLeftWaitsForTheInterstitialHoweverItEnds) {
     data->_reviveCount = 3;
     for (const bool fails : {false, true}) {
         SCOPED_TRACE(fails ? "the show fails" : "the show closes");
