@@ -93,11 +93,8 @@ Engine::Task<bool> Completed(Engine::Task<AdShowResult> show) {
     co_return result.first == AdResult::Completed;
 }
 
-Engine::Task<void> Discard(Engine::Task<bool> show) {
-    co_await show;
-}
-
-Engine::Task<void> DiscardResult(Engine::Task<AdShowResult> show) {
+template <class T>
+Engine::Task<void> Discard(Engine::Task<T> show) {
     co_await show;
 }
 
@@ -254,7 +251,7 @@ void ManagerMultiAds::SetBannerVisible(bool visible) {
 // ---- full-screen ads -----------------------------------------------------------------------
 
 Engine::Task<void> ManagerMultiAds::ShowInterstitial() {
-    return DiscardResult(_adsManager->ShowFullScreenAd(AdFormat::Interstitial));
+    return Discard(_adsManager->ShowFullScreenAd(AdFormat::Interstitial));
 }
 
 Engine::Task<bool> ManagerMultiAds::ShowRewardedVideoAd() {

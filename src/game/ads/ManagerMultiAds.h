@@ -46,7 +46,6 @@ public:
         static AdsSetting Fallback();
         // False with the reason when the text is not a JSON object of booleans.
         static bool Parse(const std::string& text, AdsSetting& setting, std::string& why);
-        bool operator==(const AdsSetting&) const = default;
     };
 
     // The ad network's application id and ad unit ids: settings of the local ad network

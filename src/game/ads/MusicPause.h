@@ -16,8 +16,6 @@ public:
     // Takes the music out of this pause; once.
     void End();
 
-    bool Paused() const { return _paused; }
-
 private:
     Engine::Handle<Engine::AudioSource> _music;
     bool _paused = false;
