@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/ResourceFiles.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 
 namespace Halvorin {
@@ -39,17 +40,18 @@ public:
             } else if (text == "error") {
                 behaviour._answer = LocalServiceSettings::Answer::Error;
             } else {
-                return std::string("must be \"ok\", \"never\" or \"error\", not ") + value.dump();
+                return std::string("must be \"ok\", \"never\" or \"error\", not ") +
+                       Engine::QuoteJson(value);
             }
             return std::string();
         });
         Read("delayMs", [&](const Json& value) {
-            if (!value.is_number_integer() || value.get<long long>() < 0 ||
-                value.get<long long>() > 86400000) {
+            const auto delay = Engine::JsonNumber<int>(value);
+            if (!value.is_number_integer() || !delay || *delay < 0 || *delay > 86400000) {
                 return "must be a whole number of milliseconds from 0 to 86400000, not " +
-                       value.dump();
+                       Engine::QuoteJson(value);
             }
-            behaviour._delayMs = value.get<int>();
+            behaviour._delayMs = *delay;
             return std::string();
         });
     }
@@ -57,7 +59,8 @@ public:
     void Text(const char* member, std::string& target, bool secret) {
         Read(member, [&](const Json& value) {
             if (!value.is_string()) {
-                return secret ? std::string("must be text") : "must be text, not " + value.dump();
+                return secret ? std::string("must be text")
+                              : "must be text, not " + Engine::QuoteJson(value);
             }
             target = value.get<std::string>();
             return std::string();
@@ -72,8 +75,8 @@ public:
             for (const char* name : known)
                 isKnown = isKnown || it.key() == name;
             if (!isKnown) {
-                Engine::Log::Warning("Local service settings " + _origin + ": unknown member \"" +
-                                     _section + "." + it.key() + "\" ignored");
+                Engine::Log::Warning("Local service settings " + _origin + ": unknown member " +
+                                     Engine::QuoteText(_section + "." + it.key()) + " ignored");
             }
         }
     }
@@ -104,15 +107,16 @@ private:
 LocalServiceSettings LocalServiceSettings::Parse(const std::string& text,
                                                  const std::string& origin) {
     LocalServiceSettings settings;
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        // The position only: the parser's own message quotes the text, which may hold the key.
-        Engine::Log::Error("Local service settings " + origin + ": not valid JSON (at byte " +
-                           std::to_string(e.byte) + "); every local service uses its defaults");
+    std::string error;
+    const auto parsed = Engine::ParseJson(text, "Local service settings " + origin, &error);
+    if (!parsed) {
+        // The parser quotes only a short piece of the text, but that may be of the secret key.
+        const auto at = error.find(" at line ");
+        const auto end = at == std::string::npos ? at : error.find(':', at);
+        Engine::Log::Error(error.substr(0, end) + "; every local service uses its defaults");
         return settings;
     }
+    const Json& root = *parsed;
     if (!root.is_object()) {
         Engine::Log::Error("Local service settings " + origin +
                            ": not a JSON object; every local service uses its defaults");
@@ -135,8 +139,8 @@ LocalServiceSettings LocalServiceSettings::Parse(const std::string& text,
 
     for (auto it = root.begin(); it != root.end(); ++it) {
         if (it.key() != "firebase" && it.key() != "attribution" && it.key() != "remoteConfig") {
-            Engine::Log::Warning("Local service settings " + origin + ": unknown member \"" +
-                                 it.key() + "\" ignored");
+            Engine::Log::Warning("Local service settings " + origin + ": unknown member " +
+                                 Engine::QuoteText(it.key()) + " ignored");
         }
     }
     return settings;
@@ -147,13 +151,18 @@ LocalServiceSettings LocalServiceSettings::Load(const std::string& dataDir) {
     if (!dataDir.empty()) {
         const std::filesystem::path path = std::filesystem::path(dataDir) / FileName;
         std::error_code ec;
-        if (std::filesystem::exists(path, ec)) {
-            const auto text = Engine::ReadFileText(path);
+        if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+            std::string why;
+            const auto text = Engine::ReadFileText(path, &why);
             if (!text) {
                 Engine::Log::Error("Local service settings '" + path.string() +
-                                   "': cannot be read; every local service uses its defaults");
+                                   "' cannot be read: " + why +
+                                   "; every local service uses its defaults");
             } else {
-                settings = Parse(*text, "'" + path.string() + "'");
+                // Appended, not added: GCC 12 warns falsely (-Wrestrict) about "'" + path.
+                std::string origin = "'";
+                origin.append(path.string()).append("'");
+                settings = Parse(*text, origin);
             }
         }
     }

@@ -67,22 +67,6 @@ bool CachedExists(std::unordered_map<std::string, bool>& cache, std::string_view
 
 }  // namespace
 
-std::optional<nlohmann::json> ParseJson(std::string_view text, std::string_view file,
-                                        std::string* error) {
-    try {
-        return nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
-        // "[json.exception.parse_error.101] parse error at line 3, column 7: ..." without the tag.
-        std::string what = e.what();
-        const auto tagEnd = what.find("] ");
-        if (what.rfind("[json.exception", 0) == 0 && tagEnd != std::string::npos) {
-            what = what.substr(tagEnd + 2);
-        }
-        if (error) *error = std::string(file) + ": malformed JSON: " + what;
-        return std::nullopt;
-    }
-}
-
 void Resources::SetRoot(std::string root) {
     ResourceFiles::SetRoot(std::move(root));
     ClearCache();
@@ -232,8 +216,13 @@ std::vector<std::string> Resources::CheckContent() {
     std::vector<std::string> files;
     for (auto it = fs::recursive_directory_iterator(root, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->is_regular_file(ec) && it->path().extension() == ".json") {
-            files.push_back(fs::relative(it->path(), root, ec).generic_string());
+        if (it->path().extension() != ".json") continue;
+        const std::string file = fs::relative(it->path(), root, ec).generic_string();
+        if (it->is_regular_file(ec)) {
+            files.push_back(file);
+        } else {
+            // Never opened: a FIFO would block the check.
+            problems.push_back(file + ": it is " + NonFileKind(it->path()) + ", not a file");
         }
     }
     if (ec) problems.push_back(S().root + ": cannot list the folder: " + ec.message());
@@ -259,10 +248,10 @@ std::vector<std::string> Resources::CheckContent() {
             }
             problems.insert(problems.end(), t->problems().begin(), t->problems().end());
         } else {
-            auto text = ReadFileText(root / file);
             std::string error;
+            auto text = ReadFileText(root / file, &error);
             if (!text) {
-                problems.push_back(file + ": cannot be read");
+                problems.push_back(file + ": cannot be read: " + error);
             } else if (!ParseJson(*text, file, &error)) {
                 problems.push_back(error);
             }

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Json.h"  // ParseJson, the parser every reader uses
+
 namespace Engine {
 
 class Template;
@@ -52,10 +54,5 @@ public:
     // malformed JSON. Empty when all is well. Clears the caches first so that nothing is hidden.
     static std::vector<std::string> CheckContent();
 };
-
-// Parses JSON text. On failure answers none and sets `error` to one line:
-// "<file>: malformed JSON: parse error at line 3, column 7: ...".
-std::optional<nlohmann::json> ParseJson(std::string_view text, std::string_view file,
-                                        std::string* error);
 
 }  // namespace Engine

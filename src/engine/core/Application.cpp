@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -45,13 +46,13 @@ Application::CommandHandler Application::SetCommandHandler(CommandHandler handle
 
 void Application::DeliverCommand(const std::string& text) {
     if (!S().commands) {
-        Log::Info("Developer command (no receiver yet): " + text);
+        Log::Info("Developer command (no receiver yet): " + QuoteText(text));
         return;
     }
     try {
         S().commands(text);
     } catch (const std::exception& e) {
-        Log::Error("Developer command " + text + " failed: " + e.what());
+        Log::Error("Developer command " + QuoteText(text) + " failed: " + e.what());
     }
 }
 

@@ -59,19 +59,20 @@ bool ForEachLine(std::string_view text, std::string_view file, const LineParser&
 
 bool ReadTime(const nlohmann::json& line, double& t, std::string& why) {
     auto it = line.find("t");
-    if (it == line.end() || !it->is_number() || !std::isfinite(it->get<double>()) ||
-        it->get<double>() < 0) {
+    const auto seconds = it == line.end() ? std::nullopt : JsonNumber<double>(*it);
+    if (!seconds || *seconds < 0) {
         why = "\"t\" must be a number of seconds, 0 or more";
         return false;
     }
-    t = it->get<double>();
+    t = *seconds;
     return true;
 }
 
 bool ReadFile(const std::string& path, std::string& text, std::string& error) {
-    auto content = ReadFileText(path);
+    std::string why;
+    auto content = ReadFileText(path, &why);
     if (!content) {
-        error = path + ": cannot be read";
+        error = path + ": cannot be read: " + why;
         return false;
     }
     text = std::move(*content);
@@ -112,17 +113,18 @@ bool ParseInputScript(std::string_view text, std::string_view file, std::vector<
                 why = "expected exactly one of \"down\", \"move\", \"up\"";
                 return false;
             }
-            if (!at->is_array() || at->size() != 2 || !(*at)[0].is_number() ||
-                !(*at)[1].is_number()) {
+            const bool pair = at->is_array() && at->size() == 2;
+            const auto x = pair ? JsonNumber<double>((*at)[0]) : std::nullopt;
+            const auto y = pair ? JsonNumber<double>((*at)[1]) : std::nullopt;
+            if (!x || !y) {
                 why = "expected a position [x, y] in pixels";
                 return false;
             }
-            e.position = {(*at)[0].get<float>(), (*at)[1].get<float>()};
-            if (!(e.position.x >= 0 && e.position.x <= kScriptWidth && e.position.y >= 0 &&
-                  e.position.y <= kScriptHeight)) {
+            if (!(*x >= 0 && *x <= kScriptWidth && *y >= 0 && *y <= kScriptHeight)) {
                 why = "position outside the 1080x1920 screen";
                 return false;
             }
+            e.position = {static_cast<float>(*x), static_cast<float>(*y)};
             events.push_back(e);
             return true;
         },

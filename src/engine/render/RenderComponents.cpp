@@ -41,12 +41,15 @@ template <>
 struct FieldCodec<FloatRange> {
     static void Read(const nlohmann::json& j, FloatRange& out, FieldReader& r,
                      const std::string& path) {
-        if (j.is_number()) {
-            out = FloatRange(j.get<float>());
+        if (const auto v = JsonNumber<float>(j)) {
+            out = FloatRange(*v);
             return;
         }
-        if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
-            const float lo = j[0].get<float>(), hi = j[1].get<float>();
+        const bool pair = j.is_array() && j.size() == 2;
+        const auto first = pair ? JsonNumber<float>(j[0]) : std::nullopt;
+        const auto second = pair ? JsonNumber<float>(j[1]) : std::nullopt;
+        if (first && second) {
+            const float lo = *first, hi = *second;
             if (hi < lo) return r.Error(path, "range [min, max] has max below min");
             out = FloatRange(lo, hi);
             return;
@@ -84,9 +87,9 @@ void ReadLifeKeys(const nlohmann::json& j, Keys& keys, int& count, const char* v
             if (member != "t" && member != valueName)
                 return r.Error(at + "." + member, "unknown member");
         }
-        if (!k["t"].is_number())
-            return r.Error(at + ".t", "expected number, got " + JsonKind(k["t"]));
-        const float t = k["t"].get<float>();
+        const auto time = JsonNumber<float>(k["t"]);
+        if (!time) return r.Error(at + ".t", "expected number, got " + JsonKind(k["t"]));
+        const float t = *time;
         if (t < 0 || t > 1 || t < last)
             return r.Error(at + ".t", "key times run from 0 to 1, rising");
         last = t;
@@ -125,11 +128,12 @@ struct FieldCodec<LifeCurve> {
         ReadLifeKeys(
             j, out.keys, out.count, "value", r, path,
             [&r](const nlohmann::json& v, LifeCurve::Key& key, const std::string& at, bool& ok) {
-                if (!v.is_number()) {
+                const auto number = JsonNumber<float>(v);
+                if (!number) {
                     ok = false;
                     return r.Error(at, "expected number, got " + JsonKind(v));
                 }
-                key.value = v.get<float>();
+                key.value = *number;
             });
     }
     static nlohmann::json Write(const LifeCurve& c) {

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Json.h"
+
 namespace App {
 
 std::string AllLevelStar::ToJson() const {
@@ -27,15 +29,17 @@ void Note(std::string& problems, const std::string& what) {
 
 AllLevelStar::ParseResult AllLevelStar::Parse(std::string_view text) {
     ParseResult result;
-    nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    std::string error;
+    const auto parsed = Engine::ParseJson(text, "star table", &error);
+    if (!parsed || !parsed->is_object()) {
         result.ok = false;
-        result.problems = "not a JSON object";
+        result.problems = parsed ? "not a JSON object" : error;
         return result;
     }
+    const nlohmann::json& root = *parsed;
     // "{}" and an object without "stars" both hold no stars.
     if (!root.contains("stars")) return result;
-    const auto& stored = root["stars"];
+    const auto& stored = root.at("stars");
     if (!stored.is_object()) {
         result.ok = false;
         result.problems = "member \"stars\" is not an object";

@@ -24,13 +24,34 @@ TEST(AllLevelData, ParsesRewardsInLevelOrderAndReportsDamagedEntriesInPlace) {
     EXPECT_TRUE(log.Contains("Json/Data: rewards[1].amount"));
 }
 
+TEST(AllLevelData, OversizedAndWrongNumbersAreNamedAndTheEntryKeepsItsPlace) {
+    Engine::LogCapture log;
+    const auto data = AllLevelData::Parse(
+        R"({"rewards":[{"amount":3e9},{"amount":1e300},{"level":1e20,"amount":5},{"amount":2.5}]})",
+        "Json/Data.json");
+    ASSERT_EQ(data.rewards.size(), 4u);
+    EXPECT_EQ(data.RewardOf(1)->amount, 0);
+    EXPECT_EQ(data.RewardOf(3)->amount, 5);
+    EXPECT_EQ(data.RewardOf(3)->level, 3);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 4);
+    EXPECT_TRUE(log.Contains(
+        "Json/Data.json: rewards[0].amount must be a whole number of coins, not 3000000000"));
+    EXPECT_TRUE(log.Contains("Json/Data.json: rewards[2].level must be an integer"));
+}
+
 TEST(AllLevelData, UnreadableTextGivesAnEmptyTableAndNamesTheResource) {
-    const std::vector<std::string> bad = {"{\"rewards\":[", "[]", "{\"rewards\":{}}", ""};
+    const std::vector<std::string> bad = {"{\"rewards\":[",
+                                          "[]",
+                                          "{\"rewards\":{}}",
+                                          "",
+                                          "{\"rewards\":[{\"amount\":1e400}]}",
+                                          std::string(100000, '[') + std::string(100000, ']')};
     for (const auto& text : bad) {
         Engine::LogCapture log;
-        EXPECT_TRUE(AllLevelData::Parse(text, "Json/Data").rewards.empty()) << text;
-        EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1) << text;
-        EXPECT_TRUE(log.Contains("Json/Data")) << text;
+        SCOPED_TRACE(text.substr(0, 30));
+        EXPECT_TRUE(AllLevelData::Parse(text, "Json/Data").rewards.empty());
+        EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains("Json/Data"));
     }
 }
 
