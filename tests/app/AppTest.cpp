@@ -1,17 +1,24 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/core/Log.h"
+#include "engine/store/DataFolderLock.h"
 #include "engine/store/PrefStore.h"
 
 using ::testing::HasSubstr;
@@ -63,6 +70,13 @@ protected:
 
     RunResult Run(const std::vector<std::string>& args,
                   const std::vector<std::string>& env = {}) const {
+        return Finish(Start(args, env));
+    }
+
+    // The program running in the background; Finish waits for it (and kills it after
+    // `timeoutSeconds`, so that a hang fails the test instead of holding it).
+    pid_t Start(const std::vector<std::string>& args,
+                const std::vector<std::string>& env = {}) const {
         const fs::path out = _dir / "stdout.txt", err = _dir / "stderr.txt";
         std::vector<char*> argv;
         std::string binary = VELMORA_BINARY;
@@ -82,13 +96,39 @@ protected:
             execv(binary.c_str(), argv.data());
             _exit(127);
         }
+        return pid;
+    }
+    RunResult Finish(pid_t pid, double timeoutSeconds = 120) const {
         RunResult result;
         int status = 0;
-        waitpid(pid, &status, 0);
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                ADD_FAILURE() << "the program did not end within " << timeoutSeconds << " s";
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         result.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        result.out = ReadAll(out);
-        result.err = ReadAll(err);
+        result.out = ReadAll(_dir / "stdout.txt");
+        result.err = ReadAll(_dir / "stderr.txt");
         return result;
+    }
+    // Waits until the trace shows the program running frames.
+    bool Running(const fs::path& trace, double timeoutSeconds = 30) const {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            for (const auto& text : Lines(ReadAll(trace))) {
+                const auto line = nlohmann::json::parse(text, nullptr, false);
+                if (!line.is_discarded() && line.value("frame", 0) >= 2) return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
     }
 
     fs::path _dir;
@@ -145,6 +185,14 @@ TEST_F(App, ABadCommandLineIsOneLineOnStderrAndExitCode2) {
         {{"--headless", "--data-dir", DataDir(), "--input", missing},
          "velmora: --input: " + missing + ": cannot be read",
          {}},
+        {{"--headless", "--data-dir", DataDir(), "--input", _dir.string()},
+         "velmora: --input: " + _dir.string() + ": cannot be read: it is a folder, not a file",
+         {}},
+        {{"--headless", "--data-dir", DataDir(), "--commands", _dir.string()},
+         "velmora: --commands: " + _dir.string() + ": cannot be read: it is a folder",
+         {}},
+        {{"--headless", "--seconds", "1e300"}, "velmora: --seconds: \"1e300\" is not a number", {}},
+        {{"--screenshot-after", "1e39", "a.png"}, "velmora: --screenshot-after: \"1e39\"", {}},
         {{"--headless", "--data-dir", DataDir(), "--input", badInput},
          "velmora: --input: " + badInput + ":2: malformed JSON",
          {}},
@@ -355,4 +403,146 @@ TEST_F(App, CheckContentPassesOnTheShippedResourcesAndListsProblemsOfABrokenFold
             "Prefabs/Sound.json: components[0] (AudioSource) field \"clip\": audio clip "
             "\"Audio/none\" not found",
             "Scenes/Start.json: objects[0].components[0] (Camera) field \"size\": unknown field"));
+}
+
+namespace {
+std::map<std::string, Engine::PrefStore::Value> StoreAt(const std::string& dataDir) {
+    Engine::Log::SetStderrEnabled(false);
+    Engine::PrefStore store(dataDir);
+    Engine::Log::SetStderrEnabled(true);
+    return store.All();
+}
+int IntAt(const std::map<std::string, Engine::PrefStore::Value>& saved, const std::string& key) {
+    const auto it = saved.find(key);
+    return it == saved.end() ? -1 : std::get<int>(it->second);
+}
+}  // namespace
+
+TEST_F(App, ASecondCopyOnTheSameDataFolderIsRefusedAtStartInTheWindowAndHeadless) {
+    fs::create_directories(DataDir());
+    std::string error;
+    auto first = Engine::DataFolderLock::Acquire(DataDir(), error);
+    ASSERT_NE(first, nullptr) << error;
+    for (const bool headless : {true, false}) {
+        SCOPED_TRACE(headless ? "headless" : "window");
+        std::vector<std::string> args = {"--data-dir", DataDir(), "--seconds", "0.1"};
+        if (headless) args.insert(args.begin(), "--headless");
+        const RunResult r = Run(args, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+        EXPECT_EQ(r.code, 2);
+        ASSERT_EQ(Lines(r.err).size(), 1u) << r.err;
+        EXPECT_EQ(r.err, "velmora: another copy of the game (process " + std::to_string(getpid()) +
+                             ") is running on the data folder '" + DataDir() +
+                             "'; only one may use it at a time, so this one does not start\n");
+        EXPECT_FALSE(fs::exists(fs::path(DataDir()) / "prefs.sqlite")) << "nothing was touched";
+    }
+    first.reset();
+    EXPECT_EQ(Run({"--headless", "--data-dir", DataDir(), "--seconds", "0.1"}).code, 0);
+}
+
+// Every quit signal ends the run as closing the window does: the progress is saved.
+TEST_F(App, SigintSigtermAndSighupSaveAndQuit) {
+    const fs::path commands =
+        File("commands.jsonl", "{\"t\": 0, \"cmd\": \"add_coin\", \"data\": \"500\"}\n");
+    struct Case {
+        int signal;
+        const char* name;
+        bool headless;
+    };
+    for (const Case c : {Case{SIGTERM, "SIGTERM", true}, Case{SIGHUP, "SIGHUP", true},
+                         Case{SIGINT, "SIGINT", true}, Case{SIGHUP, "SIGHUP", false},
+                         Case{SIGTERM, "SIGTERM", false}}) {
+        SCOPED_TRACE(std::string(c.name) + (c.headless ? " headless" : " window"));
+        fs::remove_all(DataDir());
+        const fs::path trace = _dir / "trace.jsonl";
+        fs::remove(trace);
+        std::vector<std::string> args = {
+            "--data-dir", DataDir(),    "--scene",         "Level1",  "--seconds",
+            "100000",     "--commands", commands.string(), "--trace", trace.string()};
+        if (c.headless) args.insert(args.begin(), "--headless");
+        const pid_t pid = Start(args, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+        ASSERT_TRUE(Running(trace));
+        kill(pid, c.signal);
+        const RunResult r = Finish(pid);
+        EXPECT_EQ(r.code, 0) << r.err;
+        // Both are only in memory until the game saves; the window takes no commands file.
+        const auto saved = StoreAt(DataDir());
+        EXPECT_EQ(IntAt(saved, "rateCount"), 1) << "saved on the way out";
+        if (c.headless) {
+            EXPECT_EQ(IntAt(saved, "coin"), 500);
+        }
+        EXPECT_THAT(ReadAll(trace),
+                    HasSubstr(std::string(c.name) + " received: saving and quitting"));
+    }
+}
+
+// A store another process holds locked for longer than the game waits: the player's 5000 coins
+// and level 12 must survive the run, which says that it saved nothing.
+TEST_F(App, AStoreLockedAtStartIsNeverWrittenOverAndTheRunSaysSo) {
+    {
+        Engine::PrefStore store(DataDir());
+        store.SetInt("coin", 5000);
+        store.SetInt("level", 12);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((fs::path(DataDir()) / "prefs.sqlite").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const fs::path commands =
+        File("commands.jsonl", "{\"t\": 0.1, \"cmd\": \"add_coin\", \"data\": \"10\"}\n");
+    const RunResult r = Run({"--headless", "--data-dir", DataDir(), "--scene", "Level1",
+                             "--seconds", "0.5", "--commands", commands.string()});
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(r.code, 3);
+    EXPECT_THAT(r.err, HasSubstr("runs from memory only"));
+    EXPECT_THAT(r.err, HasSubstr("velmora: the progress of this run was not saved"));
+    const auto saved = StoreAt(DataDir());
+    EXPECT_EQ(IntAt(saved, "coin"), 5000);
+    EXPECT_EQ(IntAt(saved, "level"), 12);
+}
+
+TEST_F(App, AStoreLockedAtExitFailsTheRunAndKeepsTheRowsItHad) {
+    {
+        Engine::PrefStore store(DataDir());
+        store.SetInt("coin", 70);
+    }
+    const fs::path trace = _dir / "trace.jsonl";
+    const fs::path commands =
+        File("commands.jsonl", "{\"t\": 0, \"cmd\": \"add_coin\", \"data\": \"500\"}\n");
+    const pid_t pid =
+        Start({"--headless", "--data-dir", DataDir(), "--scene", "Level1", "--seconds", "100000",
+               "--commands", commands.string(), "--trace", trace.string()});
+    ASSERT_TRUE(Running(trace));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((fs::path(DataDir()) / "prefs.sqlite").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    kill(pid, SIGTERM);
+    const RunResult r = Finish(pid);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(r.code, 3);
+    EXPECT_THAT(r.err, HasSubstr("at exit: another process holds it locked"));
+    EXPECT_THAT(r.err, HasSubstr("the changes since the last save are lost"));
+    EXPECT_THAT(r.err, HasSubstr("velmora: the progress of this run could not be saved"));
+    EXPECT_EQ(IntAt(StoreAt(DataDir()), "coin"), 70);
+}
+
+TEST_F(App, WritesThatFailAtTheEndAreReportedAndExitNonZero) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {{"--trace", "/dev/full"},
+         "velmora: --trace: writing \"/dev/full\" failed (No space left on device); the trace is "
+         "incomplete\n"},
+        {{"--dump-state", "/dev/full"}, "velmora: --dump-state: writing \"/dev/full\" failed\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        std::vector<std::string> args = {"--headless", "--data-dir", DataDir(), "--seconds", "0.2"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const RunResult r = Run(args);
+        EXPECT_EQ(r.code, 3);
+        EXPECT_EQ(r.err, c.expected);
+    }
 }
