@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/content/Resources.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/store/PrefStore.h"
 #include "game/progress/MyPlayerPrefs.h"
@@ -83,13 +84,16 @@ void ManagerData::ResetRate() {
 }
 
 void ManagerData::IncreaseRateCount() {
-    ++_rateCount;
+    // A count at the int limit stays there: one start more must not wrap it round.
+    if (_rateCount < kIntMax) ++_rateCount;
     if (auto* store = Store()) store->SetInt(MyPlayerPrefs::_rateCount, _rateCount);
 }
 
 void ManagerData::LoadData() {
     const PrefReader prefs(Store());
-    _levelUnlocked = prefs.Int(MyPlayerPrefs::_level, 1, 1, kIntMax);
+    // Winning the last level unlocks the one after it (which has no scene yet): the highest
+    // level the game itself can save is _maxLevel + 1.
+    _levelUnlocked = prefs.Int(MyPlayerPrefs::_level, 1, 1, std::max(1, _maxLevel + 1));
     _currentLevel = _levelUnlocked;
 
     _coin = prefs.Int(MyPlayerPrefs::_coin, 0, 0, kIntMax);
@@ -126,21 +130,20 @@ void ManagerData::LoadData() {
     if (auto type = ParseShipType(shipName)) {
         _shipSelected = *type;
     } else {
-        Engine::Log::Error("Saved \"" + std::string(MyPlayerPrefs::_shipSelected) + "\" is \"" +
-                           shipName + "\", not a ship; using Hammer");
+        Engine::Log::Error("Saved \"" + std::string(MyPlayerPrefs::_shipSelected) + "\" is " +
+                           Engine::QuoteText(shipName) + ", not a ship; using Hammer");
         _shipSelected = ShipType::Hammer;
     }
 
     const std::string stars = prefs.String(kStarKey, "{}");
-    auto parsed = AllLevelStar::Parse(stars);
+    auto parsed = AllLevelStar::Parse(stars, _maxLevel);
     if (!parsed.problems.empty()) {
         // When nothing can be kept the text goes into the log: it is overwritten below.
-        std::string shown = stars.substr(0, 200);
-        if (stars.size() > shown.size()) shown += "...";
-        Engine::Log::Error("Saved \"" + std::string(kStarKey) + "\" is damaged (" +
-                           parsed.problems + ")" +
-                           (parsed.ok ? "; the readable levels are kept"
-                                      : "; starting a fresh star table. It read: " + shown));
+        Engine::Log::Error(
+            "Saved \"" + std::string(kStarKey) + "\" is damaged (" + parsed.problems + ")" +
+            (parsed.ok
+                 ? "; the readable levels are kept"
+                 : "; starting a fresh star table. It read: " + Engine::QuoteText(stars, 200)));
     }
     if (stars == "{}" || !parsed.ok) {
         // First run (or nothing readable): every level starts at 0 stars, written back at once.

@@ -214,7 +214,9 @@ TEST_F(DataFixture, ANewApplicationVersionResetsTheRatingBeforeLoading) {
     EXPECT_EQ(d->_rateCount, 2) << "same version: the count goes on";
 }
 
-TEST_F(DataFixture, ABadSavedValueGivesItsDefaultLogsOnceAndKeepsEveryOtherKey) {
+// A value of the wrong type reads as the key's default; one outside what the game can write as
+// the nearest value it can (an upgrade level of 21 is the top level 20, not 0).
+TEST_F(DataFixture, ABadSavedValueGivesItsDefaultOrNearestLogsOnceAndKeepsEveryOtherKey) {
     auto writeGoodSave = [&] {
         store->DeleteAll();
         store->SetString("version", VELMORA_VERSION);
@@ -250,27 +252,34 @@ TEST_F(DataFixture, ABadSavedValueGivesItsDefaultLogsOnceAndKeepsEveryOtherKey) 
     struct Case {
         std::string key;
         PrefStore::Value bad;
-        nlohmann::json expected;  // the default the key reads as
+        nlohmann::json expected;  // what the key reads as
     };
     const std::vector<Case> cases = {
         {"coin", std::string("lots"), 0},
         {"gem", -5, 0},
         {"energy", 2.5f, 10},
         {"level", 0, 1},
-        {"rateStar", 7, -1},
-        {"rateActive", 3, 0},
+        {"level", 2147483647, 31},  // past the last level: the one a win of level 30 unlocks
+        {"rateStar", 7, 4},
+        {"rateActive", 3, 1},
         {"rateCount", std::string("many"), 1},  // 0, then this start counts
         {"soundVolume", 1.5f, 1.0},
+        {"musicVolume", -0.5f, 0.0},
         {"musicVolume", 1, 1.0},
         {"shipSelected", std::string("Falcon"), "Hammer"},
+        {"shipSelected", std::string(10'000'000, 'F'), "Hammer"},
         {"shipSelected", 2, "Hammer"},
-        {"levelDamageHammer", 21, 0},
+        {"levelDamageHammer", 21, 20},
+        {"levelBulletHammer", 7, 6},
         {"levelBulletHammer", std::string("six"), 0},
         {"BoosterBom", -1, 0},
         {"dailygifttimepoint", std::string("yesterday"), 0},
         {"luckywheelspincount", 1.0f, 0},
         {"star_manager", std::string(R"({"stars":{"1":{"star":3})"), FreshStars(30)},
         {"star_manager", 5, FreshStars(30)},
+        {"star_manager",
+         std::string(R"({"stars":{"1":{"star":7},"2":{"star":1},"999999":{"star":2}}})"),
+         R"({"stars":{"1":{"star":3},"2":{"star":1}}})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -287,12 +296,22 @@ TEST_F(DataFixture, ABadSavedValueGivesItsDefaultLogsOnceAndKeepsEveryOtherKey) 
         ManagerData* d = Start();
         nlohmann::json expected = good;
         expected[c.key] = c.expected;
-        if (c.key == "level") expected["currentLevel"] = 1;
+        if (c.key == "level") expected["currentLevel"] = c.expected;
         EXPECT_EQ(Saved(*d), expected);
         EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
         EXPECT_TRUE(log.Contains("\"" + c.key + "\"")) << "the error names the key";
+        for (const auto& line : log.Lines())
+            EXPECT_LT(line.message.size(), 500u) << "a long saved value is quoted shortly";
         world.reset();
     }
+}
+
+TEST_F(DataFixture, ASavedCountAtTheIntLimitStaysThereWhenTheNextStartCountsIt) {
+    store->SetString("version", VELMORA_VERSION);
+    store->SetInt("rateCount", 2147483647);
+    ManagerData* d = Start();
+    EXPECT_EQ(d->_rateCount, 2147483647);
+    EXPECT_EQ(store->GetInt("rateCount"), 2147483647);
 }
 
 TEST_F(DataFixture, AStarTableOtherThanTheEmptyOneIsUsedAsStored) {
