@@ -546,3 +546,50 @@ TEST_F(App, WritesThatFailAtTheEndAreReportedAndExitNonZero) {
         EXPECT_EQ(r.err, c.expected);
     }
 }
+
+// Every warning and error is a trace line of kind "log", those logged while the program starts
+// (before any frame) included; the dump's "run" holds every ManagerData field.
+TEST_F(App, EveryWarningAndErrorIsTracedAndTheDumpHoldsEveryManagerDataField) {
+    fs::create_directories(DataDir());
+    File("data/prefs.sqlite", std::string(4096, 'x'));                     // an error at start
+    File("data/local_services.json", R"({"firebase": {"answr": "ok"}})");  // a warning
+    const fs::path trace = _dir / "trace.jsonl", dump = _dir / "state.json";
+    const fs::path commands =
+        File("commands.jsonl", "{\"t\": 0.1, \"cmd\": \"add_coin\", \"data\": \"40\"}\n");
+    const RunResult r = Run({"--headless", "--data-dir", DataDir(), "--scene", "Level1",
+                             "--seconds", "0.5", "--commands", commands.string(), "--trace",
+                             trace.string(), "--dump-state", dump.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::vector<nlohmann::json> logs;
+    for (const auto& text : Lines(ReadAll(trace))) {
+        const auto line = nlohmann::json::parse(text);
+        if (line["kind"] == "log") logs.push_back(line);
+    }
+    auto traced = [&](const std::string& level, const std::string& fragment) {
+        for (const auto& line : logs) {
+            if (line["name"] == level &&
+                line["message"].get<std::string>().find(fragment) != std::string::npos)
+                return line["frame"].get<long>();
+        }
+        return -1L;
+    };
+    EXPECT_EQ(traced("error", "prefs.sqlite' is damaged"), 0) << "logged before the first frame";
+    EXPECT_EQ(traced("warning", "\"firebase.answr\" ignored"), 0);
+    // Each error on stderr is in the trace too.
+    for (const auto& line : Lines(r.err)) {
+        if (line.rfind("[error] ", 0) == 0 || line.rfind("[warning] ", 0) == 0) {
+            const bool error = line[1] == 'e';
+            const std::string message = line.substr(error ? 8 : 10);
+            EXPECT_GE(traced(error ? "error" : "warning", message), 0) << line;
+        }
+    }
+
+    const auto run = nlohmann::json::parse(ReadAll(dump))["run"];
+    EXPECT_EQ(run["_coin"], 40);
+    EXPECT_EQ(run["_gem"], 0);
+    EXPECT_EQ(run["_currentLevel"], 1);
+    EXPECT_EQ(run["_levelUnlocked"], 1);
+    EXPECT_EQ(run["_shipSelected"], "Hammer");
+    EXPECT_TRUE(run.contains("_boosterAmount") && run.contains("_allStar") &&
+                run.contains("_shipData") && run.contains("_dailyGiftData"));
+}

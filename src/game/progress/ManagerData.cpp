@@ -244,11 +244,52 @@ bool ManagerData::IsCanUpgradeShip() const {
 }
 
 nlohmann::json ManagerData::RunFields() const {
-    nlohmann::json boosterState = nlohmann::json::object();
-    for (const auto& [booster, on] : _boosterState)
-        boosterState[std::string(BoosterName(booster))] = on;
+    using Json = nlohmann::json;
+    auto boosters = [](const auto& map) {
+        Json out = Json::object();
+        for (const auto& [booster, value] : map)
+            out[std::string(BoosterName(booster))] = value;
+        return out;
+    };
+    Json ships = Json::array();
+    for (const ShipData& ship : _shipData) {
+        ships.push_back({{"_shipType", ShipTypeName(ship._shipType)},
+                         {"_baseDamge", ship._baseDamge},
+                         {"_baseBullet", ship._baseBullet},
+                         {"_levelDamage", ship._levelDamage},
+                         {"_levelBullet", ship._levelBullet},
+                         {"_lockShip", ship._lockShip}});
+    }
+    Json rewards = Json::array();
+    for (const LevelRewards& reward : _allData.rewards)
+        rewards.push_back({{"level", reward.level}, {"amount", reward.amount}});
+    Json offers = Json::object();
+    for (const auto& [booster, item] : _rewardedInterstitialData.BoosterTypes)
+        offers[std::string(BoosterName(booster))] = {{"Amount", item.Amount},
+                                                     {"Percent", item.Percent}};
+    Json stars = Json::object();
+    for (const auto& [level, entry] : _allStar.stars)
+        stars[std::to_string(level)] = {{"star", entry.star}};
+    // Every field, in declaration order, under its own name.
     return {
         {"_gameState", GameStateName(_gameState)},
+        {"_levelUnlocked", _levelUnlocked},
+        {"_currentLevel", _currentLevel},
+        {"_maxLevel", _maxLevel},
+        {"_soundVolume", _soundVolume},
+        {"_musicVolume", _musicVolume},
+        {"_popupCount", _popupCount},
+        {"_coin", _coin},
+        {"_gem", _gem},
+        {"_energy", _energy},
+        {"_rateStar", _rateStar},
+        {"_rateActive", _rateActive},
+        {"_rateCount", _rateCount},
+        {"_lastDailyGiftDate", _lastDailyGiftDate},
+        {"_hourlyGiftBegin", _hourlyGiftBegin},
+        {"isShowingPromotion", isShowingPromotion},
+        {"_shipData", ships},
+        {"_shipSelected", ShipTypeName(_shipSelected)},
         {"_waveState", WaveStateName(_waveState)},
         {"_touching", _touching},
         {"_slowing", _slowing},
@@ -267,10 +308,31 @@ nlohmann::json ManagerData::RunFields() const {
         {"_reviveIsShowed", _reviveIsShowed},
         {"_reviveGemCost", _reviveGemCost},
         {"_useHeartCount", _useHeartCount},
-        {"_boosterState", boosterState},
+        {"_boosterState", boosters(_boosterState)},
+        {"_boosterAmount", boosters(_boosterAmount)},
         {"_showUpgrade", _showUpgrade},
+        {"_needFix", _needFix},
         {"_sceneName", _sceneName},
         {"_isLose", _isLose},
+        {"_allData", {{"rewards", rewards}}},
+        {"_effectBombExploded",
+         _effectBombExploded.IsSet() ? Json(_effectBombExploded.path()) : Json(nullptr)},
+        {"_dailyGiftData",
+         {{"TimePoint", _dailyGiftData.TimePoint},
+          {"Collected", _dailyGiftData.Collected},
+          {"CurrentIndex", _dailyGiftData.CurrentIndex}}},
+        {"_hourlyGiftData",
+         {{"TimePoint", _hourlyGiftData.TimePoint},
+          {"Collected", _hourlyGiftData.Collected},
+          {"CurrentIndex", _hourlyGiftData.CurrentIndex}}},
+        {"_luckyWheelData",
+         {{"TimePointClickFree", _luckyWheelData.TimePointClickFree},
+          {"TimePointClickAds", _luckyWheelData.TimePointClickAds},
+          {"SpinCount", _luckyWheelData.SpinCount}}},
+        {"_rewardedInterstitialData",
+         {{"Coins", _rewardedInterstitialData.Coins}, {"BoosterTypes", offers}}},
+        {"_isShowRewardedInterstitial", _isShowRewardedInterstitial},
+        {"_allStar", {{"stars", stars}}},
         {"earnStar", earnStar},
     };
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -312,6 +313,75 @@ TEST_F(DataFixture, ASavedCountAtTheIntLimitStaysThereWhenTheNextStartCountsIt) 
     ManagerData* d = Start();
     EXPECT_EQ(d->_rateCount, 2147483647);
     EXPECT_EQ(store->GetInt("rateCount"), 2147483647);
+}
+
+TEST_F(DataFixture, TheStateDumpHoldsEveryFieldByItsName) {
+    ManagerData* d = Start();
+    d->_coin = 1234;
+    d->_currentLevel = 7;
+    d->_boosterAmount[Booster::BoosterHeart] = 2;
+    const nlohmann::json run = d->RunFields();
+    std::set<std::string> names;
+    for (auto it = run.begin(); it != run.end(); ++it)
+        names.insert(it.key());
+    const std::set<std::string> every = {"_gameState",
+                                         "_levelUnlocked",
+                                         "_currentLevel",
+                                         "_maxLevel",
+                                         "_soundVolume",
+                                         "_musicVolume",
+                                         "_popupCount",
+                                         "_coin",
+                                         "_gem",
+                                         "_energy",
+                                         "_rateStar",
+                                         "_rateActive",
+                                         "_rateCount",
+                                         "_lastDailyGiftDate",
+                                         "_hourlyGiftBegin",
+                                         "isShowingPromotion",
+                                         "_shipData",
+                                         "_shipSelected",
+                                         "_waveState",
+                                         "_touching",
+                                         "_slowing",
+                                         "_isSuper",
+                                         "_isRewardedHeart",
+                                         "_isRewardedBullet",
+                                         "_maxWave",
+                                         "_currentWave",
+                                         "_bulletCurrentLevel",
+                                         "_earnCoin",
+                                         "_earnGem",
+                                         "_earnScore",
+                                         "_earnTime",
+                                         "_timeScale",
+                                         "_reviveCount",
+                                         "_reviveIsShowed",
+                                         "_reviveGemCost",
+                                         "_useHeartCount",
+                                         "_boosterState",
+                                         "_boosterAmount",
+                                         "_showUpgrade",
+                                         "_needFix",
+                                         "_sceneName",
+                                         "_isLose",
+                                         "_allData",
+                                         "_effectBombExploded",
+                                         "_dailyGiftData",
+                                         "_hourlyGiftData",
+                                         "_luckyWheelData",
+                                         "_rewardedInterstitialData",
+                                         "_isShowRewardedInterstitial",
+                                         "_allStar",
+                                         "earnStar"};
+    EXPECT_EQ(names, every);
+    EXPECT_EQ(run["_coin"], 1234);
+    EXPECT_EQ(run["_currentLevel"], 7);
+    EXPECT_EQ(run["_boosterAmount"]["BoosterHeart"], 2);
+    EXPECT_EQ(run["_shipData"][2]["_shipType"], "Thunder");
+    EXPECT_EQ(run["_allStar"]["stars"]["30"]["star"], 0);
+    EXPECT_EQ(run["_allData"]["rewards"].size(), 30u);
 }
 
 TEST_F(DataFixture, AStarTableOtherThanTheEmptyOneIsUsedAsStored) {
