@@ -376,12 +376,12 @@ TEST_F(DataFixture, TheStateDumpHoldsEveryFieldByItsName) {
                                          "_allStar",
                                          "earnStar"};
     EXPECT_EQ(names, every);
-    EXPECT_EQ(run["_coin"], 1234);
-    EXPECT_EQ(run["_currentLevel"], 7);
-    EXPECT_EQ(run["_boosterAmount"]["BoosterHeart"], 2);
-    EXPECT_EQ(run["_shipData"][2]["_shipType"], "Thunder");
-    EXPECT_EQ(run["_allStar"]["stars"]["30"]["star"], 0);
-    EXPECT_EQ(run["_allData"]["rewards"].size(), 30u);
+    EXPECT_EQ(run.at("_coin"), 1234);
+    EXPECT_EQ(run.at("_currentLevel"), 7);
+    EXPECT_EQ(run.at("_boosterAmount").at("BoosterHeart"), 2);
+    EXPECT_EQ(run.at("_shipData").at(2).at("_shipType"), "Thunder");
+    EXPECT_EQ(run.at("_allStar").at("stars").at("30").at("star"), 0);
+    EXPECT_EQ(run.at("_allData").at("rewards").size(), 30u);
 }
 
 TEST_F(DataFixture, AStarTableOtherThanTheEmptyOneIsUsedAsStored) {
