@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -402,7 +403,47 @@ TEST_F(App, CheckContentPassesOnTheShippedResourcesAndListsProblemsOfABrokenFold
             StartsWith("Json/Data.json: malformed JSON: parse error at line 1"),
             "Prefabs/Sound.json: components[0] (AudioSource) field \"clip\": audio clip "
             "\"Audio/none\" not found",
-            "Scenes/Start.json: objects[0].components[0] (Camera) field \"size\": unknown field"));
+            "Scenes/Start.json: objects[0].components[0] (Camera) field \"size\": unknown field",
+            // What the code loads by name must be there too.
+            "Prefabs/Managers.json: missing (the template of the persistent managers)",
+            "Json/Language.json: missing (the text resource of the texts)",
+            "Json/remote_config_defaults.json: missing (the text resource of the remote "
+            "configuration defaults)",
+            StartsWith("Halvorin/Prefabs/Auxiliary/AudioPlayer.json: missing"),
+            StartsWith("Halvorin/Prefabs/Auxiliary/BlockDialog.json: missing"),
+            StartsWith("Halvorin/Prefabs/Auxiliary/TransitionLayer.json: missing")));
+}
+
+// Sprites, fonts and animations are named by plain text in the content; each name is checked,
+// and every text resource is read by its own reader.
+TEST_F(App, CheckContentFindsEveryMissingSpriteFontAndAnimationAndEveryBadTextResource) {
+    const fs::path copy = _dir / "resources";
+    fs::copy(VELMORA_SOURCE_RESOURCES, copy, fs::copy_options::recursive);
+    fs::remove_all(copy / "Sprites");
+    fs::remove_all(copy / "Animations");
+    File("resources/Prefabs/Label.json",
+         R"({"components": [{"type": "TextRenderer", "font": "NoSuchFont"}]})");
+    File("resources/Json/Language.json", R"({"language": {"En": [{"key": 1}], "Vi": []}})");
+    File("resources/Json/remote_config_defaults.json", R"({"ads_setting": 1e400})");
+    const RunResult r = Run({"--check-content", "--resources", copy.string()});
+    EXPECT_EQ(r.code, 1);
+    const std::string out = r.out;
+    EXPECT_THAT(out, HasSubstr("Scenes/Level1.json: objects[1].children[0].components[0] "
+                               "(MeshRenderer) field \"texture\": sprite "
+                               "\"Sprites/Battle/backdrop\" not found"));
+    EXPECT_THAT(out, HasSubstr("(SpriteRenderer) field \"sprite\": sprite "
+                               "\"Sprites/Battle/Ships/Tinker\" not found"));
+    EXPECT_THAT(out, HasSubstr("(ParticleSystem) field \"sprite\": sprite"));
+    EXPECT_THAT(out, HasSubstr("(Animator) field \"controller\": text resource "
+                               "\"Animations/PlayerShield\" not found"));
+    EXPECT_THAT(out, HasSubstr("Prefabs/Label.json: components[0] (TextRenderer) field \"font\": "
+                               "font \"NoSuchFont\" not found"));
+    EXPECT_THAT(out, HasSubstr("Json/Language.json: language.En[0] needs a string \"key\""));
+    EXPECT_THAT(out, HasSubstr("Remote configuration defaults (Json/remote_config_defaults.json): "
+                               "malformed JSON: number out of range"));
+    const auto lines = Lines(out);
+    for (const auto& line : lines)
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << line;
 }
 
 namespace {

@@ -99,17 +99,23 @@ std::shared_ptr<const void> LoadShared(
     struct Entry {
         std::weak_ptr<const std::string> text;
         std::shared_ptr<const void> parsed;
+        bool missing = false;
     };
     static std::map<std::string, Entry, std::less<>> cache;
     auto text = Resources::LoadTextShared(path);
-    if (!text) {
-        Log::Error(std::string(path) + ": no " + std::string(what) + " at this resource path");
-        return parse(nullptr);
-    }
     auto it = cache.find(path);
-    if (it != cache.end() && it->second.text.lock() == text) return it->second.parsed;
+    if (!text) {
+        // Said once per path, not at every instance of a template that names it.
+        if (it != cache.end() && it->second.missing) return it->second.parsed;
+        Log::Error(std::string(path) + ": no " + std::string(what) + " at this resource path");
+        auto parsed = parse(nullptr);
+        cache[std::string(path)] = {{}, parsed, true};
+        return parsed;
+    }
+    if (it != cache.end() && !it->second.missing && it->second.text.lock() == text)
+        return it->second.parsed;
     auto parsed = parse(text.get());
-    cache[std::string(path)] = {text, parsed};
+    cache[std::string(path)] = {text, parsed, false};
     return parsed;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/render/ResourceNames.h"
 
 namespace Engine {
 
@@ -93,7 +94,11 @@ bool ReadValue(const json& v, AnimationCurve& curve, bool firstKey, const std::s
             errors.Add(where, "expected a sprite path");
             return false;
         }
-        curve.sprites.push_back(v.get<std::string>());
+        // Kept when missing (it draws as the checker), but named here, not at its first frame.
+        const std::string& sprite = v.get_ref<const std::string&>();
+        if (!sprite.empty() && !SpriteFileExists(sprite))
+            errors.Add(where, "sprite " + Engine::QuoteText(sprite) + " not found");
+        curve.sprites.push_back(sprite);
         return true;
     }
     if (curve.property == AnimProperty::Color && curve.count != 1) {

@@ -4,6 +4,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/ResourceNames.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRenderer.h"
 
@@ -246,9 +247,9 @@ void NonNegative(FieldTable<ParticleSystem>& f, const char* name, M ParticleSett
 void RegisterRenderComponents() {
     ComponentRegistry::Register<SpriteRenderer>(
         "SpriteRenderer", [](FieldTable<SpriteRenderer>& f) {
-            f.Property<std::string>(
-                 "sprite", [](const SpriteRenderer& s) { return s.sprite(); },
-                 [](SpriteRenderer& s, std::string v) { s.SetSprite(std::move(v)); })
+            f.Property<SpritePath>(
+                 "sprite", [](const SpriteRenderer& s) { return SpritePath{s.sprite()}; },
+                 [](SpriteRenderer& s, SpritePath v) { s.SetSprite(std::move(v.path)); })
                 .Property<Vec2>(
                     "size", [](const SpriteRenderer& s) { return s.size(); },
                     [](SpriteRenderer& s, Vec2 v) { s.SetSize(v); })
@@ -264,9 +265,9 @@ void RegisterRenderComponents() {
             DrawableFields(f);
         });
     ComponentRegistry::Register<MeshRenderer>("MeshRenderer", [](FieldTable<MeshRenderer>& f) {
-        f.Property<std::string>(
-             "texture", [](const MeshRenderer& m) { return m.material().mainTexture; },
-             [](MeshRenderer& m, std::string v) { m.material().mainTexture = std::move(v); })
+        f.Property<SpritePath>(
+             "texture", [](const MeshRenderer& m) { return SpritePath{m.material().mainTexture}; },
+             [](MeshRenderer& m, SpritePath v) { m.material().mainTexture = std::move(v.path); })
             .Property<Vec2>(
                 "tiling", [](const MeshRenderer& m) { return m.material().mainTextureScale; },
                 [](MeshRenderer& m, Vec2 v) {
@@ -311,9 +312,9 @@ void RegisterRenderComponents() {
             .Property<bool>(
                 "richText", [](const TextRenderer& t) { return t.rich(); },
                 [](TextRenderer& t, bool v) { t.SetRich(v); })
-            .Property<std::string>(
-                "font", [](const TextRenderer& t) { return t.font(); },
-                [](TextRenderer& t, std::string v) { t.SetFont(std::move(v)); });
+            .Property<FontName>(
+                "font", [](const TextRenderer& t) { return FontName{t.font()}; },
+                [](TextRenderer& t, FontName v) { t.SetFont(std::move(v.name)); });
         DrawableFields(f);
     });
     ComponentRegistry::Register<ParticleSystem>(
@@ -338,7 +339,9 @@ void RegisterRenderComponents() {
             Setting(f, "simulationSpace", &ParticleSettings::space);
             Setting(f, "sizeOverLifetime", &ParticleSettings::sizeOverLifetime);
             Setting(f, "colorOverLifetime", &ParticleSettings::colorOverLifetime);
-            Setting(f, "sprite", &ParticleSettings::sprite);
+            f.Property<SpritePath>(
+                "sprite", [](const ParticleSystem& p) { return SpritePath{p.settings().sprite}; },
+                [](ParticleSystem& p, SpritePath v) { p.settings().sprite = std::move(v.path); });
             Setting(f, "blend", &ParticleSettings::blend);
             DrawableFields(f);
         });

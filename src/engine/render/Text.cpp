@@ -11,6 +11,7 @@
 
 #include "engine/content/ResourceFiles.h"
 #include "engine/core/Log.h"
+#include "engine/render/ResourceNames.h"
 
 namespace Engine {
 
@@ -125,13 +126,21 @@ void TextCache::Free(Layout& layout) {
     layout.pieces.clear();
 }
 
-TTF_Font* TextCache::Font(const std::string& name, int size) {
-    const auto key = std::make_pair(name, size);
-    if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
+std::string FindFontFile(const std::string& name) {
+    // A name is a file name, not a path out of the fonts folder.
+    if (name.empty() || name.find('/') != std::string::npos || name.find('\0') != std::string::npos)
+        return {};
     std::string file = ResourceFiles::Find("Fonts/" + name, {".ttf", ".otf"});
     std::error_code ec;
     if (file.empty() && std::filesystem::is_regular_file(kSystemFontDir + name + ".ttf", ec))
         file = kSystemFontDir + name + ".ttf";
+    return file;
+}
+
+TTF_Font* TextCache::Font(const std::string& name, int size) {
+    const auto key = std::make_pair(name, size);
+    if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
+    const std::string file = FindFontFile(name);
     TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), size);
     if (!font) {
         static std::set<std::string> reported;

@@ -33,6 +33,7 @@
 #include "game/battle/weapons/WeaponBase.h"
 #include "game/cheats/CheatHandler.h"
 #include "game/cheats/ShowFPS.h"
+#include "game/core/ContentChecks.h"
 #include "game/core/ManagerEvents.h"
 #include "game/language/Language.h"
 #include "game/language/ManagerLanguage.h"
@@ -80,6 +81,7 @@ void RegisterGameComponents() {
     SpineController::Register();
     ComponentRegistry::Register<Cheats::CheatHandler>("CheatHandler");
     ComponentRegistry::Register<ShowFPS>("ShowFPS");
+    RegisterContentChecks();
 }
 
 }  // namespace App

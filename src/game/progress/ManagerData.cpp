@@ -204,7 +204,7 @@ void ManagerData::LoadJsonData() {
         _allData = AllLevelData();
         return;
     }
-    _allData = AllLevelData::Parse(*text, kLevelDataResource);
+    _allData = AllLevelData::Parse(*text, Engine::Resources::TextFile(kLevelDataResource));
 }
 
 // ---- progress --------------------------------------------------------------------------------
