@@ -264,7 +264,9 @@ TEST_F(WindowTest, AScheduledScreenshotClosesTheWindowAndQuitEndsTheLoop) {
         ++frames;
     }
     EXPECT_TRUE(std::filesystem::exists(path));
-    EXPECT_GE(frames, 3);
+    // Not before its time; counted in run time, since a loaded machine makes frames longer.
+    EXPECT_GE(window->runTime(), 0.05);
+    EXPECT_GE(frames, 1);
     EXPECT_LT(frames, 100);
 
     auto other = std::make_unique<World>();
