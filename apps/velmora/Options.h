@@ -22,6 +22,7 @@ struct Options {
     std::optional<uint32_t> seed;
     std::optional<int> fps;                 // default 60
     std::optional<double> seconds;          // headless default: 10
+    std::optional<int64_t> now;             // the wall clock at start; default the system's
     std::optional<double> screenshotAfter;  // window mode: seconds before the shot
     std::string screenshotPath;
 };

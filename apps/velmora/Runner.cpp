@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "WindowMode.h"
+#include "bridges/local/LocalNotificationService.h"
 #include "bridges/local/LocalServices.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/content/ComponentRegistry.h"
@@ -28,11 +29,13 @@
 #include "engine/platform/HeadlessScript.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/QuitSignals.h"
+#include "engine/platform/WallClock.h"
 #include "engine/store/DataFolderLock.h"
 #include "engine/store/PrefStore.h"
 #include "game/cheats/CheatHandler.h"
 #include "game/core/GameComponents.h"
 #include "game/core/PersistentManagers.h"
+#include "game/services/GameServices.h"
 
 namespace fs = std::filesystem;
 using namespace Engine;
@@ -94,10 +97,22 @@ nlohmann::json SavedPreferences(const PrefStore& store) {
     return saved;
 }
 
-// Members still to come with their features: "screens" (open screens, top first),
-// "notifications" (pending ones) and "hash" (of the battle state).
-bool WriteDumpState(const std::string& path, const PrefStore& store, const nlohmann::json& run) {
-    const nlohmann::json dump = {{"saved", SavedPreferences(store)}, {"run", run}};
+// What the dump says of the game, taken while the world still runs: "run", "notifications"
+// and the members the game provides ("screens"); "hash" comes with the replays.
+nlohmann::json GameState() {
+    nlohmann::json state = {
+        {"run", Application::RunState()},
+        {"notifications", Halvorin::LocalServices::Notifications()->PendingJson()}};
+    const nlohmann::json members = Application::StateMembers();
+    for (auto it = members.begin(); it != members.end(); ++it)
+        state[it.key()] = it.value();
+    return state;
+}
+
+// Written after the last save, so that "saved" is what the file holds.
+bool WriteDumpState(const std::string& path, const PrefStore& store, const nlohmann::json& state) {
+    nlohmann::json dump = state;
+    dump["saved"] = SavedPreferences(store);
     std::ofstream out(path, std::ios::trunc);
     out << dump.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     out.flush();
@@ -120,14 +135,18 @@ struct Scripts {
     }
 };
 
-void RunHeadless(World& world, const Options& o, Scripts& scripts) {
+// `clock` is the script clock: unscaled seconds since the start, also while no frames run.
+void RunHeadless(World& world, const Options& o, Scripts& scripts, double& clock) {
     const int fps = o.fps.value_or(kDefaultFps);
     const long frames = std::lround(o.seconds.value_or(kHeadlessSeconds) * fps);
     const float dt = 1.0f / static_cast<float>(fps);
     for (long i = 1; i <= frames && !Application::IsQuitRequested() && !QuitOnSignal(); ++i) {
         // Events due by the end of the coming frame arrive before it, then become its edges.
         // Frame i ends at exactly i/fps; the world's float clock may drift from that.
-        scripts.DeliverBefore(world, dt, static_cast<double>(i) / fps);
+        clock = static_cast<double>(i) / fps;
+        scripts.DeliverBefore(world, dt, clock);
+        // As in the window: a game sent to the background or out of focus runs no frames.
+        if (scripts.input.app().paused()) continue;
         Input::BeginFrame();
         world.Frame(dt);
     }
@@ -177,7 +196,7 @@ int Run(const Options& o) {
 
     // Everything that can be wrong with the command line is found before anything starts.
     std::string error;
-    std::vector<PointerEvent> pointer;
+    std::vector<InputEvent> pointer;
     std::vector<CommandEvent> commands;
     if (!o.input.empty() && !ReadInputScript(o.input, pointer, error)) {
         return Fail("--input: " + error);
@@ -230,12 +249,19 @@ int Run(const Options& o) {
     auto store = std::make_unique<PrefStore>(dataDir);
     PrefStore::SetCurrent(store.get());
     Random::Seed(o.seed.value_or(o.headless ? kHeadlessSeed : std::random_device{}()));
+    // A headless run's wall clock follows the script clock, so that it repeats exactly; the
+    // window's follows real time. Set before the services, which read what is due.
+    double scriptClock = 0;
+    if (o.headless) WallClock::SetElapsedSource([&scriptClock] { return scriptClock; });
+    if (o.now) WallClock::Set(*o.now);
     // The stand-ins for the outside services keep their files and settings in the data folder.
     Halvorin::LocalServices::Install(Halvorin::LocalServiceSettings::Load(dataDir));
+    // What the start-up sequence registers (event tracking, remote configuration).
+    App::GameServices::ProvideMissing();
 
     int exitCode = 0;
     bool ran = false;
-    nlohmann::json run = nlohmann::json::object();
+    nlohmann::json state = nlohmann::json::object();
     {
         World world;
         Scripts scripts{InputTimeline(std::move(pointer)), CommandTimeline(std::move(commands))};
@@ -251,10 +277,10 @@ int Run(const Options& o) {
             if (window) {
                 RunWindow(world, *window, o, scripts);
             } else {
-                RunHeadless(world, o, scripts);
+                RunHeadless(world, o, scripts, scriptClock);
             }
             world.SendApplicationQuit();
-            run = Application::RunState();
+            state = GameState();
             ran = true;
         }
     }  // the managers are destroyed here, and save once more
@@ -265,7 +291,8 @@ int Run(const Options& o) {
                                      "could not be read at start (see above)"
                                    : "the progress of this run could not be saved (see above)");
     }
-    if (ran && !o.dumpState.empty() && !WriteDumpState(o.dumpState, *store, run) && exitCode == 0) {
+    if (ran && !o.dumpState.empty() && !WriteDumpState(o.dumpState, *store, state) &&
+        exitCode == 0) {
         exitCode = WriteFailed("--dump-state: writing \"" + o.dumpState + "\" failed");
     }
     AsyncLoop::Reset();
@@ -273,6 +300,8 @@ int Run(const Options& o) {
     PrefStore::SetCurrent(nullptr);
     store.reset();
     QuitSignals::Uninstall();
+    WallClock::SetElapsedSource(nullptr);
+    WallClock::UseSystemClock();
     if (!Trace::Close() && exitCode == 0) {
         exitCode = WriteFailed("--trace: writing \"" + o.trace + "\" failed (" + Trace::Failure() +
                                "); the trace is incomplete");

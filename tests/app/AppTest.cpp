@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/store/DataFolderLock.h"
 #include "engine/store/PrefStore.h"
@@ -54,18 +55,8 @@ std::vector<std::string> Lines(const std::string& text) {
 // captured; environment entries "NAME=value" are added for the child only.
 class App : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "velmora-app-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(_dir); }
-
     fs::path File(const std::string& name, const std::string& content) const {
-        const fs::path path = _dir / name;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << content;
-        return path;
+        return _folder.Write(name, content);
     }
     std::string DataDir() const { return (_dir / "data").string(); }
 
@@ -132,7 +123,8 @@ protected:
         return false;
     }
 
-    fs::path _dir;
+    TempFolder _folder{"velmora-app"};
+    const fs::path _dir = _folder.path();
 };
 
 }  // namespace
@@ -146,7 +138,7 @@ TEST_F(App, VersionAndHelp) {
     RunResult help = Run({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_THAT(help.out, StartsWith("Usage: velmora"));
-    for (const char* flag : {"--headless", "--data-dir", "--resources", "--seed", "--fps",
+    for (const char* flag : {"--headless", "--data-dir", "--resources", "--seed", "--fps", "--now",
                              "--seconds", "--scene", "--input", "--commands", "--autopilot",
                              "--trace", "--dump-state", "--check-content", "--screenshot-after"}) {
         EXPECT_THAT(help.out, HasSubstr(flag));
@@ -172,6 +164,10 @@ TEST_F(App, ABadCommandLineIsOneLineOnStderrAndExitCode2) {
         {{"--headless", "--seed", "-4"}, "velmora: --seed: \"-4\" is not a whole number", {}},
         {{"--headless", "--fps", "abc"}, "velmora: --fps: \"abc\" is not a frame rate", {}},
         {{"--headless", "--seconds", "1s"}, "velmora: --seconds: \"1s\" is not a number", {}},
+        {{"--headless", "--now", "-5"},
+         "velmora: --now: \"-5\" is not a whole number of seconds",
+         {}},
+        {{"--headless", "--now", "1e9"}, "velmora: --now: \"1e9\" is not a whole number", {}},
         {{"--headless", "--version=1"}, "velmora: --version takes no value", {}},
         {{"--screenshot-after", "soon", "a.png"},
          "velmora: --screenshot-after: \"soon\" is not a number of seconds",
@@ -275,36 +271,79 @@ TEST_F(App, HeadlessRunTracesTheSceneAndScriptsAndDumpsTheStore) {
     EXPECT_EQ(state["run"]["_gameState"], "Home") << "the run fields come from the game";
 }
 
-TEST_F(App, Level1DraggedUnderEachEnemyRunsFromItsWaveTitleToWonAndDumpsTheRun) {
+TEST_F(App, ScriptedPressesDriveTheScreensThroughTheEventSystemAndAreTraced) {
+    const fs::path trace = _dir / "trace.jsonl", dump = _dir / "state.json";
+    const fs::path input =
+        File("input.jsonl",
+             "{\"t\": 0.5, \"press\": \"ScreenGallery.OnClickAddCoins\", \"arg\": 1000}\n"
+             "{\"t\": 1, \"press\": \"ScreenGallery.OnClickConfirm\"}\n"
+             // Under the dialog's dim: the dim takes the tap and closes the dialog.
+             "{\"t\": 1.5, \"press\": \"ScreenGallery.OnClickReward\"}\n"
+             "{\"t\": 2, \"press\": \"ScreenGallery.OnClickConfirm\"}\n"
+             "{\"t\": 2.5, \"press\": \"UIConfirm.OnClickNo\"}\n"
+             "{\"t\": 3, \"press\": \"UIConfirm.OnClickNo\"}\n"  // closed: finds nothing
+             "{\"t\": 3.5, \"press\": \"Boosters\"}\n"           // the launcher, by name
+             "{\"t\": 4, \"type\": \"hello\"}\n");
+    const RunResult r =
+        Run({"--headless", "--scene", "ScreensTest", "--data-dir", DataDir(), "--seconds", "4.5",
+             "--input", input.string(), "--trace", trace.string(), "--dump-state", dump.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::vector<std::string> screens, errors;
+    for (const auto& text : Lines(ReadAll(trace))) {
+        const auto line = nlohmann::json::parse(text);
+        if (line["kind"] == "screen")
+            screens.push_back(line["name"].get<std::string>() + " " +
+                              line["state"].get<std::string>() + " " +
+                              std::to_string(line["frame"].get<int>()));
+        if (line["kind"] == "log" && line["name"] == "error") errors.push_back(line["message"]);
+    }
+    EXPECT_EQ(screens, (std::vector<std::string>{
+                           "UITopAssets open 1", "UIConfirm open 60", "UIConfirm close 90",
+                           "UIConfirm open 120", "UIConfirm close 150", "UIInfoBooster open 210",
+                           "UIInfoBooster close 270", "UITopAssets close 270"}))
+        << "the run's end closes what is still open";
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_THAT(errors[0], StartsWith("--input: press \"UIConfirm.OnClickNo\" at 3 s: no "
+                                      "active button bound to it"));
+    EXPECT_EQ(errors[1], "--input: type \"hello\": no input field is being edited");
+    const auto state = nlohmann::json::parse(ReadAll(dump));
+    EXPECT_EQ(state["screens"], nlohmann::json({"UIInfoBooster", "UITopAssets"}));
+    EXPECT_EQ(state["saved"]["coin"], 1000);
+}
+
+// Level1 played headless by the autopilot, end to end: the trace shows the waves, the enemies'
+// shots and the win; the dump shows the run, with coins collected beyond the level's reward.
+TEST_F(App, TheAutopilotFightsThroughLevel1AndTheDumpHoldsTheRun) {
     const fs::path trace = _dir / "trace.jsonl";
     const fs::path dump = _dir / "state.json";
-    const RunResult r =
-        Run({"--headless", "--data-dir", DataDir(), "--scene", "Level1", "--seconds", "25",
-             "--input", VELMORA_SOURCE_RESOURCES "/../tests/game/data/Level1Drag.jsonl", "--trace",
-             trace.string(), "--dump-state", dump.string()});
+    const RunResult r = Run({"--headless", "--data-dir", DataDir(), "--scene", "Level1",
+                             "--seconds", "90", "--seed", "3", "--autopilot", "--trace",
+                             trace.string(), "--dump-state", dump.string()});
     ASSERT_EQ(r.code, 0) << r.err;
 
     std::vector<double> titles, won;
-    int errors = 0;
+    int errors = 0, shots = 0;
     for (const auto& text : Lines(ReadAll(trace))) {
         const auto line = nlohmann::json::parse(text);
         if (line["kind"] == "event" && line["name"] == "ShowWaveTitle") titles.push_back(line["t"]);
         if (line["kind"] == "event" && line["name"] == "Won") won.push_back(line["t"]);
+        if (line["kind"] == "battle" && line["name"] == "EnemyShot") ++shots;
         if (line["kind"] == "log" && line["name"] == "error") ++errors;
     }
-    ASSERT_EQ(titles.size(), 2u) << "at the start of the level and after wave 1";
+    ASSERT_EQ(titles.size(), 3u) << "at the start of the level and after waves 1 and 2";
     ASSERT_EQ(won.size(), 1u);
     EXPECT_LT(titles[0], 0.02) << "on the level's first frame";
-    EXPECT_GT(won[0], titles[1] + 9.9) << "the check comes back 10 s after a clear";
+    EXPECT_GT(won[0], titles[2] + 9.9) << "the check comes back 10 s after a clear";
+    EXPECT_GT(shots, 5) << "enemies fire";
     EXPECT_EQ(errors, 0);
 
     const auto state = nlohmann::json::parse(ReadAll(dump));
     const auto& run = state["run"];
     EXPECT_EQ(run["_gameState"], "Won");
-    EXPECT_EQ(run["_currentWave"], 3);
-    EXPECT_EQ(run["_maxWave"], 2);
-    EXPECT_EQ(run["_earnCoin"], 200) << "level 1's reward from Json/Data";
-    EXPECT_EQ(run["_earnScore"], 70);
+    EXPECT_EQ(run["_currentWave"], 4);
+    EXPECT_EQ(run["_maxWave"], 3);
+    EXPECT_GT(run["_earnCoin"].get<int>(), 200) << "level 1's reward from Json/Data and coins";
+    EXPECT_GT(run["_earnScore"].get<int>(), 200);
     const auto& saved = state["saved"];
     for (const char* key :
          {"level", "coin", "gem", "energy", "rateStar", "rateActive", "rateCount", "soundVolume",
@@ -317,9 +356,9 @@ TEST_F(App, Level1DraggedUnderEachEnemyRunsFromItsWaveTitleToWonAndDumpsTheRun) 
 TEST_F(App, TheAutopilotWinsLevel1WithoutAnInputScript) {
     const fs::path trace = _dir / "trace.jsonl";
     for (const bool autopilot : {false, true}) {
-        std::vector<std::string> args{"--headless", "--data-dir", DataDir(),
-                                      "--scene",    "Level1",     "--seconds",
-                                      "25",         "--trace",    trace.string()};
+        std::vector<std::string> args{"--headless", "--data-dir", DataDir(),     "--scene",
+                                      "Level1",     "--seconds",  "90",          "--seed",
+                                      "5",          "--trace",    trace.string()};
         if (autopilot) args.push_back("--autopilot");
         const RunResult r = Run(args);
         ASSERT_EQ(r.code, 0) << r.err;
@@ -397,21 +436,35 @@ TEST_F(App, CheckContentPassesOnTheShippedResourcesAndListsProblemsOfABrokenFold
     const RunResult broken = Run({"--check-content", "--resources", (_dir / "broken").string()});
     EXPECT_EQ(broken.code, 1);
     EXPECT_EQ(broken.err, "");
+    // A folder without the game's screens lacks their templates too; those lines are the
+    // screens' own tests' business.
+    std::vector<std::string> problems;
+    int missingScreens = 0;
+    for (const auto& line : Lines(broken.out)) {
+        if (line.find(": missing: the template of screen ") != std::string::npos) {
+            ++missingScreens;
+        } else {
+            problems.push_back(line);
+        }
+    }
+    EXPECT_GT(missingScreens, 0);
     EXPECT_THAT(
-        Lines(broken.out),
+        problems,
         ::testing::UnorderedElementsAre(
             StartsWith("Json/Data.json: malformed JSON: parse error at line 1"),
             "Prefabs/Sound.json: components[0] (AudioSource) field \"clip\": audio clip "
             "\"Audio/none\" not found",
             "Scenes/Start.json: objects[0].components[0] (Camera) field \"size\": unknown field",
             // What the code loads by name must be there too.
-            "Prefabs/Managers.json: missing (the template of the persistent managers)",
-            "Json/Language.json: missing (the text resource of the texts)",
-            "Json/remote_config_defaults.json: missing (the text resource of the remote "
-            "configuration defaults)",
+            "Prefabs/Managers.json: missing: the template of the persistent managers",
+            "Json/Language.json: missing: the text resource of the texts",
+            "Json/remote_config_defaults.json: missing: the text resource of the remote "
+            "configuration defaults",
             StartsWith("Halvorin/Prefabs/Auxiliary/AudioPlayer.json: missing"),
             StartsWith("Halvorin/Prefabs/Auxiliary/BlockDialog.json: missing"),
-            StartsWith("Halvorin/Prefabs/Auxiliary/TransitionLayer.json: missing")));
+            StartsWith("Halvorin/Prefabs/Auxiliary/TransitionLayer.json: missing"),
+            // The screens' own check, reading the texts, says so too.
+            "JSON resource \"Json/Language\" not found"));
 }
 
 // Sprites, fonts and animations are named by plain text in the content; each name is checked,
@@ -452,6 +505,19 @@ std::map<std::string, Engine::PrefStore::Value> StoreAt(const std::string& dataD
     Engine::PrefStore store(dataDir);
     Engine::Log::SetStderrEnabled(true);
     return store.All();
+}
+// Every row as its value's text.
+std::map<std::string, std::string> Rows(sqlite3* db) {
+    std::map<std::string, std::string> rows;
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &stmt, nullptr);
+    while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+        rows[key ? key : ""] = value ? value : "";
+    }
+    sqlite3_finalize(stmt);
+    return rows;
 }
 int IntAt(const std::map<std::string, Engine::PrefStore::Value>& saved, const std::string& key) {
     const auto it = saved.find(key);
@@ -556,6 +622,9 @@ TEST_F(App, AStoreLockedAtExitFailsTheRunAndKeepsTheRowsItHad) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((fs::path(DataDir()) / "prefs.sqlite").c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    // What the file holds once the lock is taken (the game may have saved before), read through
+    // the locking connection itself: a second one in this process could drop the lock.
+    const auto before = Rows(db);
     kill(pid, SIGTERM);
     const RunResult r = Finish(pid);
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -564,7 +633,10 @@ TEST_F(App, AStoreLockedAtExitFailsTheRunAndKeepsTheRowsItHad) {
     EXPECT_THAT(r.err, HasSubstr("at exit: another process holds it locked"));
     EXPECT_THAT(r.err, HasSubstr("the changes since the last save are lost"));
     EXPECT_THAT(r.err, HasSubstr("velmora: the progress of this run could not be saved"));
-    EXPECT_EQ(IntAt(StoreAt(DataDir()), "coin"), 70);
+    sqlite3_open((fs::path(DataDir()) / "prefs.sqlite").c_str(), &db);
+    EXPECT_EQ(Rows(db), before) << "nothing was written past the lock";
+    sqlite3_close(db);
+    EXPECT_EQ(IntAt(StoreAt(DataDir()), "coin"), std::stoi(before.at("coin")));
 }
 
 TEST_F(App, WritesThatFailAtTheEndAreReportedAndExitNonZero) {
@@ -633,4 +705,58 @@ TEST_F(App, EveryWarningAndErrorIsTracedAndTheDumpHoldsEveryManagerDataField) {
     EXPECT_EQ(run["_shipSelected"], "Hammer");
     EXPECT_TRUE(run.contains("_boosterAmount") && run.contains("_allStar") &&
                 run.contains("_shipData") && run.contains("_dailyGiftData"));
+}
+
+TEST_F(App, TheWallClockStartsAtNowAndNoFramesRunWhileTheAppIsAwayUntilItQuits) {
+    const fs::path input = File("app.jsonl",
+                                "{\"t\": 0.5, \"app\": \"background\"}\n"
+                                "{\"t\": 0.8, \"app\": \"foreground\"}\n"
+                                "{\"t\": 1.0, \"app\": \"quit\"}\n");
+    const fs::path dump = _dir / "state.json";
+    const RunResult r =
+        Run({"--headless", "--data-dir", DataDir(), "--scene", "Level1", "--fps", "10", "--seconds",
+             "5", "--now", "1700000000", "--input", input.string(), "--dump-state", dump.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto state = nlohmann::json::parse(ReadAll(dump));
+    const auto conversions =
+        nlohmann::json::parse(state["saved"]["conversion_manager"].get<std::string>());
+    EXPECT_EQ(conversions["TimePoint"], 1700000000) << "the install time is the --now clock";
+    // Frames 1-4 and 8-10 of a tenth of a second: away from 0.5 to 0.8, gone after 1.0.
+    EXPECT_NEAR(state["run"]["_earnTime"].get<double>(), 0.7, 0.05);
+    EXPECT_EQ(state["notifications"], nlohmann::json::array());
+}
+
+TEST_F(App, ANotificationDueWhileTheGameWasClosedIsShownAtTheNextStartAndNoLongerPending) {
+    File("data/notifications.jsonl",
+         R"({"call":"register_channel","at":1,"channel":"velmora_chanel0",)"
+         R"("channelName":"Default Channel","importance":4,"description":"Generic notifications"})"
+         "\n"
+         R"({"call":"schedule","at":1,"channel":"velmora_chanel0","title":"Velmora",)"
+         R"("text":"Your hourly gift is ready","due":1700009800,"dueUtc":"2023-11-15T00:56:40Z"})"
+         "\n");
+    const fs::path trace = _dir / "trace.jsonl", dump = _dir / "state.json";
+    auto run = [&](const char* now) {
+        const RunResult r = Run({"--headless", "--data-dir", DataDir(), "--seconds", "0.1", "--now",
+                                 now, "--trace", trace.string(), "--dump-state", dump.string()});
+        EXPECT_EQ(r.code, 0) << r.err;
+        std::vector<nlohmann::json> shown;
+        for (const auto& text : Lines(ReadAll(trace))) {
+            const auto line = nlohmann::json::parse(text);
+            if (line["kind"] == "notification") shown.push_back(line);
+        }
+        return std::pair(shown, nlohmann::json::parse(ReadAll(dump))["notifications"]);
+    };
+    const auto [before, pendingBefore] = run("1700009799");
+    EXPECT_TRUE(before.empty());
+    ASSERT_EQ(pendingBefore.size(), 1u);
+    EXPECT_EQ(pendingBefore[0]["text"], "Your hourly gift is ready");
+    EXPECT_EQ(pendingBefore[0]["dueUtc"], "2023-11-15T00:56:40Z");
+
+    const auto [after, pendingAfter] = run("1700009800");
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0]["name"], "shown");
+    EXPECT_EQ(after[0]["text"], "Your hourly gift is ready");
+    EXPECT_EQ(pendingAfter, nlohmann::json::array());
+    EXPECT_THAT(ReadAll(fs::path(DataDir()) / "notifications.jsonl"),
+                HasSubstr("{\"call\":\"shown\",\"at\":1700009800,"));
 }

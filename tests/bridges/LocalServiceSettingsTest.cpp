@@ -141,6 +141,71 @@ TEST_F(LocalServiceSettingsTest, OversizedNumbersWrongTypesDeepNestingAndOddFile
     }
 }
 
+TEST_F(LocalServiceSettingsTest, ReadsTheAdNetworkWithOneAdUnitPerFormat) {
+    using Settings = LocalServiceSettings;
+    Engine::LogCapture log;
+    const auto settings = LocalServiceSettings::Parse(R"({"ads": {
+        "applicationId": "app~1", "language": "vi",
+        "initialize": {"answer": "never"},
+        "banner": {"adUnitId": "b", "reloadMs": 30000},
+        "rewarded": {"adUnitId": "r", "canShow": false,
+                     "load": {"answer": "empty", "delayMs": 50, "failFirst": 2, "message": "m"},
+                     "show": {"answer": "error", "message": "x", "durationMs": 700, "opened": false},
+                     "reward": {"when": "afterClose", "delayMs": 300},
+                     "paid": {"valueMicros": 12345, "currency": "EUR", "source": "house"}}}})",
+                                                      "test");
+    EXPECT_TRUE(log.Lines().empty());
+    const Settings::Ads& ads = settings._ads;
+    EXPECT_EQ(ads._applicationId, "app~1");
+    EXPECT_EQ(ads._language, "vi");
+    EXPECT_EQ(ads._initialize._answer, Answer::Never);
+    EXPECT_EQ(ads.Unit(Halvorin::AdFormat::Banner)._adUnitId, "b");
+    EXPECT_EQ(ads.Unit(Halvorin::AdFormat::Banner)._reloadMs, 30000);
+    EXPECT_TRUE(ads.Unit(Halvorin::AdFormat::Interstitial)._adUnitId.empty());
+    const Settings::AdUnit& r = ads.Unit(Halvorin::AdFormat::Rewarded);
+    EXPECT_EQ(r._adUnitId, "r");
+    EXPECT_FALSE(r._canShow);
+    EXPECT_EQ(r._loadAnswer, Settings::AdLoadAnswer::Empty);
+    EXPECT_EQ(r._loadDelayMs, 50);
+    EXPECT_EQ(r._failFirst, 2);
+    EXPECT_EQ(r._loadMessage, "m");
+    EXPECT_EQ(r._showAnswer, Settings::AdShowAnswer::Error);
+    EXPECT_EQ(r._showMessage, "x");
+    EXPECT_EQ(r._durationMs, 700);
+    EXPECT_FALSE(r._opened);
+    EXPECT_EQ(r._rewardWhen, Settings::AdRewardWhen::AfterClose);
+    EXPECT_EQ(r._rewardDelayMs, 300);
+    ASSERT_TRUE(r._paid.has_value());
+    EXPECT_EQ(r._paid->_valueMicros, 12345);
+    EXPECT_EQ(r._paid->_currency, "EUR");
+    EXPECT_EQ(r._paid->_source, "house");
+    EXPECT_FALSE(ads.Unit(Halvorin::AdFormat::Banner)._paid.has_value());
+}
+
+TEST_F(LocalServiceSettingsTest, BadAdNetworkMembersAreNamedByTheirFullPath) {
+    Engine::LogCapture log;
+    const auto settings = LocalServiceSettings::Parse(
+        R"({"ads": {"language": "fr",
+                    "interstitial": {"adUnitId": "i", "load": {"answer": "maybe"},
+                                     "show": {"durationMs": -1}, "reloadMS": 5},
+                    "rewarded": "r"}})",
+        "test");
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 4);
+    EXPECT_TRUE(log.Contains("\"ads.language\" must be \"en\" or \"vi\", not \"fr\""));
+    EXPECT_TRUE(
+        log.Contains("\"ads.interstitial.load.answer\" must be \"ok\", \"error\" or "
+                     "\"empty\", not \"maybe\"; its default applies"));
+    EXPECT_TRUE(log.Contains("\"ads.interstitial.show.durationMs\""));
+    EXPECT_TRUE(log.Contains("\"ads.rewarded\" is not an object"));
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains("\"ads.interstitial.reloadMS\""));
+    const auto& interstitial = settings._ads.Unit(Halvorin::AdFormat::Interstitial);
+    EXPECT_EQ(interstitial._adUnitId, "i") << "only the bad members fall back";
+    EXPECT_EQ(interstitial._loadAnswer, LocalServiceSettings::AdLoadAnswer::Ok);
+    EXPECT_EQ(interstitial._durationMs, 5000);
+    EXPECT_TRUE(settings._ads._language.empty());
+}
+
 TEST_F(LocalServiceSettingsTest, EnvironmentSuppliesTheAttributionKeyAndWins) {
     WriteFile(LocalServiceSettings::FileName,
               R"({"attribution": {"devKey": "fromfile", "appId": "file-app"}})");

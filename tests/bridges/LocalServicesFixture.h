@@ -14,6 +14,7 @@
 
 #include "bridges/local/LocalServiceSettings.h"
 #include "bridges/local/LocalServices.h"
+#include "common/TempFolder.h"
 #include "engine/core/Async.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -23,10 +24,6 @@
 class LocalServicesFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _dataDir = (std::filesystem::path(::testing::TempDir()) / "velmora_bridges" /
-                    (std::string(info->test_suite_name()) + "." + info->name()))
-                       .string();
         _previousObserver = Engine::Trace::SetObserver(
             [this](const nlohmann::json& line) { _trace.push_back(line); });
         Engine::Log::SetStderrEnabled(false);
@@ -55,7 +52,6 @@ protected:
         Halvorin::LocalServices::Install(Halvorin::LocalServiceSettings());
         Engine::Trace::SetObserver(_previousObserver);
         Engine::Log::SetStderrEnabled(true);
-        std::filesystem::remove_all(_dataDir);
     }
 
     // Settings over this test's data folder; tests adjust them before Install.
@@ -106,7 +102,8 @@ protected:
         return lines;
     }
 
-    std::string _dataDir;
+    TempFolder _folder{"velmora-bridges"};
+    const std::string _dataDir = _folder.string();
     std::vector<nlohmann::json> _trace;
     std::vector<std::string> _unobserved;
     Engine::Trace::Observer _previousObserver;

@@ -32,7 +32,8 @@ inline Engine::Task<bool> Answer(FakeAnswer answer, std::shared_ptr<int> initial
     co_return answer.value;
 }
 
-// Records every call it receives, in order, as one line of text.
+// Records every call it receives, in order, as one line of text; a call whose line is `_failOn`
+// throws instead.
 class FakeAnalyticsBridge final : public Halvorin::Internal::IAnalyticsBridge {
 public:
     FakeAnalyticsBridge(FakeAnswer answer, std::shared_ptr<std::vector<std::string>> calls)
@@ -40,20 +41,19 @@ public:
 
     Engine::Task<bool> Initialize() override { return Answer(_answer, _initializeCalls); }
     void LogScreen(const std::optional<std::string>& name) override {
-        _calls->push_back("screen " + (name ? *name : std::string("<none>")));
+        Record("screen " + (name ? *name : std::string("<none>")));
     }
     void LogEvent(const std::string& name,
                   const Halvorin::AnalyticsParameters& parameters) override {
-        _calls->push_back("event " + name + Text(parameters));
+        Record("event " + name + Text(parameters));
     }
     void LogAdRevenue(Halvorin::AdNetwork mediationNetwork, const std::string& monetizationNetwork,
                       double revenue, const std::string& currencyCode, Halvorin::AdFormat format,
                       const std::string& adUnit,
                       const Halvorin::AnalyticsParameters& extraParameters) override {
-        _calls->push_back(std::string("revenue ") + Halvorin::AdNetworkName(mediationNetwork) +
-                          " " + monetizationNetwork + " " + Halvorin::InvariantText(revenue) + " " +
-                          currencyCode + " " + Halvorin::AdFormatName(format) + " " + adUnit +
-                          Text(extraParameters));
+        Record(std::string("revenue ") + Halvorin::AdNetworkName(mediationNetwork) + " " +
+               monetizationNetwork + " " + Halvorin::InvariantText(revenue) + " " + currencyCode +
+               " " + Halvorin::AdFormatName(format) + " " + adUnit + Text(extraParameters));
     }
 
     static std::string Text(const Halvorin::AnalyticsParameters& parameters) {
@@ -64,8 +64,14 @@ public:
     }
 
     std::shared_ptr<int> _initializeCalls = std::make_shared<int>(0);
+    std::string _failOn;
 
 private:
+    void Record(std::string line) {
+        if (line == _failOn) throw std::runtime_error("back end refused " + line);
+        _calls->push_back(std::move(line));
+    }
+
     FakeAnswer _answer;
     std::shared_ptr<std::vector<std::string>> _calls;
 };
@@ -76,7 +82,13 @@ public:
         : _answer(answer), _lines(std::move(lines)) {}
 
     Engine::Task<bool> Initialize() override { return Answer(_answer, _initializeCalls); }
-    void Log(const std::string& message) override { _lines->push_back(message); }
+    void Log(const std::string& message) override {
+        if (message.find(_failOn) != std::string::npos && !_failOn.empty())
+            throw std::runtime_error("back end refused the line");
+        _lines->push_back(message);
+    }
+
+    std::string _failOn;  // a line holding it throws
 
 private:
     FakeAnswer _answer;

@@ -7,7 +7,10 @@
 #include "bridges/firebase/LocalCrashlytics.h"
 #include "bridges/firebase/LocalFirebaseAnalytics.h"
 #include "bridges/firebase/LocalFirebaseApp.h"
+#include "bridges/local/LocalAdNetwork.h"
+#include "bridges/local/LocalNotificationService.h"
 #include "bridges/remoteconfig/LocalRemoteConfigService.h"
+#include "framework/Platform/NotificationService.h"
 
 namespace Halvorin {
 
@@ -20,6 +23,8 @@ struct Installed {
     std::shared_ptr<LocalCrashlytics> crashlytics;
     std::shared_ptr<LocalAppsFlyer> appsFlyer;
     std::shared_ptr<LocalRemoteConfigService> remoteConfig;
+    std::shared_ptr<LocalAdNetwork> adNetwork;
+    std::shared_ptr<LocalNotificationService> notifications;
 };
 
 Installed Make(LocalServiceSettings settings) {
@@ -31,12 +36,18 @@ Installed Make(LocalServiceSettings settings) {
         std::make_shared<LocalAppsFlyer>(settings._dataDir, settings._attribution);
     installed.remoteConfig =
         std::make_shared<LocalRemoteConfigService>(settings._dataDir, settings._remoteConfig);
+    installed.adNetwork = std::make_shared<LocalAdNetwork>(settings._ads);
+    installed.notifications = std::make_shared<LocalNotificationService>(settings._dataDir);
     installed.settings = std::move(settings);
     return installed;
 }
 
 Installed& Current() {
-    static Installed installed = Make(LocalServiceSettings());
+    static Installed installed = [] {
+        Installed first = Make(LocalServiceSettings());
+        NotificationService::Set(first.notifications);
+        return first;
+    }();
     return installed;
 }
 
@@ -44,6 +55,7 @@ Installed& Current() {
 
 void LocalServices::Install(LocalServiceSettings settings) {
     Current() = Make(std::move(settings));
+    NotificationService::Set(Current().notifications);
     FirebaseInitializer::Reset();
 }
 
@@ -69,6 +81,14 @@ std::shared_ptr<LocalAppsFlyer> LocalServices::AppsFlyer() {
 
 std::shared_ptr<LocalRemoteConfigService> LocalServices::RemoteConfig() {
     return Current().remoteConfig;
+}
+
+std::shared_ptr<LocalAdNetwork> LocalServices::AdNetwork() {
+    return Current().adNetwork;
+}
+
+std::shared_ptr<LocalNotificationService> LocalServices::Notifications() {
+    return Current().notifications;
 }
 
 }  // namespace Halvorin

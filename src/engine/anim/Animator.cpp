@@ -1,5 +1,6 @@
 #include "engine/anim/Animator.h"
 
+#include <cassert>
 #include <map>
 
 #include "engine/anim/AnimJson.h"
@@ -316,6 +317,7 @@ std::string Animator::Owner() const {
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     if (_firing) {
+        assert(!"Animator::SetController inside a state callback");
         Log::Error(Owner() + ": the controller cannot change inside a state callback");
         return;
     }

@@ -1,5 +1,6 @@
 #include "engine/core/Application.h"
 
+#include <map>
 #include <utility>
 
 #include "engine/core/Json.h"
@@ -15,6 +16,7 @@ struct AppState {
     Application::RunStateProvider runState;
     std::vector<std::pair<int, Application::PausedPoll>> pausedPolls;
     int nextPollId = 0;
+    std::map<std::string, Application::RunStateProvider> members;
 };
 AppState& S() {
     static AppState state;
@@ -24,6 +26,9 @@ AppState& S() {
 
 bool Application::isHeadless() {
     return S().settings.headless;
+}
+Application::Platform Application::platform() {
+    return S().settings.platform;
 }
 bool Application::autopilot() {
     return S().settings.autopilot;
@@ -93,6 +98,26 @@ nlohmann::json Application::RunState() {
         Log::Error(std::string("Run state could not be read: ") + e.what());
         return nlohmann::json::object();
     }
+}
+
+void Application::SetStateMember(const std::string& member, RunStateProvider provider) {
+    if (provider) {
+        S().members[member] = std::move(provider);
+    } else {
+        S().members.erase(member);
+    }
+}
+
+nlohmann::json Application::StateMembers() {
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& [member, provider] : S().members) {
+        try {
+            out[member] = provider();
+        } catch (const std::exception& e) {
+            Log::Error("State member \"" + member + "\" could not be read: " + e.what());
+        }
+    }
+    return out;
 }
 
 void Application::Configure(Settings settings) {

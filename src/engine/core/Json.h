@@ -36,18 +36,19 @@ std::string QuoteJson(const nlohmann::json& value, std::size_t maxChars = 80);
 
 // The number as T, when it is one T holds: integers must be whole and in range (3.0 is 3),
 // floating-point values finite and in range. None for anything else, wrong kinds included.
-template <class T>
-std::optional<T> JsonNumber(const nlohmann::json& v) {
+// (Any nlohmann value type: json or ordered_json.)
+template <class T, class Json>
+std::optional<T> JsonNumber(const Json& v) {
     static_assert(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>);
     if (!v.is_number()) return std::nullopt;
     if constexpr (std::is_integral_v<T>) {
         if (v.is_number_unsigned()) {
-            const auto u = v.get<std::uint64_t>();
+            const auto u = v.template get<std::uint64_t>();
             if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) return std::nullopt;
             return static_cast<T>(u);
         }
         if (v.is_number_integer()) {
-            const auto i = v.get<std::int64_t>();
+            const auto i = v.template get<std::int64_t>();
             if constexpr (std::is_unsigned_v<T>) {
                 if (i < 0 || static_cast<std::uint64_t>(i) >
                                  static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
@@ -59,7 +60,7 @@ std::optional<T> JsonNumber(const nlohmann::json& v) {
             }
             return static_cast<T>(i);
         }
-        const double d = v.get<double>();
+        const double d = v.template get<double>();
         // Compared in long double: the int64 limits are not doubles.
         if (!std::isfinite(d) || std::floor(d) != d ||
             static_cast<long double>(d) < static_cast<long double>(std::numeric_limits<T>::min()) ||
@@ -68,9 +69,9 @@ std::optional<T> JsonNumber(const nlohmann::json& v) {
         return static_cast<T>(d);
     } else {
         const long double d =
-            v.is_number_unsigned()  ? static_cast<long double>(v.get<std::uint64_t>())
-            : v.is_number_integer() ? static_cast<long double>(v.get<std::int64_t>())
-                                    : static_cast<long double>(v.get<double>());
+            v.is_number_unsigned()  ? static_cast<long double>(v.template get<std::uint64_t>())
+            : v.is_number_integer() ? static_cast<long double>(v.template get<std::int64_t>())
+                                    : static_cast<long double>(v.template get<double>());
         if (!std::isfinite(d) ||
             std::fabs(d) > static_cast<long double>(std::numeric_limits<T>::max()))
             return std::nullopt;

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cassert>
 #include <unordered_map>
 
 #include "engine/core/Async.h"
@@ -252,6 +253,7 @@ void World::Destroy(Component* component) {
 }
 
 void World::DestroyImmediate(GameObject* object) {
+    assert(!_inFrame && "DestroyImmediate during a frame; use Destroy");
     if (object) DestroyNow(object);
 }
 

@@ -66,7 +66,8 @@ public:
     void Destroy(GameObject* object);
     void Destroy(GameObject* object, float delaySeconds);
     void Destroy(Component* component);
-    // Immediately (tear-down, tests). Never call from inside a component of that object.
+    // Immediately, between frames only (tear-down, tests): during a frame a component of that
+    // object may be running, so use Destroy there. A debug build asserts it.
     void DestroyImmediate(GameObject* object);
 
     void DontDestroyOnLoad(GameObject* object);

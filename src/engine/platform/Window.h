@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/platform/AppFocus.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -113,7 +114,7 @@ public:
 
     void SetOverlayVisible(bool visible) { _overlay = visible; }
     bool overlayVisible() const { return _overlay; }
-    bool paused() const { return !_focused || _minimized; }
+    bool paused() const { return _app.paused(); }
     void Close() { _closeRequested = true; }
 
     // Handles one event as the loop does (tests feed events through here).
@@ -127,8 +128,8 @@ private:
     Window() = default;
     void UpdateLayout();
     void UpdatePacing();
-    void SetPaused(World& world, bool focused, bool minimized);
     void DrawOverlay();
+    void DrawBanner();
     void FollowTextInput();
     bool WriteScreenshot(const std::string& path);
     // Turns a scheduled screenshot whose time has come into a pending one.
@@ -147,8 +148,7 @@ private:
     float _deltaTime = 0;
     double _runTime = 0;
     double _workStart = 0;
-    bool _focused = true;
-    bool _minimized = false;
+    AppFocus _app;  // minimised or hidden counts as in the background
     bool _closeRequested = false;
     bool _overlay = false;
     bool _screenshotPending = false;
@@ -166,6 +166,7 @@ private:
     std::size_t _historyIndex = 0;
     std::string _overlayText;
     double _overlayRefresh = 0;
+    double _bannerUntil = -1;  // run time the shown system banner goes away; -1: none shown
 };
 
 }  // namespace Engine

@@ -16,7 +16,8 @@ namespace Engine {
 struct SpritePath {
     std::string path;
 };
-// "DejaVuSans-Bold": Fonts/<name>.ttf or .otf under the resources root, or a system DejaVu font.
+// "DejaVuSans-Bold" or "Fonts/DejaVuSans-Bold": Fonts/<name>.ttf or .otf under the resources root,
+// or a system DejaVu font of that name.
 struct FontName {
     std::string name;
 };

@@ -126,8 +126,10 @@ void TextCache::Free(Layout& layout) {
     layout.pieces.clear();
 }
 
-std::string FindFontFile(const std::string& name) {
-    // A name is a file name, not a path out of the fonts folder.
+std::string FindFontFile(const std::string& font) {
+    // UI texts name fonts by resource path ("Fonts/DejaVuSans-Bold"), world texts by name; no
+    // other path leaves the fonts folder.
+    const std::string name = font.rfind("Fonts/", 0) == 0 ? font.substr(6) : font;
     if (name.empty() || name.find('/') != std::string::npos || name.find('\0') != std::string::npos)
         return {};
     std::string file = ResourceFiles::Find("Fonts/" + name, {".ttf", ".otf"});

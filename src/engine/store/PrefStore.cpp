@@ -95,6 +95,14 @@ std::string UtcStamp() {
     return buffer;
 }
 
+// An integer as the store holds it: int when it fits, so that 32-bit readers see it.
+PrefStore::Value IntegerValue(std::int64_t v) {
+    if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
+        return static_cast<int>(v);
+    }
+    return v;
+}
+
 // What the open-time inspection of an existing file found.
 enum class Inspection { Usable, Damaged, Failed };
 
@@ -183,11 +191,8 @@ struct PrefStore::Impl {
             const std::string type = ColumnString(stmt.Get(), 1);
             const int kind = sqlite3_column_type(stmt.Get(), 2);
             if (type == "int" && kind == SQLITE_INTEGER) {
-                const sqlite3_int64 v = sqlite3_column_int64(stmt.Get(), 2);
-                if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
-                    rows[std::move(key)] = static_cast<int>(v);
-                    continue;
-                }
+                rows[std::move(key)] = IntegerValue(sqlite3_column_int64(stmt.Get(), 2));
+                continue;
             } else if (type == "float" && kind == SQLITE_NULL) {
                 // SQLite stores a bound NaN as NULL.
                 rows[std::move(key)] = std::numeric_limits<float>::quiet_NaN();
@@ -377,6 +382,9 @@ struct PrefStore::Impl {
         if (const int* i = std::get_if<int>(&value)) {
             sqlite3_bind_text(stmt, 2, "int", -1, SQLITE_STATIC);
             sqlite3_bind_int(stmt, 3, *i);
+        } else if (const std::int64_t* l = std::get_if<std::int64_t>(&value)) {
+            sqlite3_bind_text(stmt, 2, "int", -1, SQLITE_STATIC);
+            sqlite3_bind_int64(stmt, 3, *l);
         } else if (const float* f = std::get_if<float>(&value)) {
             sqlite3_bind_text(stmt, 2, "float", -1, SQLITE_STATIC);
             sqlite3_bind_double(stmt, 3, static_cast<double>(*f));
@@ -494,6 +502,13 @@ void PrefStore::SetCurrent(PrefStore* store) {
 int PrefStore::GetInt(const std::string& key, int defaultValue) const {
     return _impl->Get(key, defaultValue);
 }
+std::int64_t PrefStore::GetLong(const std::string& key, std::int64_t defaultValue) const {
+    const auto it = _impl->_values.find(key);
+    if (it == _impl->_values.end()) return defaultValue;
+    if (const int* i = std::get_if<int>(&it->second)) return *i;
+    if (const std::int64_t* l = std::get_if<std::int64_t>(&it->second)) return *l;
+    return defaultValue;
+}
 float PrefStore::GetFloat(const std::string& key, float defaultValue) const {
     return _impl->Get(key, defaultValue);
 }
@@ -506,6 +521,9 @@ bool PrefStore::HasKey(const std::string& key) const {
 
 void PrefStore::SetInt(const std::string& key, int value) {
     _impl->Set(key, value);
+}
+void PrefStore::SetLong(const std::string& key, std::int64_t value) {
+    _impl->Set(key, IntegerValue(value));
 }
 void PrefStore::SetFloat(const std::string& key, float value) {
     _impl->Set(key, value);

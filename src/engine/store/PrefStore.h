@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,7 +18,9 @@ namespace Engine {
 // read at start is never written in that session, so its rows are not overwritten by defaults.
 class PrefStore {
 public:
-    using Value = std::variant<int, float, std::string>;
+    // Integers are one kind on disk; in memory a value that fits 32 bits is an int and only a
+    // larger one an int64_t, so a value reads back as the alternative it was set as.
+    using Value = std::variant<int, float, std::string, std::int64_t>;
 
     static constexpr int kDefaultBusyTimeoutMs = 2000;
 
@@ -33,11 +36,14 @@ public:
     static void SetCurrent(PrefStore* store);
 
     int GetInt(const std::string& key, int defaultValue = 0) const;
+    // Any stored integer, 32 or 64 bits.
+    std::int64_t GetLong(const std::string& key, std::int64_t defaultValue = 0) const;
     float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
     std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
     bool HasKey(const std::string& key) const;
 
     void SetInt(const std::string& key, int value);
+    void SetLong(const std::string& key, std::int64_t value);
     void SetFloat(const std::string& key, float value);
     void SetString(const std::string& key, const std::string& value);
     void DeleteKey(const std::string& key);

@@ -20,4 +20,38 @@ const char* AdFormatName(AdFormat format) {
     return "Unknown";
 }
 
+const char* AdFormatTrackingName(AdFormat format) {
+    switch (format) {
+        case AdFormat::AppOpen:
+            return "app_open";
+        case AdFormat::Interstitial:
+            return "interstitial";
+        case AdFormat::RewardedInterstitial:
+            return "rewarded_interstitial";
+        case AdFormat::Rewarded:
+            return "rewarded";
+        case AdFormat::Banner:
+        case AdFormat::Rect:
+            break;
+    }
+    return "";
+}
+
+const char* AdFormatCompletionEvent(AdFormat format) {
+    switch (format) {
+        case AdFormat::AppOpen:
+            return "conv_app_open_completed";
+        case AdFormat::Interstitial:
+            return "conv_interstitial_completed";
+        case AdFormat::RewardedInterstitial:
+            return "conv_interstitial_rewarded_completed";
+        case AdFormat::Rewarded:
+            return "conv_rewarded_completed";
+        case AdFormat::Banner:
+        case AdFormat::Rect:
+            break;
+    }
+    return "";
+}
+
 }  // namespace Halvorin

@@ -1,8 +1,11 @@
 #include "framework/Analytics/BaseAnalyticsManager.h"
 
+#include <exception>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
+#include "engine/core/Log.h"
 #include "framework/Services/InitializeWithTimeOut.h"
 
 namespace Halvorin::Internal {
@@ -32,25 +35,37 @@ void BaseAnalyticsManager::OnBridgeAnswered(bool ready) {
         _pendingActions.clear();
         return;
     }
-    // One at a time, so that an action that fails leaves the rest queued rather than lost.
     while (!_pendingActions.empty()) {
         auto action = std::move(_pendingActions.front());
         _pendingActions.pop_front();
-        action(*_bridge);
+        Perform(action);
     }
 }
 
-void BaseAnalyticsManager::Dispatch(std::function<void(IAnalyticsBridge&)> action) {
+void BaseAnalyticsManager::Dispatch(Action action) {
     if (!_initialized.has_value()) {
         _pendingActions.push_back(std::move(action));
     } else if (*_initialized) {
-        action(*_bridge);
+        Perform(action);
+    }
+}
+
+void BaseAnalyticsManager::Perform(const Action& action) {
+    // A back end that fails on one call loses that call only: the calls behind it still go, in
+    // order, and whoever logged it (queued or not) carries on.
+    try {
+        action.call(*_bridge);
+    } catch (const std::exception& e) {
+        Engine::Log::Error("Analytics: the back end failed on " + action.what + ": " + e.what());
+    } catch (...) {
+        Engine::Log::Error("Analytics: the back end failed on " + action.what);
     }
 }
 
 void BaseAnalyticsManager::PushScreen(const std::string& screenName) {
     _screens.push_back(screenName);
-    Dispatch([screenName](IAnalyticsBridge& bridge) { bridge.LogScreen(screenName); });
+    Dispatch({"screen " + screenName,
+              [screenName](IAnalyticsBridge& bridge) { bridge.LogScreen(screenName); }});
 }
 
 bool BaseAnalyticsManager::PopScreen() {
@@ -58,7 +73,8 @@ bool BaseAnalyticsManager::PopScreen() {
     _screens.pop_back();
     std::optional<std::string> top;
     if (!_screens.empty()) top = _screens.back();
-    Dispatch([top](IAnalyticsBridge& bridge) { bridge.LogScreen(top); });
+    Dispatch(
+        {"screen " + top.value_or(""), [top](IAnalyticsBridge& bridge) { bridge.LogScreen(top); }});
     return true;
 }
 
@@ -80,7 +96,8 @@ void BaseAnalyticsManager::LogEvent(const std::string& name, AnalyticsParameters
         parameters.TryAdd(key, value);
     if (!_screens.empty()) parameters.TryAdd("screen", _screens.back());
     // The queued call keeps its own copy: the caller may change or drop its map meanwhile.
-    Dispatch([name, parameters](IAnalyticsBridge& bridge) { bridge.LogEvent(name, parameters); });
+    Dispatch({"event " + name,
+              [name, parameters](IAnalyticsBridge& bridge) { bridge.LogEvent(name, parameters); }});
 }
 
 void BaseAnalyticsManager::LogEvent(const IAnalyticsEvent& analyticsEvent) {
@@ -94,11 +111,12 @@ void BaseAnalyticsManager::LogAdRevenue(AdNetwork mediationNetwork,
                                         const std::string& monetizationNetwork, double revenue,
                                         const std::string& currencyCode, AdFormat format,
                                         const std::string& adUnit) {
-    Dispatch([mediationNetwork, monetizationNetwork, revenue, currencyCode, format, adUnit,
-              extra = _parameters](IAnalyticsBridge& bridge) {
-        bridge.LogAdRevenue(mediationNetwork, monetizationNetwork, revenue, currencyCode, format,
-                            adUnit, extra);
-    });
+    Dispatch(
+        {"ad revenue " + adUnit, [mediationNetwork, monetizationNetwork, revenue, currencyCode,
+                                  format, adUnit, extra = _parameters](IAnalyticsBridge& bridge) {
+             bridge.LogAdRevenue(mediationNetwork, monetizationNetwork, revenue, currencyCode,
+                                 format, adUnit, extra);
+         }});
 }
 
 }  // namespace Halvorin::Internal

@@ -15,7 +15,8 @@ namespace Halvorin::Internal {
 
 // An analytics manager over one bridge. Until the bridge has answered its initialisation, every
 // call that reaches the bridge is queued; a true answer sends the queue in order and lets later
-// calls through, a false one drops the queue and everything after it.
+// calls through, a false one drops the queue and everything after it. A call the bridge fails on
+// is logged and skipped.
 class BaseAnalyticsManager : public IAnalyticsManager {
 public:
     explicit BaseAnalyticsManager(std::unique_ptr<IAnalyticsBridge> bridge);
@@ -44,13 +45,20 @@ public:
     std::size_t PendingCount() const { return _pendingActions.size(); }
 
 private:
+    // A call to the bridge, with what it is ("event level_start") for the log if it fails.
+    struct Action {
+        std::string what;
+        std::function<void(IAnalyticsBridge&)> call;
+    };
     // Queues, performs or drops the call, as the state says.
-    void Dispatch(std::function<void(IAnalyticsBridge&)> action);
+    void Dispatch(Action action);
+    // Calls the bridge; a failure is logged, never passed on.
+    void Perform(const Action& action);
     void OnBridgeAnswered(bool ready);
 
     // Shared so that a bridge still answering keeps it alive after the manager is gone.
     std::shared_ptr<IAnalyticsBridge> _bridge;
-    std::deque<std::function<void(IAnalyticsBridge&)>> _pendingActions;
+    std::deque<Action> _pendingActions;
     AnalyticsParameters _parameters;
     std::vector<std::string> _screens;
     Engine::Task<void> _initializer;

@@ -1,8 +1,11 @@
 #include "framework/Logs/BaseLogManager.h"
 
+#include <exception>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
+#include "engine/core/Log.h"
 #include "framework/Services/InitializeWithTimeOut.h"
 
 namespace Halvorin::Internal {
@@ -34,7 +37,18 @@ void BaseLogManager::OnBridgeAnswered(bool ready) {
     while (!_pendingMessages.empty()) {
         std::string line = std::move(_pendingMessages.front());
         _pendingMessages.pop_front();
+        Send(line);
+    }
+}
+
+void BaseLogManager::Send(const std::string& line) {
+    // As for analytics: a line the back end fails on is lost alone, the rest still go in order.
+    try {
         _bridge->Log(line);
+    } catch (const std::exception& e) {
+        Engine::Log::Error("Log: the back end failed on \"" + line + "\": " + e.what());
+    } catch (...) {
+        Engine::Log::Error("Log: the back end failed on \"" + line + "\"");
     }
 }
 
@@ -54,7 +68,7 @@ void BaseLogManager::Log(const std::string& message, const std::string& memberNa
     if (!_initialized.has_value()) {
         _pendingMessages.push_back(std::move(line));
     } else if (*_initialized) {
-        _bridge->Log(line);
+        Send(line);
     }
 }
 

@@ -12,7 +12,7 @@
 namespace Halvorin::Internal {
 
 // A log manager over one bridge, queueing lines until the bridge has answered (see
-// BaseAnalyticsManager: the same states).
+// BaseAnalyticsManager: the same states, and a failing line is logged and skipped).
 class BaseLogManager : public ILogManager {
 public:
     explicit BaseLogManager(std::unique_ptr<ILogBridge> bridge);
@@ -36,6 +36,8 @@ public:
 
 private:
     void OnBridgeAnswered(bool ready);
+    // Sends one line; a failure is logged, never passed on.
+    void Send(const std::string& line);
 
     std::shared_ptr<ILogBridge> _bridge;
     std::deque<std::string> _pendingMessages;

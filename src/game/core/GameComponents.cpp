@@ -1,5 +1,6 @@
 #include "game/core/GameComponents.h"
 
+#include "bridges/local/LocalAdComponents.h"
 #include "engine/content/ComponentRegistry.h"
 #include "framework/Services/FrameworkComponents.h"
 #include "game/battle/effects/DesTroyParticle.h"
@@ -7,8 +8,8 @@
 #include "game/battle/effects/ManagerEffect.h"
 #include "game/battle/effects/ManagerPool.h"
 #include "game/battle/effects/SpineController.h"
-#include "game/battle/enemies/EnemiesBase.h"
-#include "game/battle/enemies/HealthBar.h"
+#include "game/battle/enemies/EnemyComponents.h"
+#include "game/battle/items/ItemComponents.h"
 #include "game/battle/level/BackgroundMovingController.h"
 #include "game/battle/level/DestroyBox.h"
 #include "game/battle/level/ECSUpdate.h"
@@ -16,6 +17,7 @@
 #include "game/battle/level/PhysicsLayerMatrix.h"
 #include "game/battle/player/Player.h"
 #include "game/battle/player/PlayerShield.h"
+#include "game/battle/waves/WaveComponents.h"
 #include "game/battle/weapons/BulletBase.h"
 #include "game/battle/weapons/BulletBehavior.h"
 #include "game/battle/weapons/BulletFollow.h"
@@ -37,8 +39,12 @@
 #include "game/core/ManagerEvents.h"
 #include "game/language/Language.h"
 #include "game/language/ManagerLanguage.h"
+#include "game/notifications/NotificationsComponents.h"
 #include "game/progress/ManagerData.h"
+#include "game/rewards/RewardsComponents.h"
 #include "game/screens/BtnPlayer.h"
+#include "game/screens/base/ScreenComponents.h"
+#include "game/tracking/TrackingComponents.h"
 
 namespace App {
 
@@ -54,8 +60,9 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<ManagerAudio>("ManagerAudio");
     ComponentRegistry::Register<ManagerEffect>("ManagerEffect");
     ComponentRegistry::Register<ManagerPool>("ManagerPool");
-    ComponentRegistry::Register<EnemiesBase>("EnemiesBase");
-    ComponentRegistry::Register<HealthBar>("HealthBar");
+    RegisterEnemyComponents();
+    RegisterItemComponents();
+    RegisterWaveComponents();
     ComponentRegistry::Register<DesTroyParticle>("DesTroyParticle");
     ComponentRegistry::Register<DestroyBox>("DestroyBox");
     ComponentRegistry::Register<DirectionMoving>("DirectionMoving");
@@ -81,6 +88,11 @@ void RegisterGameComponents() {
     SpineController::Register();
     ComponentRegistry::Register<Cheats::CheatHandler>("CheatHandler");
     ComponentRegistry::Register<ShowFPS>("ShowFPS");
+    Halvorin::RegisterLocalAdComponents();
+    RegisterTrackingComponents();
+    RegisterRewardsComponents();
+    RegisterNotificationsComponents();
+    RegisterScreenComponents();
     RegisterContentChecks();
 }
 

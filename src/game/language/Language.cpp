@@ -2,23 +2,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
-#include "game/core/ManagerEvents.h"
 #include "game/language/ManagerLanguage.h"
 
 namespace App {
 
 void Language::Start() {
     Refresh();
-    if (auto* events = ManagerEvents::Instance()) {
-        events->AddListener(MyEventID::ChangeLanguage, this, &Language::Refresh);
-        _listening = true;
-    }
-}
-
-void Language::OnDestroy() {
-    if (!_listening) return;
-    if (auto* events = ManagerEvents::Instance())
-        events->RemoveListener(MyEventID::ChangeLanguage, this, &Language::Refresh);
+    _listeners.Listen(MyEventID::ChangeLanguage, this, &Language::Refresh);
 }
 
 void Language::Refresh() {

@@ -4,6 +4,7 @@
 
 #include "engine/content/Fields.h"
 #include "engine/core/Component.h"
+#include "game/core/ListenerHandle.h"
 
 namespace App {
 
@@ -11,16 +12,15 @@ namespace App {
 // the language changes. Without a text widget it does nothing.
 class Language : public Engine::Component {
 public:
-    std::string key;
+    std::string key;  // authored: the key of the language table shown
 
     void Start() override;
-    void OnDestroy() override;
     void Refresh();
 
     static void Fields(Engine::FieldTable<Language>& f) { f.Field("key", &Language::key); }
 
 private:
-    bool _listening = false;
+    ListenerHandle _listeners;
 };
 
 }  // namespace App

@@ -9,11 +9,13 @@
 #include "engine/store/PrefStore.h"
 #include "game/progress/MyPlayerPrefs.h"
 #include "game/progress/PrefReader.h"
+#include "game/tracking/ManagerConversion.h"
 
 namespace App {
 
 namespace {
 constexpr int kIntMax = std::numeric_limits<int>::max();
+constexpr std::int64_t kLongMax = std::numeric_limits<std::int64_t>::max();
 
 Engine::PrefStore* Store() {
     return Engine::PrefStore::Current();
@@ -58,6 +60,7 @@ void ManagerData::Load() {
     LoadData();
     LoadBooster();
     LoadJsonData();
+    ManagerConversion::Load();
 }
 
 void ManagerData::Save() {
@@ -106,14 +109,15 @@ void ManagerData::LoadData() {
 
     _dailyGiftData.CurrentIndex = prefs.Int(MyPlayerPrefs::_dailyGiftCurrentIndex, 0, 0, kIntMax);
     _dailyGiftData.Collected = prefs.Int(MyPlayerPrefs::_dailyGiftCollected, 0) != 0;
-    _dailyGiftData.TimePoint = prefs.Int(MyPlayerPrefs::_dailyGiftTimePoint, 0, 0, kIntMax);
+    // Time points are 64-bit; a save from before that holds them as 32-bit integers.
+    _dailyGiftData.TimePoint = prefs.Long(MyPlayerPrefs::_dailyGiftTimePoint, 0, 0, kLongMax);
     _hourlyGiftData.CurrentIndex = prefs.Int(MyPlayerPrefs::_hourlyGiftCurrentIndex, 0, 0, kIntMax);
     _hourlyGiftData.Collected = prefs.Int(MyPlayerPrefs::_hourlyGiftCollected, 0) != 0;
-    _hourlyGiftData.TimePoint = prefs.Int(MyPlayerPrefs::_hourlyGiftTimePoint, 0, 0, kIntMax);
+    _hourlyGiftData.TimePoint = prefs.Long(MyPlayerPrefs::_hourlyGiftTimePoint, 0, 0, kLongMax);
     _luckyWheelData.TimePointClickAds =
-        prefs.Int(MyPlayerPrefs::_luckyWheelTimePointClickAds, 0, 0, kIntMax);
+        prefs.Long(MyPlayerPrefs::_luckyWheelTimePointClickAds, 0, 0, kLongMax);
     _luckyWheelData.TimePointClickFree =
-        prefs.Int(MyPlayerPrefs::_luckyWheelTimePointClickFree, 0, 0, kIntMax);
+        prefs.Long(MyPlayerPrefs::_luckyWheelTimePointClickFree, 0, 0, kLongMax);
     _luckyWheelData.SpinCount = prefs.Int(MyPlayerPrefs::_luckyWheelSpinCount, 0, 0, kIntMax);
 
     // The offer table itself comes from remote configuration, which is not part of this store;
@@ -171,12 +175,13 @@ void ManagerData::SaveData() {
     store->SetString(MyPlayerPrefs::_shipSelected, std::string(ShipTypeName(_shipSelected)));
     store->SetInt(MyPlayerPrefs::_dailyGiftCurrentIndex, _dailyGiftData.CurrentIndex);
     store->SetInt(MyPlayerPrefs::_dailyGiftCollected, _dailyGiftData.Collected ? 1 : 0);
-    store->SetInt(MyPlayerPrefs::_dailyGiftTimePoint, _dailyGiftData.TimePoint);
+    store->SetLong(MyPlayerPrefs::_dailyGiftTimePoint, _dailyGiftData.TimePoint);
     store->SetInt(MyPlayerPrefs::_hourlyGiftCurrentIndex, _hourlyGiftData.CurrentIndex);
     store->SetInt(MyPlayerPrefs::_hourlyGiftCollected, _hourlyGiftData.Collected ? 1 : 0);
-    store->SetInt(MyPlayerPrefs::_hourlyGiftTimePoint, _hourlyGiftData.TimePoint);
-    store->SetInt(MyPlayerPrefs::_luckyWheelTimePointClickAds, _luckyWheelData.TimePointClickAds);
-    store->SetInt(MyPlayerPrefs::_luckyWheelTimePointClickFree, _luckyWheelData.TimePointClickFree);
+    store->SetLong(MyPlayerPrefs::_hourlyGiftTimePoint, _hourlyGiftData.TimePoint);
+    store->SetLong(MyPlayerPrefs::_luckyWheelTimePointClickAds, _luckyWheelData.TimePointClickAds);
+    store->SetLong(MyPlayerPrefs::_luckyWheelTimePointClickFree,
+                   _luckyWheelData.TimePointClickFree);
     store->SetInt(MyPlayerPrefs::_luckyWheelSpinCount, _luckyWheelData.SpinCount);
     for (const auto& ship : _shipData)
         ship.Save();

@@ -90,6 +90,7 @@ public:
     void OnApplicationQuit() override;
 
     // ---- persistence ----
+    // LoadData, LoadBooster, LoadJsonData, then the conversion counters (ManagerConversion).
     void Load();
     void Save();
     virtual void LoadJsonData();

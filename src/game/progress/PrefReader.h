@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -21,6 +22,10 @@ public:
     int Int(const std::string& key, int defaultValue,
             int minValue = std::numeric_limits<int>::min(),
             int maxValue = std::numeric_limits<int>::max()) const;
+    // Any stored integer, 32 or 64 bits (time points are 64-bit).
+    std::int64_t Long(const std::string& key, std::int64_t defaultValue,
+                      std::int64_t minValue = std::numeric_limits<std::int64_t>::min(),
+                      std::int64_t maxValue = std::numeric_limits<std::int64_t>::max()) const;
     float Float(const std::string& key, float defaultValue, float minValue, float maxValue) const;
     std::string String(const std::string& key, const std::string& defaultValue) const;
 

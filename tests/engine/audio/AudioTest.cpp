@@ -1,13 +1,12 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "common/TempResources.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/MixerAudio.h"
 #include "engine/content/ResourceFiles.h"
@@ -178,7 +177,7 @@ TEST_F(AudioTest, OneShotPlayIsTracedAndEndsAfterItsLengthEvenWhilePaused) {
 
 TEST_F(AudioTest, LoopPausesResumesAndStopLeavesNothingToResume) {
     AudioSource* src = MakeSource();
-    src->SetClip("Audio/music_loop");
+    src->SetClip("Audio/shoot_tinker");
     src->SetLoop(true);
     src->Play();
     Run(5);
@@ -188,7 +187,7 @@ TEST_F(AudioTest, LoopPausesResumesAndStopLeavesNothingToResume) {
     EXPECT_FALSE(src->isPlaying());
     EXPECT_TRUE(recorder().Audible().empty());
     src->UnPause();
-    EXPECT_EQ(recorder().Audible(), std::vector<std::string>{"Audio/music_loop"});
+    EXPECT_EQ(recorder().Audible(), std::vector<std::string>{"Audio/shoot_tinker"});
 
     src->Stop();
     src->UnPause();
@@ -203,7 +202,7 @@ TEST_F(AudioTest, LoopPausesResumesAndStopLeavesNothingToResume) {
 
 TEST_F(AudioTest, OneShotsLayerOverTheLoopAndStopCutsThemAll) {
     AudioSource* src = MakeSource();
-    src->SetClip("Audio/music_loop");
+    src->SetClip("Audio/shoot_tinker");
     src->SetLoop(true);
     src->Play();
     src->PlayOneShot(Clip("Audio/explosion"), 0.5f);
@@ -213,7 +212,7 @@ TEST_F(AudioTest, OneShotsLayerOverTheLoopAndStopCutsThemAll) {
 
     Run(0.1f);  // the tap (0.06 s) is over
     EXPECT_EQ(recorder().Audible(),
-              (std::vector<std::string>{"Audio/music_loop", "Audio/explosion"}));
+              (std::vector<std::string>{"Audio/shoot_tinker", "Audio/explosion"}));
     EXPECT_TRUE(src->isPlaying());
 
     src->Pause();
@@ -225,7 +224,7 @@ TEST_F(AudioTest, OneShotsLayerOverTheLoopAndStopCutsThemAll) {
 
 TEST_F(AudioTest, PlayingWithoutAClipSilencesTheLoop) {
     AudioSource* src = MakeSource();
-    src->SetClip("Audio/music_loop");
+    src->SetClip("Audio/shoot_tinker");
     src->SetLoop(true);
     src->Play();
     src->SetClip(nullptr);
@@ -240,12 +239,12 @@ TEST_F(AudioTest, VolumeAndMuteReachWhatIsSounding) {
     src->SetVolume(0.8f);
     src->PlayOneShot(Clip("Audio/explosion"), 0.5f);
     EXPECT_FLOAT_EQ(recorder().played().back().volume, 0.4f);
-    src->SetClip("Audio/music_loop");
+    src->SetClip("Audio/shoot_tinker");
     src->SetLoop(true);
     src->Play();
     EXPECT_FLOAT_EQ(recorder().played().back().volume, 0.8f);
 
-    const char* loopVoice = "Audio/music_loop";
+    const char* loopVoice = "Audio/shoot_tinker";
     const char* shotVoice = "Audio/explosion";
     src->SetVolume(0.5f);
     EXPECT_FLOAT_EQ(recorder().VolumeOf(loopVoice), 0.5f);
@@ -262,7 +261,7 @@ TEST_F(AudioTest, VolumeAndMuteReachWhatIsSounding) {
 
 TEST_F(AudioTest, InactiveSourcesStopAndRefuseToPlay) {
     AudioSource* src = MakeSource("Jukebox");
-    src->SetClip("Audio/music_loop");
+    src->SetClip("Audio/shoot_tinker");
     src->SetLoop(true);
     src->Play();
     src->gameObject().SetActive(false);
@@ -295,7 +294,7 @@ TEST(MixerAudio, VoicesOnChannelsWithPauseStopAndDevicePause) {
     ResourceFiles::SetRoot(VELMORA_SOURCE_RESOURCES);
     auto mixer = MixerAudio::Open();
     ASSERT_NE(mixer, nullptr) << "no audio device, not even the dummy one";
-    const AudioClip* loop = AudioClip::Load("Audio/music_loop");
+    const AudioClip* loop = AudioClip::Load("Audio/shoot_tinker");
     const AudioClip* tap = AudioClip::Load("Audio/tap");
     ASSERT_TRUE(loop && tap);
 
@@ -325,11 +324,8 @@ TEST(MixerAudio, VoicesOnChannelsWithPauseStopAndDevicePause) {
 }
 
 TEST(MixerAudio, AnUndecodableClipIsReportedAndNotPlayed) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("velmora-audio-test-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir / "Audio");
-    std::ofstream(dir / "Audio" / "broken.wav") << "RIFF nonsense";
-    ResourceFiles::SetRoot(dir.string());
+    TempResources resources("velmora-audio");
+    resources.Write("Audio/broken.wav", "RIFF nonsense");
     auto mixer = MixerAudio::Open();
     ASSERT_NE(mixer, nullptr);
     const AudioClip* broken = AudioClip::Load("Audio/broken");
@@ -337,6 +333,4 @@ TEST(MixerAudio, AnUndecodableClipIsReportedAndNotPlayed) {
     LogCapture log;
     EXPECT_EQ(mixer->Start(*broken, 1, false), 0u);
     EXPECT_TRUE(log.Contains("Audio/broken"));
-    ResourceFiles::SetRoot(VELMORA_SOURCE_RESOURCES);
-    std::filesystem::remove_all(dir);
 }

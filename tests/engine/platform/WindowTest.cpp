@@ -1,12 +1,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "common/TempFolder.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/content/ResourceFiles.h"
 #include "engine/core/World.h"
@@ -97,9 +97,6 @@ struct AppProbe : Component {
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dataDir =
-            std::filesystem::temp_directory_path() / ("velmora-window-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dataDir);
         ResourceFiles::SetRoot(VELMORA_SOURCE_RESOURCES);
         Input::Reset();
         WindowSettings s;
@@ -115,7 +112,6 @@ protected:
         window.reset();
         Input::Reset();
         Screen::Set(1080, 1920, 96);
-        std::filesystem::remove_all(dataDir);
     }
     void Push(SDL_Event e) { SDL_PushEvent(&e); }
     static SDL_Event Mouse(Uint32 type, int x, int y) {
@@ -149,7 +145,8 @@ protected:
         window->Present(*world);
     }
 
-    std::filesystem::path dataDir;
+    TempFolder _data{"velmora-window"};
+    const std::filesystem::path dataDir = _data.path();
     std::unique_ptr<Window> window;
     std::unique_ptr<World> world;
 };
@@ -193,7 +190,7 @@ TEST_F(WindowTest, LosingFocusPausesTheGameAndHoldsTheSound) {
     o->AddComponent<AppProbe>()->log = &log;
     Audio::SetBackend(std::make_unique<SilentAudio>());
     auto* music = o->AddComponent<AudioSource>();
-    music->SetClip("Audio/music_loop");
+    music->SetClip("Audio/Music/home");
     music->SetLoop(true);
     music->Play();
     Input::PointerDown({10, 10});
@@ -209,7 +206,7 @@ TEST_F(WindowTest, LosingFocusPausesTheGameAndHoldsTheSound) {
     EXPECT_TRUE(window->paused()) << "still minimised";
     window->HandleEvent(WindowEvent(SDL_WINDOWEVENT_RESTORED), *world);
     EXPECT_FALSE(window->paused());
-    EXPECT_EQ(Audio::Recorder()->Audible(), std::vector<std::string>{"Audio/music_loop"});
+    EXPECT_EQ(Audio::Recorder()->Audible(), std::vector<std::string>{"Audio/Music/home"});
     EXPECT_EQ(log, (std::vector<std::string>{"unfocus", "pause", "resume", "focus"}));
     Audio::SetBackend(nullptr);
 }

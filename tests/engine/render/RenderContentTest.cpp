@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/TempResources.h"
+#include "common/TempResources.h"
 #include "engine/anim/Animator.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ObjectTree.h"

@@ -2,13 +2,12 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
+#include "common/TempFolder.h"
 #include "engine/content/ResourceFiles.h"
 #include "engine/core/World.h"
 #include "engine/platform/Display.h"
@@ -23,22 +22,12 @@ struct Rgba {
 
 // Test sprites whose pixels are known: solid squares, two halves, two stripes.
 inline std::filesystem::path MakeSpriteFolder() {
-    namespace fs = std::filesystem;
-    const fs::path root =
-        fs::temp_directory_path() / ("velmora-render-" + std::to_string(getpid()));
-    fs::create_directories(root / "Sprites");
-    // Removed when the test program ends.
-    static const struct Cleanup {
-        fs::path path;
-        ~Cleanup() {
-            std::error_code ec;
-            fs::remove_all(path, ec);
-        }
-    } cleanup{root};
+    // One folder for the whole program, removed when it ends.
+    static const TempFolder folder("velmora-render");
     auto put = [&](const char* name, const std::string& body, int w, int h) {
-        std::ofstream(root / "Sprites" / name)
-            << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h
-            << "\">" << body << "</svg>";
+        folder.Write(std::string("Sprites/") + name,
+                     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) +
+                         "\" height=\"" + std::to_string(h) + "\">" + body + "</svg>");
     };
     put("red.svg", "<rect width=\"10\" height=\"10\" fill=\"#ff0000\"/>", 10, 10);
     put("green.svg", "<rect width=\"10\" height=\"10\" fill=\"#00ff00\"/>", 10, 10);
@@ -48,12 +37,18 @@ inline std::filesystem::path MakeSpriteFolder() {
         "<rect width=\"10\" height=\"10\" fill=\"#00ff00\"/>"
         "<rect x=\"10\" width=\"10\" height=\"10\" fill=\"#0000ff\"/>",
         20, 10);
+    // A red frame 40 units wide round a green middle, 120 units square: sliced, the frame
+    // keeps its width.
+    put("frame.svg",
+        "<rect width=\"120\" height=\"120\" fill=\"#ff0000\"/>"
+        "<rect x=\"40\" y=\"40\" width=\"40\" height=\"40\" fill=\"#00ff00\"/>",
+        120, 120);
     // Top half white, bottom half black.
     put("stripes.svg",
         "<rect width=\"10\" height=\"5\" fill=\"#ffffff\"/>"
         "<rect y=\"5\" width=\"10\" height=\"5\" fill=\"#000000\"/>",
         10, 10);
-    return root;
+    return folder.path();
 }
 
 // A software renderer on an offscreen surface, a world, and a camera showing 100 pixels per

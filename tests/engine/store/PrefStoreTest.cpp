@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/TempFolder.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -103,20 +104,8 @@ void ExpectSame(const PrefStore::Value& got, const PrefStore::Value& want, const
 
 class PrefStoreTest : public testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name)
-            c = c == '/' ? '-' : c;
-        _dir = fs::path(testing::TempDir()) /
-               ("velmora-prefs-" + std::to_string(getpid()) + "-" + name);
-        fs::remove_all(_dir);
-        Engine::Log::SetStderrEnabled(false);
-    }
-    void TearDown() override {
-        Engine::Log::SetStderrEnabled(true);
-        fs::remove_all(_dir);
-    }
+    void SetUp() override { Engine::Log::SetStderrEnabled(false); }
+    void TearDown() override { Engine::Log::SetStderrEnabled(true); }
 
     std::string Dir() const { return _dir.string(); }
     std::string File() const { return (_dir / "prefs.sqlite").string(); }
@@ -134,7 +123,8 @@ protected:
         return found;
     }
 
-    fs::path _dir;
+    TempFolder _folder{"velmora-prefs"};
+    const fs::path _dir = _folder / "data";  // not there yet: the store makes it
 };
 
 TEST_F(PrefStoreTest, ValuesOfEveryTypeSurviveCloseAndReopen) {
@@ -507,12 +497,13 @@ TEST_F(PrefStoreTest, OneRowOfTheWrongTypeCostsOnlyItsKey) {
         sql.Exec(
             "INSERT INTO prefs VALUES ('coin', 'int', 'lots'), ('gem', 'int', 40), "
             "('volume', 'float', x'00'), ('ship', 'string', 'Thunder'), "
-            "('big', 'int', 3000000000), ('odd', 'colour', 1)");
+            "('big', 'int', 3000000000), ('odd', 'colour', 1), ('half', 'int', 2.5)");
     }
     LogCapture log;
     PrefStore store(Dir());
     EXPECT_EQ(log.Count(LogLevel::Error), 4) << "one per bad key";
-    for (const std::string key : {"coin", "volume", "big", "odd"})
+    EXPECT_EQ(store.GetLong("big"), 3000000000) << "a 64-bit integer is an integer";
+    for (const std::string key : {"coin", "volume", "half", "odd"})
         EXPECT_TRUE(log.Contains("the saved value of \"" + key + "\"")) << key;
     EXPECT_EQ(store.GetInt("coin", -1), -1);
     EXPECT_EQ(store.GetInt("gem"), 40);
@@ -580,3 +571,25 @@ TEST_F(PrefStoreTest, UnwritableFolderLogsOnceWorksInMemoryAndKeepsTrying) {
 }
 
 }  // namespace
+
+TEST_F(PrefStoreTest, IntegersPast32BitsKeepTheirValueWhileSmallerOnesStayPlainInts) {
+    constexpr std::int64_t k2100 = 4102444800;  // 2100-01-01 UTC, past what 32 bits hold
+    {
+        PrefStore store(Dir());
+        store.SetLong("late", k2100);
+        store.SetLong("lowest", std::numeric_limits<std::int64_t>::min());
+        store.SetLong("now", 1700000000);
+        store.SetInt("older", 1700000000);  // a time point saved as a 32-bit integer
+        EXPECT_EQ(store.GetLong("late"), k2100) << "before any flush";
+    }
+    EXPECT_EQ(Sql(File()).Rows()["late"], "int:4102444800") << "one integer kind on disk";
+    PrefStore store(Dir());
+    EXPECT_EQ(store.GetLong("late"), k2100);
+    EXPECT_EQ(store.GetLong("lowest"), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(store.GetLong("older"), 1700000000) << "a 32-bit value reads as a long";
+    EXPECT_EQ(store.GetLong("missing", -5), -5);
+    ExpectSame(store.All().at("late"), PrefStore::Value(k2100), "late");
+    ExpectSame(store.All().at("now"), PrefStore::Value(1700000000), "now");
+    EXPECT_EQ(store.GetInt("late", 7), 7) << "too large for an int: the default";
+    EXPECT_EQ(store.GetInt("now"), 1700000000);
+}

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/TempResources.h"
+#include "common/TempResources.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/SkeletonPlayer.h"
 #include "engine/content/ComponentRegistry.h"

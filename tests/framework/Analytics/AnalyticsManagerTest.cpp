@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "framework/Analytics/BaseAnalyticsManager.h"
 #include "framework/Analytics/ConsoleAnalyticsManager.h"
 #include "framework/Analytics/MultiAnalyticsManager.h"
@@ -75,6 +76,30 @@ TEST_F(AnalyticsManagerTest, QueuedCallsReachTheBridgeInOrderWhenItAnswers) {
         EXPECT_EQ(_calls->back(), "event after screen=home") << "once ready, calls pass at once";
         TearDown();
     }
+}
+
+// A call the back end fails on is logged and lost alone: the calls queued behind it still reach
+// the bridge, in order, and nothing logged later overtakes them.
+TEST_F(AnalyticsManagerTest, AFailingCallIsLoggedAndTheRestOfTheQueueStillRunsInOrder) {
+    auto manager = Make(FakeAnswer::After(1));
+    _bridge->_failOn = "event broken";
+    manager->LogEvent("first");
+    manager->LogEvent("broken");
+    manager->PushScreen("home");
+    manager->LogEvent("third");
+    manager->Initialize(5);
+    Engine::LogCapture log;
+    AdvanceTo(1.05);
+    EXPECT_EQ(*_calls, (Calls{"event first", "screen home", "event third screen=home"}));
+    EXPECT_EQ(manager->PendingCount(), 0u);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("event broken")) << "the error names the call";
+
+    _bridge->_failOn = "event broken screen=home";
+    manager->LogEvent("broken");  // passed straight through: the caller does not see it fail
+    manager->LogEvent("after");
+    EXPECT_EQ(_calls->back(), "event after screen=home");
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 2);
 }
 
 TEST_F(AnalyticsManagerTest, FalseAnswerDropsQueuedAndLaterCalls) {

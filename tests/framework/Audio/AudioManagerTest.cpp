@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/TempFolder.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Resources.h"
@@ -34,7 +34,7 @@ enum class Track { Home, Battle };
 enum class Sfx { Tap, Coin };
 
 constexpr const char* kKey = "audio";
-constexpr const char* kMusic = "Audio/music_loop";
+constexpr const char* kMusic = "Audio/Music/home";
 constexpr const char* kTap = "Audio/tap";
 
 // The JSON store, counting what is written through it.
@@ -62,9 +62,6 @@ protected:
         RegisterFrameworkComponents();
         _previousRoot = Engine::Resources::Root();
         Engine::Resources::SetRoot(VELMORA_SOURCE_RESOURCES);
-        std::string pattern = (fs::temp_directory_path() / "velmora-audio-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _dir = pattern;
         _store = std::make_unique<Engine::PrefStore>(_dir.string());
         Engine::PrefStore::SetCurrent(_store.get());
         Engine::Audio::SetBackend(std::make_unique<Engine::SilentAudio>());
@@ -79,7 +76,6 @@ protected:
         Engine::PrefStore::SetCurrent(nullptr);
         _store.reset();
         Engine::Resources::SetRoot(_previousRoot);
-        fs::remove_all(_dir);
     }
 
     std::unique_ptr<AudioManager> Make(std::map<AudioId, std::shared_ptr<IAudioInfo>> infos = {
@@ -109,7 +105,7 @@ protected:
                           [&](const Engine::GameObject* o) { return o->name() == name; }));
     }
 
-    fs::path _dir;
+    TempFolder _dir{"velmora-audio"};
     std::string _previousRoot;
     std::unique_ptr<Engine::PrefStore> _store;
     std::unique_ptr<Engine::World> _world;

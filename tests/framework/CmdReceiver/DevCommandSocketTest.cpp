@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/TempFolder.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -28,14 +29,11 @@ using namespace Halvorin::Extension::CmdReceiver;
 
 constexpr uid_t kNobody = 65534;
 
-// A fresh folder made by mkdtemp (mode 0700), removed afterwards; XDG_RUNTIME_DIR and the
-// sender's settings are put back as they were.
+// A fresh private folder, removed afterwards; XDG_RUNTIME_DIR and the sender's settings are put
+// back as they were.
 class DevCommandSocketTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "velmora-socket-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _dir = pattern;
         if (const char* xdg = std::getenv("XDG_RUNTIME_DIR")) _previousXdg = xdg;
         Engine::Log::SetStderrEnabled(false);
     }
@@ -47,9 +45,8 @@ protected:
         }
         DesktopCmdSender::Configure({});
         Engine::Log::SetStderrEnabled(true);
-        std::error_code ignored;
+        std::error_code ignored;  // a test may have narrowed it; the folder must go
         fs::permissions(_dir, fs::perms::owner_all, ignored);
-        fs::remove_all(_dir, ignored);
     }
 
     // A folder inside the test folder with the given mode.
@@ -60,7 +57,8 @@ protected:
         return path;
     }
 
-    fs::path _dir;
+    TempFolder _folder{"velmora-socket"};
+    const fs::path _dir = _folder.path();
     std::optional<std::string> _previousXdg;
 };
 

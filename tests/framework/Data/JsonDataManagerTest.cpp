@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "common/TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/store/PrefStore.h"
 #include "framework/Data/JsonDataManager.h"
@@ -41,23 +40,14 @@ void from_json(const nlohmann::json& json, Settings& s) {
 // A preference store in a fresh folder, made the current one for the test.
 class JsonDataManagerFixture : public ::testing::Test {
 protected:
-    JsonDataManagerFixture()
-        : _dir(std::filesystem::temp_directory_path() /
-               ("velmora_data_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name())),
-          _store((std::filesystem::remove_all(_dir), std::filesystem::create_directories(_dir),
-                  _dir.string())) {
+    JsonDataManagerFixture() {
         _previous = Engine::PrefStore::Current();
         Engine::PrefStore::SetCurrent(&_store);
     }
-    ~JsonDataManagerFixture() override {
-        Engine::PrefStore::SetCurrent(_previous);
-        std::error_code ignored;
-        std::filesystem::remove_all(_dir, ignored);
-    }
+    ~JsonDataManagerFixture() override { Engine::PrefStore::SetCurrent(_previous); }
 
-    std::filesystem::path _dir;
-    Engine::PrefStore _store;
+    TempFolder _dir{"velmora-data"};
+    Engine::PrefStore _store{_dir.string()};
     Engine::PrefStore* _previous = nullptr;
     Halvorin::JsonDataManager _data;
 };

@@ -59,9 +59,12 @@ TEST(LogLine, MemberNameIsTheBareFunctionName) {
 class LogManagerTest : public AsyncFixture {
 protected:
     std::unique_ptr<BaseLogManager> Make(FakeAnswer answer) {
-        return std::make_unique<BaseLogManager>(std::make_unique<FakeLogBridge>(answer, _lines));
+        auto bridge = std::make_unique<FakeLogBridge>(answer, _lines);
+        _bridge = bridge.get();
+        return std::make_unique<BaseLogManager>(std::move(bridge));
     }
     std::shared_ptr<Lines> _lines = std::make_shared<Lines>();
+    FakeLogBridge* _bridge = nullptr;
 };
 
 int ClickSomething(Halvorin::ILogManager& log) {
@@ -103,6 +106,26 @@ TEST_F(LogManagerTest, LinesWaitForALateBridgeAndAreDroppedByARefusingOne) {
     refusing->Log("later", "L", "f.cpp", 5);
     EXPECT_TRUE(_lines->empty());
     EXPECT_EQ(refusing->PendingCount(), 0u);
+}
+
+TEST_F(LogManagerTest, ALineTheBackEndFailsOnIsLoggedAndTheRestStillGoInOrder) {
+    auto manager = Make(FakeAnswer::After(1));
+    _bridge->_failOn = "broken";
+    manager->Log("a", "A", "f.cpp", 1);
+    manager->Log("broken", "B", "f.cpp", 2);
+    manager->Log("c", "C", "f.cpp", 3);
+    manager->Initialize(5);
+    Engine::LogCapture log;
+    AdvanceTo(1.05);
+    EXPECT_EQ(*_lines, (Lines{"f.cpp:1: A: a", "f.cpp:3: C: c"}));
+    EXPECT_EQ(manager->PendingCount(), 0u);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("f.cpp:2: B: broken")) << "the error names the line";
+
+    manager->Log("broken again", "D", "f.cpp", 4);  // straight through: not thrown at the caller
+    manager->Log("e", "E", "f.cpp", 5);
+    EXPECT_EQ(_lines->back(), "f.cpp:5: E: e");
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 2);
 }
 
 TEST(FastLogTest, PrintsTextUnchangedAtItsLevel) {

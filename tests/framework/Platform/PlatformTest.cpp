@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/TempFolder.h"
 #include "engine/core/Log.h"
 #include "framework/Platform/Platform.h"
 #include "framework/Platform/PlatformDesktop.h"
@@ -62,10 +63,7 @@ TEST_F(PlatformFixture, SendMailEscapesSubjectAndBodyButNotTheRecipient) {
 
 // The real launcher: arguments reach the program as they are, with no shell to interpret them.
 TEST(PlatformDesktopSpawn, PassesArgumentsWithoutAShell) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("velmora_spawn_" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const TempFolder dir("velmora-spawn");
     const std::string name = "a b; touch injected $(touch injected2) `touch injected3`";
 
     const int pid = PlatformDesktop::Spawn({"touch", (dir / name).string()});
@@ -75,12 +73,11 @@ TEST(PlatformDesktopSpawn, PassesArgumentsWithoutAShell) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
     std::vector<std::string> created;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
         created.push_back(entry.path().filename().string());
     }
     EXPECT_EQ(created, (std::vector<std::string>{name}));
     EXPECT_FALSE(std::filesystem::exists("injected"));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(PlatformDesktopSpawn, MissingProgramIsLoggedNotThrown) {

@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "common/TempResources.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Resources.h"
 #include "engine/content/Scenes.h"
@@ -45,14 +44,8 @@ protected:
         Engine::RegisterEngineComponents();
         RegisterFrameworkComponents();
         Engine::ComponentRegistry::Register<HomeScreen>("HomeScreen");
-        std::string pattern = (fs::temp_directory_path() / "velmora-overlay-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _root = pattern;
-        fs::copy(fs::path(VELMORA_SOURCE_RESOURCES) / "Halvorin", _root / "Halvorin",
+        fs::copy(fs::path(VELMORA_SOURCE_RESOURCES) / "Halvorin", _resources.root() / "Halvorin",
                  fs::copy_options::recursive);
-        _previousRoot = Engine::Resources::Root();
-        Engine::Resources::SetRoot(_root.string());
-        Engine::Log::SetStderrEnabled(false);
         _world = std::make_unique<Engine::World>();
     }
     void TearDown() override {
@@ -60,15 +53,10 @@ protected:
         Engine::AsyncLoop::Reset();
         Engine::Screen::Set(1080, 1920, 96);
         Engine::Screen::SetSafeArea({0, 0, 1080, 1920});
-        Engine::Log::SetStderrEnabled(true);
-        Engine::Resources::SetRoot(_previousRoot);
-        fs::remove_all(_root);
     }
 
     void Write(const std::string& relative, const std::string& content) {
-        const fs::path path = _root / relative;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path) << content;
+        _resources.Write(relative, content);
     }
     void Frames(int count) {
         for (int i = 0; i < count; ++i)
@@ -100,8 +88,7 @@ protected:
         return _world->System<Engine::UISystem>().Raycast({540, 960}) != nullptr;
     }
 
-    fs::path _root;
-    std::string _previousRoot;
+    TempResources _resources{"velmora-overlay"};
     std::unique_ptr<Engine::World> _world;
 };
 

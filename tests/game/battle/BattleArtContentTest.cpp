@@ -15,8 +15,11 @@
 #include "game/battle/effects/ManagerPool.h"
 #include "game/battle/effects/ObjectPoolExtention.h"
 #include "game/battle/enemies/EnemiesBase.h"
+#include "game/battle/enemies/skills/Shield.h"
+#include "game/battle/items/MoveItem.h"
 #include "game/battle/level/BackgroundMovingController.h"
 #include "game/battle/player/Player.h"
+#include "game/battle/waves/Meteor.h"
 #include "game/battle/weapons/BulletBase.h"
 #include "game/battle/weapons/BulletBehavior.h"
 #include "game/battle/weapons/GunBase.h"
@@ -85,7 +88,7 @@ TEST_F(ArtFixture, EachShipShowsItsOwnBodyAndItsGunFiresDrawnBullets) {
     ASSERT_NE(player, nullptr);
     ExpectArtPresent(player->gameObject());
     ASSERT_EQ(player->_ships.size(), 3u);
-    std::set<std::string> bodies;
+    std::set<std::string> bodies, shots;
     for (const ShipObject& ship : player->_ships) {
         SCOPED_TRACE(ShipTypeName(ship._shipType));
         player->ChangeShip(ship._shipType);
@@ -108,14 +111,55 @@ TEST_F(ArtFixture, EachShipShowsItsOwnBodyAndItsGunFiresDrawnBullets) {
         ASSERT_NE(bullet, nullptr);
         EXPECT_NE(bullet->GetComponent<SpriteRenderer>(), nullptr) << gun->_bulletPrefab.path();
         ExpectArtPresent(*bullet);
+        shots.insert(bullet->GetComponent<SpriteRenderer>()->sprite());
     }
     EXPECT_EQ(bodies.size(), 3u) << "the three ships look different";
 
-    for (const char* path : {"Prefabs/Enemies/Placeholder", "Prefabs/EnemyWeapons/BulletNormal",
+    for (const char* path : {"Prefabs/EnemyWeapons/BulletNormal",
                              "Prefabs/EnemyWeapons/BulletFollow", "Prefabs/EnemyWeapons/Laser"}) {
         GameObject* o = Engine::Instantiate(path);
         ASSERT_NE(o, nullptr) << path;
-        EXPECT_NE(o->GetComponentInChildren<SpriteRenderer>(true), nullptr) << path;
+        const SpriteRenderer* drawn = o->GetComponentInChildren<SpriteRenderer>(true);
+        ASSERT_NE(drawn, nullptr) << path;
+        EXPECT_FALSE(shots.count(drawn->sprite())) << path << " looks like the ship's own shots";
+        ExpectArtPresent(*o);
+    }
+}
+
+// Every enemy, item and meteor template draws art that exists, and no two enemies look alike.
+TEST_F(ArtFixture, EnemiesItemsAndMeteorsDrawTheirOwnArt) {
+    std::set<std::string> enemyLooks;
+    int enemies = 0;
+    for (const char* name : {"Bee", "Crab", "Wasp", "Drone", "Beamer", "BigBoy", "Hive", "Mite",
+                             "Seeker", "BigBoy/shield"}) {
+        const std::string path = std::string("Prefabs/Enemies/") + name;
+        GameObject* o = Engine::Instantiate(path, nullptr, {-50, 50, 0});
+        ASSERT_NE(o, nullptr) << path;
+        const SpriteRenderer* body = o->GetComponent<SpriteRenderer>();
+        ASSERT_NE(body, nullptr) << path;
+        ExpectArtPresent(*o);
+        if (o->CompareTag("Enemy")) {
+            ++enemies;
+            enemyLooks.insert(body->sprite());
+        }
+    }
+    EXPECT_EQ(enemies, 9);
+    EXPECT_EQ(enemyLooks.size(), 9u) << "each enemy has its own art";
+    std::set<std::string> itemLooks;
+    for (const char* name :
+         {"Coin", "Gem", "BulletUp", "Super", "ShipTinker", "ShipThunder", "ShipHammer"}) {
+        const std::string path = std::string("Prefabs/Items/") + name;
+        GameObject* o = Engine::Instantiate(path, nullptr, {50, -50, 0});
+        ASSERT_NE(o, nullptr) << path;
+        ExpectArtPresent(*o);
+        const SpriteRenderer* icon = o->GetComponentInChildren<SpriteRenderer>();
+        const GameObject* inner = o->FindChild("Icon");
+        itemLooks.insert(inner ? inner->GetComponent<SpriteRenderer>()->sprite() : icon->sprite());
+    }
+    EXPECT_EQ(itemLooks.size(), 7u) << "each item shows what it gives";
+    for (const char* path : {"Prefabs/Meteors/MeteorBig", "Prefabs/Meteors/MeteorSmall"}) {
+        GameObject* o = Engine::Instantiate(path, nullptr, {50, 50, 0});
+        ASSERT_NE(o, nullptr) << path;
         ExpectArtPresent(*o);
     }
 }
@@ -154,11 +198,14 @@ TEST_F(ArtFixture, EveryBattleEffectBurstsOnceAndGoesBackToThePoolAfterItsDurati
     Player* player = SpawnPlayer();
     ASSERT_NE(player, nullptr);
     // Far apart, so none of them touches another while the effects run.
-    GameObject* enemy = Engine::Instantiate("Prefabs/Enemies/Placeholder", nullptr, {-50, 50, 0});
+    GameObject* enemy = Engine::Instantiate("Prefabs/Enemies/Bee", nullptr, {-50, 50, 0});
     GameObject* shot = Engine::Instantiate("Prefabs/Bullets/BulletHammer", nullptr, {50, 50, 0});
     GameObject* enemyShot =
         Engine::Instantiate("Prefabs/EnemyWeapons/BulletNormal", nullptr, {50, -50, 0});
-    ASSERT_TRUE(enemy && shot && enemyShot);
+    GameObject* coin = Engine::Instantiate("Prefabs/Items/Coin", nullptr, {-50, -50, 0});
+    GameObject* super = Engine::Instantiate("Prefabs/Items/Super", nullptr, {-80, -50, 0});
+    GameObject* shield = Engine::Instantiate("Prefabs/Enemies/BigBoy/shield", nullptr, {80, 80, 0});
+    ASSERT_TRUE(enemy && shot && enemyShot && coin && super && shield);
     struct Use {
         const char* field;
         Engine::TemplateRef ref;
@@ -169,7 +216,11 @@ TEST_F(ArtFixture, EveryBattleEffectBurstsOnceAndGoesBackToThePoolAfterItsDurati
         {"Player._EF_TinkerKillEnemy", player->_ef_TinkerKillEnemy},
         {"Player._EF_HammerKillEnemy", player->_ef_HammerKillEnemy},
         {"Player._EF_ThunderKillEnemy", player->_ef_ThunderKillEnemy},
-        {"Placeholder._ef_destroy", enemy->GetComponent<EnemiesBase>()->_ef_destroy},
+        {"Bee._ef_destroy", enemy->GetComponent<EnemiesBase>()->_ef_destroy},
+        {"Meteor._dieEffect", Engine::TemplateRef(Meteor::kDieEffect)},
+        {"Coin.EF_TakeItem", coin->GetComponent<MoveItem>()->EF_TakeItem},
+        {"Super._effectPower", super->GetComponent<MoveItem>()->_effectPower},
+        {"shield._EF_PlayerDie", shield->GetComponent<Shield>()->_ef_PlayerDie},
         {"BulletHammer._destroyEffect", shot->GetComponent<BulletBehavior>()->_destroyEffect},
         {"BulletNormal._EF_PlayerDie", enemyShot->GetComponent<BulletBase>()->_ef_PlayerDie},
     };

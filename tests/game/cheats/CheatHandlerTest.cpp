@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
+#include "engine/platform/WallClock.h"
 #include "engine/store/PrefStore.h"
 #include "engine/ui/Graphic.h"
 #include "framework/CmdReceiver/DesktopCmdSender.h"
@@ -55,11 +56,11 @@ protected:
         Engine::RegisterEngineComponents();
         App::RegisterGameComponents();
         fs::copy(VELMORA_SOURCE_RESOURCES, _resources.path(), fs::copy_options::recursive);
-        std::ofstream(fs::path(_resources.path()) / "Scenes/PlayScene.json")
-            << R"({"name": "PlayScene", "objects": [{"name": "UIPlay"}]})";
+        _resources.Write("Scenes/PlayScene.json",
+                         R"({"name": "PlayScene", "objects": [{"name": "UIPlay"}]})");
         _previousRoot = Engine::Resources::Root();
-        Engine::Resources::SetRoot(_resources.path());
-        _store = std::make_unique<Engine::PrefStore>(_data.path());
+        Engine::Resources::SetRoot(_resources.string());
+        _store = std::make_unique<Engine::PrefStore>(_data.string());
         Engine::PrefStore::SetCurrent(_store.get());
         Engine::Log::SetStderrEnabled(false);
         _previousTrace = Engine::Trace::SetObserver([this](const nlohmann::json& line) {
@@ -88,8 +89,8 @@ protected:
             Halvorin::Extension::CmdReceiver::Message{cmd, data}.ToJson());
     }
 
-    GameTest::TempDir _resources;
-    GameTest::TempDir _data;
+    TempFolder _resources{"velmora-cheats"};
+    TempFolder _data{"velmora-cheats-data"};
     std::string _previousRoot;
     std::unique_ptr<Engine::PrefStore> _store;
     Engine::Trace::Observer _previousTrace;
@@ -161,6 +162,22 @@ TEST_F(CheatHandlerTest, AddCoinAndGemChangeTheWalletRefreshTheBarsAndSaveNothin
     _mgData->_coin = INT_MAX - 10;
     Send("add_coin", "100");
     EXPECT_EQ(_mgData->_coin, INT_MAX);
+}
+
+TEST_F(CheatHandlerTest, ClockAddMovesTheWallClockEitherWay) {
+    Engine::WallClock::SetElapsedSource([] { return 0.0; });
+    Engine::WallClock::Set(1700000000);
+    const std::vector<std::pair<std::string, std::int64_t>> cases = {
+        {"3600", 1700003600},        {"-86400", 1699917200}, {" +1 ", 1699917201},
+        {"abc", 1699917201},         {"1.5", 1699917201},    {"", 1699917201},
+        {"-2000000000", -300082799},  // 64 bits: past what an int holds
+    };
+    for (const auto& [data, now] : cases) {
+        Send("clock_add", data);
+        EXPECT_EQ(Engine::WallClock::Now(), now) << '"' << data << '"';
+    }
+    Engine::WallClock::SetElapsedSource(nullptr);
+    Engine::WallClock::UseSystemClock();
 }
 
 TEST_F(CheatHandlerTest, WinAndLostRaiseTheirEventBeforeChangingTheState) {

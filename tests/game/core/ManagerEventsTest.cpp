@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "game/GameTestSupport.h"
+#include "game/core/ListenerHandle.h"
 #include "game/core/ManagerEvents.h"
 
 using namespace App;
@@ -121,6 +122,34 @@ TEST_F(EventsFixture, DestroyedTargetsAndFailingListenersDoNotStopTheOthers) {
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"last.A"}));
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
     EXPECT_TRUE(log.Contains("UpdateAssets")) << "the error names the event";
+}
+
+TEST_F(EventsFixture, AListenerHandleUndoesItsOwnListenersOnceAndOutlivesTheBus) {
+    Listener* x = MakeListener("x");
+    Listener* y = MakeListener("y");
+    events->AddListener(MyEventID::Won, y, &Listener::A);
+    {
+        ListenerHandle handle;
+        handle.Listen(MyEventID::Won, x, &Listener::A).Listen(MyEventID::Revive, x, &Listener::B);
+        ListenerHandle moved = std::move(handle);
+        EXPECT_FALSE(handle.IsListening()) << "the registrations went with the move";
+        events->DispatcherListener(MyEventID::Won);
+        events->DispatcherListener(MyEventID::Revive);
+        EXPECT_EQ(journal.lines, (std::vector<std::string>{"y.A", "x.A", "x.B"}));
+    }
+    journal.lines.clear();
+    events->DispatcherListener(MyEventID::Won);
+    events->DispatcherListener(MyEventID::Revive);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"y.A"})) << "only the handle's went";
+    EXPECT_EQ(events->ListenerCount(MyEventID::Revive), 0u);
+
+    ListenerHandle late;
+    late.Listen(MyEventID::Won, x, &Listener::A);
+    world.DestroyImmediate(&events->gameObject());
+    late.Dispose();  // the bus is gone: nothing to undo, nothing touched
+    EXPECT_FALSE(late.IsListening());
+    late.Listen(MyEventID::Won, x, &Listener::A);
+    EXPECT_FALSE(late.IsListening()) << "without a bus there is nothing to listen to";
 }
 
 TEST_F(EventsFixture, EveryDispatchIsTracedByEventName) {

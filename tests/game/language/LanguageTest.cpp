@@ -42,7 +42,7 @@ constexpr const char* kTable = R"({"language": {
            {"key": "twice", "value": "hai"}]}})";
 
 struct LanguageFixture : ::testing::Test {
-    GameTest::TempDir dir;
+    TempFolder dir{"velmora-language"};
     std::unique_ptr<PrefStore> store;
     std::unique_ptr<Engine::World> world;
     ManagerEvents* events = nullptr;
@@ -50,7 +50,7 @@ struct LanguageFixture : ::testing::Test {
 
     void SetUp() override {
         GameTest::UseSourceResources();
-        store = std::make_unique<PrefStore>(dir.path());
+        store = std::make_unique<PrefStore>(dir.string());
         PrefStore::SetCurrent(store.get());
         TableLanguage::table = kTable;
     }
@@ -110,7 +110,7 @@ TEST_F(LanguageFixture, ChangeLanguageTogglesSavesAndRefreshesLabels) {
     EXPECT_EQ(language->languageSelected, LanguageSelected::Vi);
     EXPECT_EQ(text->text(), "Xin chào");
     // Flushed at once: a second store over the same folder sees it.
-    EXPECT_EQ(PrefStore(dir.path()).GetString("LanguageSelected", ""), "Vi");
+    EXPECT_EQ(PrefStore(dir.string()).GetString("LanguageSelected", ""), "Vi");
 
     language->ChangeLanguage();
     EXPECT_EQ(language->languageSelected, LanguageSelected::En);
@@ -153,10 +153,9 @@ TEST_F(LanguageFixture, AMalformedTableIsNamedAndEveryTextIsEmpty) {
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(expected);
-        GameTest::TempDir resources;
-        std::filesystem::create_directories(resources.path() + "/Json");
-        std::ofstream(resources.path() + "/Json/Language.json") << text;
-        Engine::Resources::SetRoot(resources.path());
+        TempFolder resources("velmora-language");
+        resources.Write("Json/Language.json", text);
+        Engine::Resources::SetRoot(resources.string());
         Engine::LogCapture log;
         ManagerLanguage* language = Start<ManagerLanguage>();
         EXPECT_TRUE(log.Contains(expected));

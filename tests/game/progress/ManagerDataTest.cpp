@@ -34,7 +34,7 @@ std::vector<ShipData> ThreeShips() {
 // A data folder with a store, and the persistent manager object started over it as the game
 // would start it.
 struct DataFixture : ::testing::Test {
-    GameTest::TempDir dir;
+    TempFolder dir{"velmora-data"};
     std::unique_ptr<PrefStore> store;
     std::unique_ptr<Engine::World> world;
 
@@ -48,7 +48,7 @@ struct DataFixture : ::testing::Test {
         PrefStore::SetCurrent(nullptr);
     }
     void OpenStore() {
-        store = std::make_unique<PrefStore>(dir.path());
+        store = std::make_unique<PrefStore>(dir.string());
         PrefStore::SetCurrent(store.get());
     }
     ManagerData* Start() {
@@ -67,7 +67,7 @@ struct DataFixture : ::testing::Test {
     }
     // What another process would read from the file right now.
     std::map<std::string, PrefStore::Value> OnDisk() {
-        PrefStore other(dir.path());
+        PrefStore other(dir.string());
         PrefStore::SetCurrent(store.get());
         return other.All();
     }

@@ -30,9 +30,6 @@ protected:
     void SetUp() override {
         Engine::AsyncLoop::Reset();
         Engine::Log::SetStderrEnabled(false);
-        // Its own folder: CTest runs the cases of this suite side by side.
-        _dataDir = _folder.path();
-        ASSERT_FALSE(_dataDir.empty());
     }
     void TearDown() override {
         Engine::AsyncLoop::Reset();
@@ -54,8 +51,9 @@ protected:
         return manager;
     }
 
-    GameTest::TempDir _folder;
-    std::string _dataDir;
+    // Its own folder: CTest runs the cases of this suite side by side.
+    TempFolder _folder{"velmora-remote"};
+    const std::string _dataDir = _folder.string();
 };
 
 // Every key the game reads has a default of the kind it is read as, and the ones that send the
@@ -75,9 +73,8 @@ TEST_F(GameRemoteConfigManagerTest, ShippedDefaultsDefineEveryKeyTheGameReads) {
 }
 
 TEST_F(GameRemoteConfigManagerTest, ServerValuesReachTheGameFromTheFollowingRun) {
-    std::ofstream(std::filesystem::path(_dataDir) /
-                  Halvorin::LocalRemoteConfigService::ServerFileName)
-        << R"({"new_booster": "0", "ads_setting": {"interstitial_start_game": true}})";
+    _folder.Write(Halvorin::LocalRemoteConfigService::ServerFileName,
+                  R"({"new_booster": "0", "ads_setting": {"interstitial_start_game": true}})");
     EXPECT_EQ(Run()->GetString("new_booster"), "1");
     auto manager = Run();
     EXPECT_EQ(manager->GetString("new_booster"), "0");

@@ -3,21 +3,34 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Async.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/screens/common/UIWarning.h"
 
 namespace App {
 
+namespace {
+Engine::Task<void> ResetAfterRealSeconds(Engine::Handle<ManagerEffect> effect, double seconds) {
+    co_await Engine::Delay(seconds);
+    if (ManagerEffect* live = effect.Get()) live->ResetTimeScale();
+}
+}  // namespace
+
 void ManagerEffect::SetTimeScale(float timescale) {
-    // A scale of 0 (or less) would stop scaled time for good: the reset, which waits in scaled
-    // time, could never fire and the game would stay frozen.
-    if (!(timescale > 0) || !std::isfinite(timescale)) {
+    if (!(timescale >= 0) || !std::isfinite(timescale)) {
         Engine::Log::Error("ManagerEffect.SetTimeScale: " + std::to_string(timescale) +
-                           " is not a positive time scale; ignored");
+                           " is not a time scale; ignored");
         return;
     }
     world().time().timeScale = timescale;
-    Invoke("ResetTimeScale", timescale * kPulseRealSeconds, [this] { ResetTimeScale(); });
+    if (timescale > 0) {
+        Invoke("ResetTimeScale", timescale * kPulseRealSeconds, [this] { ResetTimeScale(); });
+    } else {
+        // Scaled time stands still at 0, so a reset waiting in it would never come; the pulse's
+        // three seconds of real time are waited in real time instead.
+        ResetAfterRealSeconds(this, kPulseRealSeconds);
+    }
 }
 
 void ManagerEffect::ResetTimeScale() {
@@ -26,8 +39,14 @@ void ManagerEffect::ResetTimeScale() {
 
 void ManagerEffect::ShowWarning() {
     isWarning = false;
-    // The warning screen itself (UIWarning) opens here once the screen base exists; it sets
-    // isWarning back to true when it closes.
+    // The warning sets isWarning back to true when it is destroyed. Without its template there
+    // is none to wait for, and a later boss may try again.
+    UIWarning* warning = UIBase<UIWarning>::GetInstance();
+    if (!warning) {
+        isWarning = true;
+        return;
+    }
+    warning->gameObject().SetActive(true);
 }
 
 }  // namespace App

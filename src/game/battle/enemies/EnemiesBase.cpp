@@ -3,9 +3,11 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/tween/Tween.h"
 #include "game/battle/effects/ManagerAudio.h"
 #include "game/battle/effects/ManagerEffect.h"
 #include "game/battle/effects/ObjectPoolExtention.h"
+#include "game/battle/items/ManagerRandomItems.h"
 #include "game/battle/player/Player.h"
 #include "game/progress/ManagerData.h"
 
@@ -26,6 +28,11 @@ void EnemiesBase::GotHit(int damageTaken) {
     _health -= static_cast<float>(damageTaken);
 }
 
+void EnemiesBase::MoveTo(Engine::Vec3 endPosition, float moveDuration) {
+    if (_moving) return;
+    Engine::Tween::LocalMove(gameObject(), endPosition, moveDuration);
+}
+
 void EnemiesBase::OnDestroy() {
     if (auto* effect = ManagerEffect::Instance()) effect->SetTimeScale(_timeScale);
     auto* data = ManagerData::Instance();
@@ -44,7 +51,7 @@ void EnemiesBase::PlayDestroyAudio() {
 }
 
 void EnemiesBase::RandomItems() {
-    // Item drops come with the item manager.
+    if (auto* items = ManagerRandomItems::Instance()) items->RandomItem(transform().position());
 }
 
 void EnemiesBase::AddScore() {

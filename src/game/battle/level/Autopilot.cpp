@@ -4,16 +4,33 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/Input.h"
 #include "game/battle/player/Player.h"
+#include "game/battle/weapons/Laser.h"
 #include "game/progress/ManagerData.h"
 
 namespace App {
 
 namespace {
 constexpr float kShipLimitX = 4.5f;
+constexpr float kShipRadius = 0.35f;
+constexpr float kCandidateStep = 0.25f;
+
+uint64_t Key(const Engine::GameObject& o) {
+    const Engine::ObjectId id = o.Id();
+    return (static_cast<uint64_t>(id.generation) << 32) | id.index;
 }
+
+float RadiusOf(const Engine::GameObject& o) {
+    if (const auto* circle = o.GetComponent<Engine::CircleCollider>()) {
+        const Engine::Vec3 s = o.transform().lossyScale();
+        return circle->radius() * std::fmax(std::fabs(s.x), std::fabs(s.y));
+    }
+    return 0.3f;
+}
+}  // namespace
 
 Autopilot* Autopilot::CreateIfWanted() {
     if (!Engine::Application::autopilot()) return nullptr;
@@ -27,38 +44,106 @@ Autopilot* Autopilot::CreateIfWanted() {
 void Autopilot::Release() {
     if (_holding) Engine::Input::PointerUp(_pointer);
     _holding = false;
+    _last.clear();
 }
 
-float Autopilot::AimX(float shipX, float shipY) {
-    // The lowest enemy is the nearest threat and the one its shots reach soonest.
-    float aim = shipX;
+Engine::Vec2 Autopilot::VelocityOf(const Engine::GameObject& o, Engine::Vec2 at) {
+    const uint64_t key = Key(o);
+    _seen[key] = at;
+    const float dt = world().time().deltaTime;
+    auto it = _last.find(key);
+    if (it == _last.end() || dt <= 0) return {0, 0};
+    const Engine::Vec2 v = (at - it->second) / dt;
+    // A jump (an object handed out again by the pool) is no motion.
+    return v.Length() > 40 ? Engine::Vec2{0, 0} : v;
+}
+
+void Autopilot::GatherDangers(Engine::Vec2 ship) {
+    _dangers.clear();
+    _seen.clear();
+    for (const char* tag : {"EnemyWeapon", "Enemy", "Boss", "Meteor"}) {
+        _found.clear();
+        world().FindAllWithTag(tag, _found);
+        for (const Engine::GameObject* o : _found) {
+            const Engine::Vec2 at = o->transform().position().xy();
+            if (const auto* laser = o->GetComponent<Laser>()) {
+                // A beam is a band below its emitter, dangerous while it is on (opening
+                // included: it will be open before the ship could cross it).
+                const auto* box = o->GetComponent<Engine::BoxCollider>();
+                const Engine::Vec3 s = o->transform().lossyScale();
+                const float length = box ? box->size().y * std::fabs(s.y) : 20.0f;
+                if (at.y - length > ship.y + 1 || at.y < ship.y - 1) continue;
+                Danger d;
+                d.beam = true;
+                d.position = at;
+                d.halfWidth = 0.5f * (box ? box->size().x : 1.0f) * laser->_scale.x;
+                _dangers.push_back(d);
+                continue;
+            }
+            const Engine::Vec2 v = VelocityOf(*o, at);
+            // Too far to matter within the horizon.
+            const float reach = (v.Length() + _maxSpeed) * _horizon + 2;
+            if (Engine::Vec2::Distance(at, ship) > reach) continue;
+            _dangers.push_back({at, v, RadiusOf(*o), false, 0});
+        }
+    }
+    _last.swap(_seen);
+}
+
+float Autopilot::Risk(Engine::Vec2 ship, float x) const {
+    float risk = 0;
+    const float travel = std::fabs(x - ship.x);
+    const float direction = x > ship.x ? 1.0f : -1.0f;
+    for (float t = 0; t <= _horizon; t += _lookStep) {
+        const float sx = ship.x + direction * std::fmin(travel, _maxSpeed * t);
+        // Near dangers weigh more: there is less time left to change course.
+        const float weight = 1.0f + 2.0f * (1.0f - t / _horizon);
+        for (const Danger& d : _dangers) {
+            float gap;
+            if (d.beam) {
+                gap = std::fabs(sx - d.position.x) - d.halfWidth - kShipRadius;
+            } else {
+                const Engine::Vec2 p = d.position + d.velocity * t;
+                gap = Engine::Vec2::Distance(p, {sx, ship.y}) - d.radius - kShipRadius;
+            }
+            if (gap < _margin) risk += weight * (_margin - gap + 0.2f);
+        }
+    }
+    return risk;
+}
+
+float Autopilot::GoalX(Engine::Vec2 ship) {
+    // A falling item within reach before it passes the ship.
+    float best = 1e9f;
+    float goal = ship.x;
+    bool item = false;
+    _found.clear();
+    world().FindAllWithTag("Item", _found);
+    for (const Engine::GameObject* o : _found) {
+        const Engine::Vec2 at = o->transform().position().xy();
+        const float height = at.y - ship.y;
+        if (height < -0.3f || height > 7) continue;
+        if (height < best) {
+            best = height;
+            goal = at.x;
+            item = true;
+        }
+    }
+    if (item) return goal;
+    // Else the lowest enemy above the ship, nearest threat and the one its shots reach soonest.
     float lowest = 1e9f;
     for (const char* tag : {"Enemy", "Boss"}) {
         _found.clear();
         world().FindAllWithTag(tag, _found);
         for (const Engine::GameObject* enemy : _found) {
             const Engine::Vec3 p = enemy->transform().position();
-            if (p.y > shipY && p.y < lowest) {
+            if (p.y > ship.y + 2.5f && p.y < lowest && std::fabs(p.x) < kShipLimitX + 0.5f) {
                 lowest = p.y;
-                aim = p.x;
+                goal = p.x;
             }
         }
     }
-    _found.clear();
-    world().FindAllWithTag("EnemyWeapon", _found);
-    for (const Engine::GameObject* shot : _found) {
-        const Engine::Vec3 p = shot->transform().position();
-        const float dx = p.x - shipX;
-        if (p.y > shipY && p.y - shipY < _dodgeHeight && std::fabs(dx) < _dodgeWidth) {
-            // Step to the side away from the shot, or towards the middle at the edges.
-            const float away = dx > 0 ? -1.0f : 1.0f;
-            const float side =
-                std::fabs(shipX + away * 2 * _dodgeWidth) > kShipLimitX ? -away : away;
-            aim = shipX + side * 2 * _dodgeWidth;
-            break;
-        }
-    }
-    return Engine::Clamp(aim, -kShipLimitX, kShipLimitX);
+    return goal;
 }
 
 void Autopilot::Update() {
@@ -77,10 +162,20 @@ void Autopilot::Update() {
         _holding = true;
         return;
     }
-    const Engine::Vec3 ship = player->transform().position();
-    const float step =
-        Engine::Clamp(AimX(ship.x, ship.y) - ship.x, -_maxSpeed * world().time().deltaTime,
-                      _maxSpeed * world().time().deltaTime);
+    const Engine::Vec2 ship = player->transform().position().xy();
+    GatherDangers(ship);
+    const float goal = GoalX(ship);
+    float bestX = ship.x;
+    float bestScore = 1e9f;
+    for (float x = -kShipLimitX; x <= kShipLimitX + 1e-3f; x += kCandidateStep) {
+        const float score = Risk(ship, x) * 10 + std::fabs(x - goal) * 0.5f;
+        if (score < bestScore) {
+            bestScore = score;
+            bestX = x;
+        }
+    }
+    const float dt = world().time().deltaTime;
+    const float step = Engine::Clamp(bestX - ship.x, -_maxSpeed * dt, _maxSpeed * dt);
     const Engine::Camera* camera = Engine::Camera::Main();
     const float visibleHeight = camera ? camera->visibleHeight() : 19.2f;
     const float pixelsPerUnit = Engine::Screen::height() / visibleHeight;

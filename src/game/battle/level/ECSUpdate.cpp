@@ -1,6 +1,7 @@
 #include "game/battle/level/ECSUpdate.h"
 
 #include <algorithm>
+#include <cassert>
 #include <exception>
 #include <string>
 
@@ -21,6 +22,7 @@ ECSUpdate::Entry ECSUpdate::MakeEntry(IUpdate* item) {
 void ECSUpdate::Add(IUpdate* item) {
     const Entry entry = MakeEntry(item);
     if (!entry.item) {
+        assert((!item && "ECSUpdate.Add: only engine components can be ticked"));
         if (item) Engine::Log::Error("ECSUpdate.Add: only engine components can be ticked");
         return;
     }

@@ -54,11 +54,10 @@ void LevelManager::Start() {
     }
     Invoke("FirstWave", kFirstWaveDelay, [this] { FirstWave(); });
     Invoke("StartLevel", kStartLevelDelay, [this] { StartLevel(); });
-    if (auto* events = ManagerEvents::Instance()) {
-        events->AddListener(MyEventID::ActiveBomB52, this, &LevelManager::ActiveBomB52);
-        events->AddListener(MyEventID::ActiveSlow, this, &LevelManager::ActiveSlowmotion);
+    _listeners.Listen(MyEventID::ActiveBomB52, this, &LevelManager::ActiveBomB52)
+        .Listen(MyEventID::ActiveSlow, this, &LevelManager::ActiveSlowmotion);
+    if (auto* events = ManagerEvents::Instance())
         events->DispatcherListener(MyEventID::ShowWaveTitle);
-    }
     if (auto* data = _mgData.Get()) {
         data->_gameState = GameState::Introduce;
         data->_waveState = WaveState::Waiting;
@@ -101,10 +100,6 @@ void LevelManager::CheckWaveCleared() {
 
 void LevelManager::OnDestroy() {
     if (IsInstance()) {
-        if (auto* events = ManagerEvents::Instance()) {
-            events->RemoveListener(MyEventID::ActiveBomB52, this, &LevelManager::ActiveBomB52);
-            events->RemoveListener(MyEventID::ActiveSlow, this, &LevelManager::ActiveSlowmotion);
-        }
         if (auto* pool = ManagerPool::Instance()) pool->ClearAllPool();
         // Nothing to collect: memory goes back as objects are destroyed.
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Object.h"
+#include "game/core/ListenerHandle.h"
 #include "game/core/Singleton.h"
 
 namespace Engine {
@@ -22,8 +23,9 @@ class ManagerData;
 //   clear+0 Waiting, next wave number, title (or Won); clear+3 next wave on; clear+10 check on.
 class LevelManager : public Singleton<LevelManager> {
 public:
-    Engine::Handle<ManagerData> _mgData;
-    Engine::Handle<Engine::Animator> _animator;  // optional; its bool "move" goes off at a clear
+    // Run state; nothing is authored (the waves are the children).
+    Engine::Handle<ManagerData> _mgData;         // taken when the level begins
+    Engine::Handle<Engine::Animator> _animator;  // its own, optional; "move" goes off at a clear
 
     void Awake() override;
     void Start() override;
@@ -53,6 +55,8 @@ public:
 
 private:
     void CheckWaveCleared();
+
+    ListenerHandle _listeners;
 };
 
 }  // namespace App

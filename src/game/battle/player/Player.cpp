@@ -28,13 +28,10 @@ void Player::Start() {
     if (ManagerData* data = _mgData.Get()) _currentShipType = data->_shipSelected;
     ChangeShip(_currentShipType);
     FlyIntro();
-    if (auto* events = ManagerEvents::Instance()) {
-        events->AddListener(MyEventID::Won, this, &Player::Outro);
-        events->AddListener(MyEventID::Revive, this, &Player::Revive);
-        events->AddListener(MyEventID::ActiveSuper, this, &Player::TakePowerBullet);
-        events->AddListener(MyEventID::ActivePlayerShield, this, &Player::ActiveShield);
-        _listening = true;
-    }
+    _listeners.Listen(MyEventID::Won, this, &Player::Outro)
+        .Listen(MyEventID::Revive, this, &Player::Revive)
+        .Listen(MyEventID::ActiveSuper, this, &Player::TakePowerBullet)
+        .Listen(MyEventID::ActivePlayerShield, this, &Player::ActiveShield);
 }
 
 void Player::Update() {
@@ -64,14 +61,6 @@ void Player::OnTriggerEnter(Engine::Collider& other) {
 void Player::OnDestroy() {
     _actions.Kill();
     _actions2.Kill();
-    if (_listening) {
-        if (auto* events = ManagerEvents::Instance()) {
-            events->RemoveListener(MyEventID::Won, this, &Player::Outro);
-            events->RemoveListener(MyEventID::Revive, this, &Player::Revive);
-            events->RemoveListener(MyEventID::ActiveSuper, this, &Player::TakePowerBullet);
-            events->RemoveListener(MyEventID::ActivePlayerShield, this, &Player::ActiveShield);
-        }
-    }
     SingletonDestroy();
 }
 

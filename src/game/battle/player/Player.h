@@ -10,6 +10,7 @@
 #include "engine/tween/Tween.h"
 #include "game/battle/player/IPlayer.h"
 #include "game/battle/player/ShipObject.h"
+#include "game/core/ListenerHandle.h"
 #include "game/core/Singleton.h"
 #include "game/progress/ShipType.h"
 
@@ -23,28 +24,34 @@ class ManagerData;
 // victory screen. It also keeps the super power's timer and the gun level.
 class Player : public Singleton<Player>, public IPlayer {
 public:
-    Engine::Handle<Engine::Rigidbody2D> rgBody;
-    Engine::TemplateRef _dieEffect;
-    Engine::Handle<Engine::GameObject> _shield;
-    std::vector<ShipObject> _ships;
-    Engine::Handle<Engine::GameObject> _superEffect;
-    // Authored as "_EF_TinkerKillEnemy" and so on; a leading underscore and capital is reserved.
+    // Authored.
+    Engine::Handle<Engine::Rigidbody2D> rgBody;       // kinematic body moved to the drag target
+    Engine::TemplateRef _dieEffect;                   // effect spawned where the ship dies
+    Engine::Handle<Engine::GameObject> _shield;       // while active the ship cannot die
+    std::vector<ShipObject> _ships;                   // one body (with its gun) per ship type
+    Engine::Handle<Engine::GameObject> _superEffect;  // shown while the super power is on
+    // Kill effects of the three ship types, for enemies without their own. Authored as
+    // "_EF_TinkerKillEnemy" and so on; a leading underscore and capital is reserved in C++.
     Engine::TemplateRef _ef_TinkerKillEnemy;
     Engine::TemplateRef _ef_HammerKillEnemy;
     Engine::TemplateRef _ef_ThunderKillEnemy;
-    std::vector<Engine::Handle<Engine::GameObject>> _effects;
-    ShipType _currentShipType = ShipType::Tinker;
-    float _timePower = 0;
+    std::vector<Engine::Handle<Engine::GameObject>> _effects;  // hidden when the level is won
+
+    // Fixed: the rectangle the ship may fly in, world units.
+    Engine::Vec2 _limitLeftBottom{-4.75f, -7.6f};
+    Engine::Vec2 _limitRightTop{4.75f, 9.9f};
+
+    // Run state.
+    ShipType _currentShipType = ShipType::Tinker;  // the body shown
+    float _timePower = 0;                          // seconds of super power left
     Engine::Handle<Engine::Camera> _camera;
     Engine::Transform* _playerTransform = nullptr;
     Engine::Handle<ManagerData> _mgData;
-    Engine::Vec3 _mouseLastPosition;
-    Engine::Vec3 _mouseCurrentPosition;
-    Engine::Vec2 _limitLeftBottom{-4.75f, -7.6f};
-    Engine::Vec2 _limitRightTop{4.75f, 9.9f};
-    Engine::Vec2 _moveToPosition;
-    Engine::Sequence _actions;
-    Engine::Sequence _actions2;
+    Engine::Vec3 _mouseLastPosition;     // drag anchor, world units
+    Engine::Vec3 _mouseCurrentPosition;  // finger, world units
+    Engine::Vec2 _moveToPosition;        // where the next physics step puts the body
+    Engine::Sequence _actions;           // position tweens (fly-in, fly-out)
+    Engine::Sequence _actions2;          // scale tweens
 
     void Start() override;
     void Update() override;
@@ -87,7 +94,7 @@ public:
 
 private:
     Engine::Vec3 PointerWorld() const;
-    bool _listening = false;
+    ListenerHandle _listeners;
 };
 
 }  // namespace App

@@ -6,9 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/battle/effects/ManagerAudio.h"
 #include "game/battle/effects/ObjectPoolExtention.h"
 #include "game/battle/weapons/BulletBehavior.h"
-#include "game/core/ManagerEvents.h"
 #include "game/progress/ManagerData.h"
 #include "game/progress/MyDuration.h"
 
@@ -20,10 +20,7 @@ void GunBase::Start() {
         Engine::Log::Error("Gun \"" + Engine::ObjectPath(gameObject()) +
                            "\" has no muzzle effect (its first child); it fires without one");
     }
-    if (auto* events = ManagerEvents::Instance()) {
-        events->AddListener(MyEventID::Won, this, &GunBase::Outro);
-        _listening = true;
-    }
+    _listeners.Listen(MyEventID::Won, this, &GunBase::Outro);
 }
 
 void GunBase::OnEnable() {
@@ -37,13 +34,10 @@ void GunBase::OnEnable() {
 }
 
 void GunBase::OnDisable() {
+    // A body hidden before its gun's start (another ship chosen, the ship destroyed) must not
+    // start firing or take over the looping fire sound from the body now shown.
+    CancelInvoke("StartShoot");
     SetMuzzle(false);
-}
-
-void GunBase::OnDestroy() {
-    if (!_listening) return;
-    if (auto* events = ManagerEvents::Instance())
-        events->RemoveListener(MyEventID::Won, this, &GunBase::Outro);
 }
 
 void GunBase::Update() {
@@ -85,10 +79,7 @@ void GunBase::DataConfig() {
 
 int GunBase::VolleyLevel() const {
     const ManagerData* data = _mgData.Get();
-    const int level = std::min(data ? data->_bulletCurrentLevel : 1, _maxBullet);
-    // Above 9 is the widest volley. Below 1 is a gun level or bullet stat that was never set;
-    // it gets the narrowest volley rather than the widest.
-    return std::clamp(level, 1, 10);
+    return std::min(data ? data->_bulletCurrentLevel : 1, _maxBullet);
 }
 
 void GunBase::Shoot() {
@@ -148,10 +139,24 @@ void GunBase::InstantiateBullet(float startPositionX, float startPositionY, floa
     if (rotateConfig) bullet->transform().SetUp((_endPosition - _startPosition).xy());
 }
 
-void GunBase::FireVolley(std::span<const VolleyShot> shots) {
-    for (const VolleyShot& shot : shots) {
-        InstantiateBullet(shot.x, shot.y, shot.dx, 0, _damage, false);
-        if (shot.mirrored) InstantiateBullet(-shot.x, shot.y, -shot.dx, 0, _damage, false);
+void GunBase::FireVolley(const Volley& volley) {
+    for (std::size_t i = 0; i < volley.count; ++i) {
+        const Volley::Row& row = volley.rows[i];
+        InstantiateBullet(row.x, row.y, row.dx, 0, _damage, false);
+        if (row.x != 0) InstantiateBullet(-row.x, row.y, -row.dx, 0, _damage, false);
+    }
+}
+
+void GunBase::PlayLoop(const Engine::AudioClip* ManagerAudio::*clip) {
+    if (auto* audio = ManagerAudio::Instance()) audio->PlayAudio(audio->*clip, true);
+}
+
+void GunBase::ConfigFromShip(ShipType ship) {
+    GunBase::DataConfig();
+    if (const ManagerData* data = _mgData.Get()) {
+        const ShipData stats = data->GetShipData(ship);
+        _damage = stats.GetDamage();
+        _maxBullet = stats.GetBullet();
     }
 }
 

@@ -1,43 +1,40 @@
 #pragma once
 
-#include <span>
-
 #include "engine/content/Fields.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/battle/level/IDamage.h"
+#include "game/battle/weapons/Volley.h"
+#include "game/core/ListenerHandle.h"
+#include "game/progress/ShipType.h"
 
 namespace Engine {
+class AudioClip;
 class Transform;
-}
+}  // namespace Engine
 
 namespace App {
 
+class ManagerAudio;
 class ManagerData;
-
-// One bullet of a volley, relative to the ship body: start offset (x, y) and sideways spread dx
-// over the 30-unit path. A mirrored entry is the pair (+x, +dx) then (-x, -dx).
-struct VolleyShot {
-    float x = 0;
-    float y = 0;
-    float dx = 0;
-    bool mirrored = false;
-};
 
 // A ship body's automatic gun: fires a volley every `_fireRate` seconds of game time while the
 // game is Playing, shaped by the run's gun level (capped by the ship's bullet stat), or the
 // widest volley at two thirds of the interval under the super power.
 class GunBase : public Engine::Component, public IDamage {
 public:
-    float _fireRateInput = 0.17f;
-    float _fireRate = 0;
-    float _lastShotTime = 0;
-    int _damage = 0;
-    int _maxBullet = 0;
-    Engine::TemplateRef _bulletPrefab;
-    Engine::Transform* _transformParent = nullptr;
-    Engine::Vec3 _startPosition;
+    // Authored (damage and bullet stat are replaced by the ship's when ManagerData exists).
+    float _fireRateInput = 0.17f;       // seconds between volleys
+    int _damage = 0;                    // damage of each bullet
+    int _maxBullet = 0;                 // highest volley level this gun may use
+    Engine::TemplateRef _bulletPrefab;  // the bullet, spawned from the pool
+
+    // Run state.
+    float _fireRate = 0;                            // seconds between volleys now
+    float _lastShotTime = 0;                        // game time of the last volley
+    Engine::Transform* _transformParent = nullptr;  // the ship body; volleys start from it
+    Engine::Vec3 _startPosition;                    // of the bullet being spawned
     Engine::Vec3 _endPosition;
     Engine::Handle<ManagerData> _mgData;
 
@@ -45,7 +42,6 @@ public:
     void OnEnable() override;
     virtual void PlayAudio() {}
     virtual void ShowShotEffect();
-    void OnDestroy() override;
     virtual void DestroyObject();
     virtual void DataConfig();
     virtual void Shoot();
@@ -68,7 +64,8 @@ public:
     void StartShoot();
     void Outro();
 
-    // The volley level a shot uses: the gun level capped by the bullet stat, 1..10.
+    // The volley level a shot uses: the gun level capped by the bullet stat. 1 to 9 pick their
+    // own volley; any other value (10, above, or below 1) the widest.
     int VolleyLevel() const;
 
     static constexpr float kPathLength = 30;
@@ -81,11 +78,15 @@ public:
     }
 
 protected:
-    void FireVolley(std::span<const VolleyShot> shots);
+    // What the three guns share, told apart by their numbers, sound and ship.
+    void FireVolley(const Volley& volley);
+    void PlayLoop(const Engine::AudioClip* ManagerAudio::*clip);
+    // DataConfig, then the ship's damage and bullet stat when ManagerData exists.
+    void ConfigFromShip(ShipType ship);
     void SetMuzzle(bool active);
 
 private:
-    bool _listening = false;
+    ListenerHandle _listeners;
 };
 
 }  // namespace App

@@ -1,84 +1,79 @@
 #include "game/battle/weapons/GunThunder.h"
 
-#include <array>
-
 #include "game/battle/effects/ManagerAudio.h"
-#include "game/progress/ManagerData.h"
 
 namespace App {
 
 namespace {
-// (x, y, dx, mirrored) per bullet row, in the order the bullets are made.
-constexpr std::array<VolleyShot, 1> kLevel1 = {VolleyShot{0.0f, 0.6f, 0.0f, false}};
-constexpr std::array<VolleyShot, 1> kLevel2 = {VolleyShot{0.08f, 0.6f, 0.6f, true}};
-constexpr std::array<VolleyShot, 2> kLevel3 = {VolleyShot{0.1f, 0.54f, 0.9f, true},
-                                               VolleyShot{0.0f, 0.6f, 0.0f, false}};
-constexpr std::array<VolleyShot, 2> kLevel4 = {VolleyShot{0.24f, 0.54f, 1.8f, true},
-                                               VolleyShot{0.08f, 0.6f, 0.6f, true}};
-constexpr std::array<VolleyShot, 3> kLevel5 = {VolleyShot{0.2f, 0.48f, 2.1f, true},
-                                               VolleyShot{0.1f, 0.54f, 0.9f, true},
-                                               VolleyShot{0.0f, 0.6f, 0.0f, false}};
-constexpr std::array<VolleyShot, 3> kLevel6 = {VolleyShot{0.36f, 0.48f, 3.0f, true},
-                                               VolleyShot{0.24f, 0.54f, 1.8f, true},
-                                               VolleyShot{0.08f, 0.6f, 0.6f, true}};
-constexpr std::array<VolleyShot, 4> kLevel7 = {
-    VolleyShot{0.3f, 0.42f, 3.3f, true}, VolleyShot{0.2f, 0.48f, 2.1f, true},
-    VolleyShot{0.1f, 0.54f, 0.9f, true}, VolleyShot{0.0f, 0.6f, 0.0f, false}};
-constexpr std::array<VolleyShot, 4> kLevel8 = {
-    VolleyShot{0.48f, 0.42f, 4.2f, true}, VolleyShot{0.36f, 0.48f, 3.0f, true},
-    VolleyShot{0.24f, 0.54f, 1.8f, true}, VolleyShot{0.08f, 0.6f, 0.6f, true}};
-constexpr std::array<VolleyShot, 5> kLevel9 = {
-    VolleyShot{0.4f, 0.36f, 4.5f, true}, VolleyShot{0.3f, 0.42f, 3.3f, true},
-    VolleyShot{0.2f, 0.48f, 2.1f, true}, VolleyShot{0.1f, 0.54f, 0.9f, true},
-    VolleyShot{0.0f, 0.6f, 0.0f, false}};
-constexpr std::array<VolleyShot, 5> kLevel10 = {
-    VolleyShot{0.6f, 0.36f, 5.4f, true}, VolleyShot{0.48f, 0.42f, 4.2f, true},
-    VolleyShot{0.36f, 0.48f, 3.0f, true}, VolleyShot{0.24f, 0.54f, 1.8f, true},
-    VolleyShot{0.08f, 0.6f, 0.6f, true}};
+// Level 1 first; see Volley for what a row means.
+constexpr VolleyTable kVolleys = {{
+    {{.y = 0.6f}},
+    {{.x = 0.08f, .y = 0.6f, .dx = 0.6f}},
+    {{.x = 0.1f, .y = 0.54f, .dx = 0.9f}, {.y = 0.6f}},
+    {{.x = 0.24f, .y = 0.54f, .dx = 1.8f}, {.x = 0.08f, .y = 0.6f, .dx = 0.6f}},
+    {{.x = 0.2f, .y = 0.48f, .dx = 2.1f}, {.x = 0.1f, .y = 0.54f, .dx = 0.9f}, {.y = 0.6f}},
+    {{.x = 0.36f, .y = 0.48f, .dx = 3.0f},
+     {.x = 0.24f, .y = 0.54f, .dx = 1.8f},
+     {.x = 0.08f, .y = 0.6f, .dx = 0.6f}},
+    {{.x = 0.3f, .y = 0.42f, .dx = 3.3f},
+     {.x = 0.2f, .y = 0.48f, .dx = 2.1f},
+     {.x = 0.1f, .y = 0.54f, .dx = 0.9f},
+     {.y = 0.6f}},
+    {{.x = 0.48f, .y = 0.42f, .dx = 4.2f},
+     {.x = 0.36f, .y = 0.48f, .dx = 3.0f},
+     {.x = 0.24f, .y = 0.54f, .dx = 1.8f},
+     {.x = 0.08f, .y = 0.6f, .dx = 0.6f}},
+    {{.x = 0.4f, .y = 0.36f, .dx = 4.5f},
+     {.x = 0.3f, .y = 0.42f, .dx = 3.3f},
+     {.x = 0.2f, .y = 0.48f, .dx = 2.1f},
+     {.x = 0.1f, .y = 0.54f, .dx = 0.9f},
+     {.y = 0.6f}},
+    {{.x = 0.6f, .y = 0.36f, .dx = 5.4f},
+     {.x = 0.48f, .y = 0.42f, .dx = 4.2f},
+     {.x = 0.36f, .y = 0.48f, .dx = 3.0f},
+     {.x = 0.24f, .y = 0.54f, .dx = 1.8f},
+     {.x = 0.08f, .y = 0.6f, .dx = 0.6f}},
+}};
+static_assert(EveryLevelHasItsBullets(kVolleys));
 }  // namespace
 
 void GunThunder::PlayAudio() {
-    if (auto* audio = ManagerAudio::Instance()) audio->PlayAudio(audio->_thunderShoot, true);
+    PlayLoop(&ManagerAudio::_thunderShoot);
 }
 
 void GunThunder::DataConfig() {
-    GunBase::DataConfig();
-    if (const ManagerData* data = _mgData.Get()) {
-        const ShipData ship = data->GetShipData(ShipType::Thunder);
-        _damage = ship.GetDamage();
-        _maxBullet = ship.GetBullet();
-    }
+    ConfigFromShip(ShipType::Thunder);
 }
 
 void GunThunder::ShootLevel1() {
-    FireVolley(kLevel1);
+    FireVolley(kVolleys[0]);
 }
 void GunThunder::ShootLevel2() {
-    FireVolley(kLevel2);
+    FireVolley(kVolleys[1]);
 }
 void GunThunder::ShootLevel3() {
-    FireVolley(kLevel3);
+    FireVolley(kVolleys[2]);
 }
 void GunThunder::ShootLevel4() {
-    FireVolley(kLevel4);
+    FireVolley(kVolleys[3]);
 }
 void GunThunder::ShootLevel5() {
-    FireVolley(kLevel5);
+    FireVolley(kVolleys[4]);
 }
 void GunThunder::ShootLevel6() {
-    FireVolley(kLevel6);
+    FireVolley(kVolleys[5]);
 }
 void GunThunder::ShootLevel7() {
-    FireVolley(kLevel7);
+    FireVolley(kVolleys[6]);
 }
 void GunThunder::ShootLevel8() {
-    FireVolley(kLevel8);
+    FireVolley(kVolleys[7]);
 }
 void GunThunder::ShootLevel9() {
-    FireVolley(kLevel9);
+    FireVolley(kVolleys[8]);
 }
 void GunThunder::ShootLevel10() {
-    FireVolley(kLevel10);
+    FireVolley(kVolleys[9]);
 }
 
 }  // namespace App

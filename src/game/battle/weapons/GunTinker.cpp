@@ -1,84 +1,79 @@
 #include "game/battle/weapons/GunTinker.h"
 
-#include <array>
-
 #include "game/battle/effects/ManagerAudio.h"
-#include "game/progress/ManagerData.h"
 
 namespace App {
 
 namespace {
-// (x, y, dx, mirrored) per bullet row, in the order the bullets are made.
-constexpr std::array<VolleyShot, 1> kLevel1 = {VolleyShot{0.0f, 0.6f, 0.0f, false}};
-constexpr std::array<VolleyShot, 1> kLevel2 = {VolleyShot{0.08f, 0.6f, 1.0f, true}};
-constexpr std::array<VolleyShot, 2> kLevel3 = {VolleyShot{0.1f, 0.54f, 2.0f, true},
-                                               VolleyShot{0.0f, 0.6f, 0.0f, false}};
-constexpr std::array<VolleyShot, 2> kLevel4 = {VolleyShot{0.24f, 0.54f, 3.0f, true},
-                                               VolleyShot{0.08f, 0.6f, 1.0f, true}};
-constexpr std::array<VolleyShot, 3> kLevel5 = {VolleyShot{0.2f, 0.48f, 4.0f, true},
-                                               VolleyShot{0.1f, 0.54f, 2.0f, true},
-                                               VolleyShot{0.0f, 0.6f, 0.0f, false}};
-constexpr std::array<VolleyShot, 3> kLevel6 = {VolleyShot{0.36f, 0.48f, 5.0f, true},
-                                               VolleyShot{0.24f, 0.54f, 3.0f, true},
-                                               VolleyShot{0.08f, 0.6f, 1.0f, true}};
-constexpr std::array<VolleyShot, 4> kLevel7 = {
-    VolleyShot{0.3f, 0.42f, 6.0f, true}, VolleyShot{0.2f, 0.48f, 4.0f, true},
-    VolleyShot{0.1f, 0.54f, 2.0f, true}, VolleyShot{0.0f, 0.6f, 0.0f, false}};
-constexpr std::array<VolleyShot, 4> kLevel8 = {
-    VolleyShot{0.48f, 0.42f, 7.0f, true}, VolleyShot{0.36f, 0.48f, 5.0f, true},
-    VolleyShot{0.24f, 0.54f, 3.0f, true}, VolleyShot{0.08f, 0.6f, 1.0f, true}};
-constexpr std::array<VolleyShot, 5> kLevel9 = {
-    VolleyShot{0.4f, 0.36f, 8.0f, true}, VolleyShot{0.3f, 0.42f, 6.0f, true},
-    VolleyShot{0.2f, 0.48f, 4.0f, true}, VolleyShot{0.1f, 0.54f, 2.0f, true},
-    VolleyShot{0.0f, 0.6f, 0.0f, false}};
-constexpr std::array<VolleyShot, 5> kLevel10 = {
-    VolleyShot{0.6f, 0.36f, 9.0f, true}, VolleyShot{0.48f, 0.42f, 7.0f, true},
-    VolleyShot{0.36f, 0.48f, 5.0f, true}, VolleyShot{0.24f, 0.54f, 3.0f, true},
-    VolleyShot{0.08f, 0.6f, 1.0f, true}};
+// Level 1 first; see Volley for what a row means.
+constexpr VolleyTable kVolleys = {{
+    {{.y = 0.6f}},
+    {{.x = 0.08f, .y = 0.6f, .dx = 1.0f}},
+    {{.x = 0.1f, .y = 0.54f, .dx = 2.0f}, {.y = 0.6f}},
+    {{.x = 0.24f, .y = 0.54f, .dx = 3.0f}, {.x = 0.08f, .y = 0.6f, .dx = 1.0f}},
+    {{.x = 0.2f, .y = 0.48f, .dx = 4.0f}, {.x = 0.1f, .y = 0.54f, .dx = 2.0f}, {.y = 0.6f}},
+    {{.x = 0.36f, .y = 0.48f, .dx = 5.0f},
+     {.x = 0.24f, .y = 0.54f, .dx = 3.0f},
+     {.x = 0.08f, .y = 0.6f, .dx = 1.0f}},
+    {{.x = 0.3f, .y = 0.42f, .dx = 6.0f},
+     {.x = 0.2f, .y = 0.48f, .dx = 4.0f},
+     {.x = 0.1f, .y = 0.54f, .dx = 2.0f},
+     {.y = 0.6f}},
+    {{.x = 0.48f, .y = 0.42f, .dx = 7.0f},
+     {.x = 0.36f, .y = 0.48f, .dx = 5.0f},
+     {.x = 0.24f, .y = 0.54f, .dx = 3.0f},
+     {.x = 0.08f, .y = 0.6f, .dx = 1.0f}},
+    {{.x = 0.4f, .y = 0.36f, .dx = 8.0f},
+     {.x = 0.3f, .y = 0.42f, .dx = 6.0f},
+     {.x = 0.2f, .y = 0.48f, .dx = 4.0f},
+     {.x = 0.1f, .y = 0.54f, .dx = 2.0f},
+     {.y = 0.6f}},
+    {{.x = 0.6f, .y = 0.36f, .dx = 9.0f},
+     {.x = 0.48f, .y = 0.42f, .dx = 7.0f},
+     {.x = 0.36f, .y = 0.48f, .dx = 5.0f},
+     {.x = 0.24f, .y = 0.54f, .dx = 3.0f},
+     {.x = 0.08f, .y = 0.6f, .dx = 1.0f}},
+}};
+static_assert(EveryLevelHasItsBullets(kVolleys));
 }  // namespace
 
 void GunTinker::PlayAudio() {
-    if (auto* audio = ManagerAudio::Instance()) audio->PlayAudio(audio->_tinkerShoot, true);
+    PlayLoop(&ManagerAudio::_tinkerShoot);
 }
 
 void GunTinker::DataConfig() {
-    GunBase::DataConfig();
-    if (const ManagerData* data = _mgData.Get()) {
-        const ShipData ship = data->GetShipData(ShipType::Tinker);
-        _damage = ship.GetDamage();
-        _maxBullet = ship.GetBullet();
-    }
+    ConfigFromShip(ShipType::Tinker);
 }
 
 void GunTinker::ShootLevel1() {
-    FireVolley(kLevel1);
+    FireVolley(kVolleys[0]);
 }
 void GunTinker::ShootLevel2() {
-    FireVolley(kLevel2);
+    FireVolley(kVolleys[1]);
 }
 void GunTinker::ShootLevel3() {
-    FireVolley(kLevel3);
+    FireVolley(kVolleys[2]);
 }
 void GunTinker::ShootLevel4() {
-    FireVolley(kLevel4);
+    FireVolley(kVolleys[3]);
 }
 void GunTinker::ShootLevel5() {
-    FireVolley(kLevel5);
+    FireVolley(kVolleys[4]);
 }
 void GunTinker::ShootLevel6() {
-    FireVolley(kLevel6);
+    FireVolley(kVolleys[5]);
 }
 void GunTinker::ShootLevel7() {
-    FireVolley(kLevel7);
+    FireVolley(kVolleys[6]);
 }
 void GunTinker::ShootLevel8() {
-    FireVolley(kLevel8);
+    FireVolley(kVolleys[7]);
 }
 void GunTinker::ShootLevel9() {
-    FireVolley(kLevel9);
+    FireVolley(kVolleys[8]);
 }
 void GunTinker::ShootLevel10() {
-    FireVolley(kLevel10);
+    FireVolley(kVolleys[9]);
 }
 
 }  // namespace App

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Async.h"
 #include "engine/core/Log.h"
 #include "game/GameTestSupport.h"
 #include "game/battle/effects/ManagerEffect.h"
@@ -50,16 +51,43 @@ TEST(ManagerEffect, EveryResetFiresSoAnEarlierPulseCanCutALaterOneShort) {
     EXPECT_NEAR(world.time().unscaledTime - overrideAt, 0.25, 1.5 * GameTest::kFrame);
 }
 
-TEST(ManagerEffect, ANonPositiveScaleIsRefusedInsteadOfFreezingTheGame) {
+// At 0 scaled time stands still, so the freeze ends after 3 s of real time; the same when the
+// battle was already paused (engine time scale 0) when the pulse came.
+TEST(ManagerEffect, AFreezePulseEndsByItselfAfterThreeSecondsOfRealTime) {
+    for (bool pausedFirst : {false, true}) {
+        SCOPED_TRACE(pausedFirst ? "battle paused first" : "in play");
+        Engine::AsyncLoop::Reset();
+        Engine::World world;
+        auto* effect = world.CreateObject("effects")->AddComponent<ManagerEffect>();
+        auto* host = world.CreateObject("host")->AddComponent<Host>();
+        GameTest::RunFrames(world, 10);
+        bool delayedFired = false;
+        host->Invoke("Frozen", 0.5f, [&] { delayedFired = true; });
+        if (pausedFirst) world.time().timeScale = 0;  // as the pause screen leaves it
+
+        const double realStart = world.time().unscaledTime;
+        const double gameStart = world.time().time;
+        effect->SetTimeScale(0);
+        EXPECT_FLOAT_EQ(world.time().timeScale, 0.0f);
+        ASSERT_TRUE(GameTest::RunUntil(
+            world, [&] { return world.time().timeScale == 1.0f; }, 10));
+        EXPECT_NEAR(world.time().unscaledTime - realStart, 3.0, 1.5 * GameTest::kFrame);
+        EXPECT_DOUBLE_EQ(world.time().time, gameStart) << "game time stood still meanwhile";
+        EXPECT_FALSE(delayedFired);
+        GameTest::RunFrames(world, 35);
+        EXPECT_TRUE(delayedFired) << "and runs on afterwards";
+    }
+    Engine::AsyncLoop::Reset();
+}
+
+TEST(ManagerEffect, ANegativeOrNonFiniteScaleIsRefused) {
     Engine::World world;
     auto* effect = world.CreateObject("effects")->AddComponent<ManagerEffect>();
-    for (float bad : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(),
+    for (float bad : {-1.0f, -0.001f, std::numeric_limits<float>::quiet_NaN(),
                       std::numeric_limits<float>::infinity()}) {
         Engine::LogCapture log;
         effect->SetTimeScale(bad);
         EXPECT_FLOAT_EQ(world.time().timeScale, 1.0f) << bad;
         EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1) << bad;
     }
-    effect->ShowWarning();
-    EXPECT_FALSE(effect->isWarning);
 }

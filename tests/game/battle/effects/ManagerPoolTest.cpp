@@ -33,7 +33,7 @@ struct PoolProbe : Engine::Component {
 };
 
 struct PoolFixture : ::testing::Test {
-    GameTest::TempDir root;
+    TempFolder root{"velmora-pool"};
     std::unique_ptr<Engine::World> world;
     ManagerPool* pool = nullptr;
     Engine::TemplateRef shot{"Prefabs/Shot"};
@@ -41,10 +41,9 @@ struct PoolFixture : ::testing::Test {
 
     void SetUp() override {
         Engine::ComponentRegistry::Register<PoolProbe>("PoolProbe");
-        std::filesystem::create_directories(root.path() + "/Prefabs");
         Write("Prefabs/Shot.json", R"({"name": "Shot", "components": [{"type": "PoolProbe"}]})");
         Write("Prefabs/Spark.json", R"({"name": "Spark", "components": [{"type": "PoolProbe"}]})");
-        Engine::Resources::SetRoot(root.path());
+        Engine::Resources::SetRoot(root.string());
         world = std::make_unique<Engine::World>();
         pool = world->CreateObject("pool")->AddComponent<ManagerPool>();
     }
@@ -52,9 +51,7 @@ struct PoolFixture : ::testing::Test {
         world.reset();
         GameTest::UseSourceResources();
     }
-    void Write(const std::string& path, const std::string& text) {
-        std::ofstream(root.path() + "/" + path) << text;
-    }
+    void Write(const std::string& path, const std::string& text) { root.Write(path, text); }
     std::size_t CountNamed(const std::string& name) const {
         std::size_t n = 0;
         for (auto* r : world->Roots())

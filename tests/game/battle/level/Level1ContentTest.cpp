@@ -8,30 +8,30 @@
 #include "engine/content/Scenes.h"
 #include "engine/content/Template.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/HeadlessScript.h"
 #include "engine/platform/Input.h"
 #include "engine/store/PrefStore.h"
 #include "game/GameTestSupport.h"
 #include "game/battle/effects/ManagerAudio.h"
+#include "game/battle/level/Autopilot.h"
 #include "game/core/GameComponents.h"
 #include "game/core/ManagerEvents.h"
 #include "game/progress/ManagerData.h"
+#include "game/services/GameServices.h"
 
 using namespace App;
 
 namespace {
-
-// The drag that wins Level1, also usable with `velmora --headless --input`.
-constexpr const char* kDragScript = VELMORA_SOURCE_RESOURCES "/../tests/game/data/Level1Drag.jsonl";
 
 struct Line {
     std::string name;
     double t;
 };
 
-// The shipped content, loaded the way the game loads it: the persistent managers first, then
-// the level scene.
+// The shipped content, loaded the way the game loads it: the services, the persistent managers,
+// then the level scene.
 struct ContentFixture : ::testing::Test {
     std::vector<Line> events;
     Engine::Trace::Observer previous;
@@ -42,6 +42,7 @@ struct ContentFixture : ::testing::Test {
         RegisterGameComponents();
         GameTest::UseSourceResources();
         Engine::PrefStore::SetCurrent(nullptr);
+        GameServices::ProvideMissing();
         previous = Engine::Trace::SetObserver([this](const nlohmann::json& line) {
             if (line["kind"] == "event") events.push_back({line["name"], line["t"]});
         });
@@ -75,43 +76,41 @@ TEST_F(ContentFixture, TheManagerTemplateCarriesTheLongLivedManagers) {
     EXPECT_NE(ManagerAudio::Instance()->_explotion[2], nullptr);
 }
 
-TEST_F(ContentFixture, Level1IsWonByDraggingTheShipUnderEachEnemy) {
+// The rebuilt level played by the autopilot: enemies enter, shoot and drop coins; the ship dodges
+// and collects them and the level is won.
+TEST_F(ContentFixture, Level1IsAFightTheAutopilotWins) {
     Engine::LogCapture log;
-    std::vector<Engine::PointerEvent> pointer;
-    std::string error;
-    ASSERT_TRUE(Engine::ReadInputScript(kDragScript, pointer, error)) << error;
-    Engine::InputTimeline input(std::move(pointer));
+    int shots = 0;
+    auto traced = Engine::Trace::SetObserver([&](const nlohmann::json& line) {
+        if (line["kind"] == "event") events.push_back({line["name"], line["t"]});
+        if (line["kind"] == "battle" && line["name"] == "EnemyShot") ++shots;
+    });
+    Engine::Random::Seed(3);
     Engine::GameObject* managers = Engine::Instantiate("Prefabs/Managers");
     world->DontDestroyOnLoad(managers);
+    managers->AddComponent<Autopilot>();
     ASSERT_TRUE(Engine::Scenes::LoadScene("Level1"));
     ManagerData* data = ManagerData::Instance();
-    auto frame = [&] {
-        input.DeliverUntil(world->time().unscaledTime + GameTest::kFrame);
-        Engine::Input::BeginFrame();
-        world->Frame(GameTest::kFrame);
-    };
-    while (world->time().unscaledTime < 25)
-        frame();
+    GameTest::RunUntil(
+        *world, [&] { return data->_gameState == GameState::Won; }, 120);
+    GameTest::RunFrames(*world, 5 * 60);
     Engine::Input::Reset();
+    Engine::Trace::SetObserver(std::move(traced));
 
-    std::vector<Line> titles, won, popup;
+    int titles = 0, won = 0, popup = 0;
     for (const auto& e : events) {
-        if (e.name == "ShowWaveTitle") titles.push_back(e);
-        if (e.name == "Won") won.push_back(e);
-        if (e.name == "ShowPopupWon") popup.push_back(e);
+        titles += e.name == "ShowWaveTitle";
+        won += e.name == "Won";
+        popup += e.name == "ShowPopupWon";
     }
-    ASSERT_EQ(titles.size(), 2u) << "at the start and after wave 1";
-    ASSERT_EQ(won.size(), 1u);
-    ASSERT_EQ(popup.size(), 1u);
-    EXPECT_LE(titles[0].t, 1.5 * GameTest::kFrame) << "the level begins on the first frame";
-    // Wave 1 shows at 3 s and its three enemies are shot down before the check looks again.
-    EXPECT_LT(titles[1].t, 8.0);
-    // Wave 2 comes 3 s after the clear and is shot down well before the check returns at +10.
-    EXPECT_NEAR(won[0].t - titles[1].t, 10.0, 2 * GameTest::kFrame);
-    EXPECT_NEAR(popup[0].t - won[0].t, 3.2, 2 * GameTest::kFrame) << "the ship's fly-out";
+    EXPECT_EQ(titles, 3) << "at the start and after waves 1 and 2";
+    EXPECT_EQ(won, 1);
+    EXPECT_EQ(popup, 1);
     EXPECT_EQ(data->_gameState, GameState::Won);
-    EXPECT_EQ(data->_earnCoin, data->_allData.RewardOf(1)->amount);
-    EXPECT_EQ(data->_earnScore, 70) << "seven placeholder enemies of score 10";
+    EXPECT_GT(shots, 5) << "enemies fire";
+    EXPECT_GT(data->_earnCoin, data->_allData.RewardOf(1)->amount) << "coins were collected";
+    EXPECT_GT(data->_earnScore, 200);
+    EXPECT_FALSE(world->AnyActiveWithTag("Item")) << "items left at the win reached the ship";
     for (const char* side : {"Top", "Bottom", "Left", "Right"})
         EXPECT_NE(world->Find(side), nullptr) << side << ": the clearing boxes leave each other be";
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
@@ -119,12 +118,12 @@ TEST_F(ContentFixture, Level1IsWonByDraggingTheShipUnderEachEnemy) {
 }
 
 TEST_F(ContentFixture, Level1IsNotWonWithoutInput) {
+    Engine::Random::Seed(3);
     Engine::GameObject* managers = Engine::Instantiate("Prefabs/Managers");
     world->DontDestroyOnLoad(managers);
     ASSERT_TRUE(Engine::Scenes::LoadScene("Level1"));
-    GameTest::RunFrames(*world, 25 * 60);
+    GameTest::RunFrames(*world, 60 * 60);
     const ManagerData* data = ManagerData::Instance();
-    EXPECT_EQ(data->_gameState, GameState::Playing);
-    EXPECT_EQ(data->_currentWave, 1);
-    EXPECT_EQ(data->_earnScore, 10) << "only the enemy straight above the ship is hit";
+    EXPECT_NE(data->_gameState, GameState::Won);
+    EXPECT_EQ(data->_currentWave, 1) << "a ship that never moves hits only what is above it";
 }

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Input.h"
 #include "game/BattleTestSupport.h"
+#include "game/battle/effects/ManagerAudio.h"
 #include "game/battle/level/IDamage.h"
 #include "game/battle/player/Player.h"
+#include "game/battle/weapons/BulletBehavior.h"
 
 using namespace App;
 using Engine::Input;
@@ -203,4 +210,87 @@ TEST_F(PlayerFixture, AWinFliesTheShipOutAndAsksForTheVictoryScreenAfterThreePoi
     ASSERT_EQ(Count(MyEventID::ShowPopupWon), 1);
     EXPECT_NEAR(raised.back().t - won, 3.2, 2 * GameTest::kFrame);
     EXPECT_NEAR(Where().y, -6 - 2 + 25, 1e-3);
+}
+
+namespace {
+
+// The shipped ship over a fresh run, each gun with a fire sound of its own so that the looping
+// one tells which gun started.
+struct ShipSelection : GameTest::BattleFixture {
+    struct Body {
+        ShipType ship;
+        const char* name;
+        const char* clip;
+    };
+    static constexpr Body kBodies[] = {{ShipType::Tinker, "Tinker", "Audio/tap"},
+                                       {ShipType::Thunder, "Thunder", "Audio/coin"},
+                                       {ShipType::Hammer, "Hammer", "Audio/explosion"}};
+    ManagerAudio* audio = nullptr;
+
+    void SetUp() override {
+        BattleFixture::SetUp();
+        audio = ManagerAudio::Instance();
+        ASSERT_NE(audio, nullptr);
+        audio->_tinkerShoot = Engine::AudioClip::Load(kBodies[0].clip);
+        audio->_thunderShoot = Engine::AudioClip::Load(kBodies[1].clip);
+        audio->_hammerShoot = Engine::AudioClip::Load(kBodies[2].clip);
+    }
+    std::string Looping() const {
+        const Engine::AudioClip* clip = audio->_audio->clip();
+        return clip ? clip->path() : "";
+    }
+    // The bodies whose gun shows its muzzle, and the bullets in flight by template name.
+    std::set<std::string> Firing(Engine::GameObject* ship) const {
+        std::set<std::string> firing;
+        for (const Body& body : kBodies) {
+            if (ship->FindChild(body.name)->FindChild("Gun")->Child(0)->activeSelf())
+                firing.insert(body.name);
+        }
+        return firing;
+    }
+    std::set<std::string> Bullets() const {
+        std::set<std::string> names;
+        for (Engine::GameObject* root : world->Roots()) {
+            if (root->activeSelf() && root->GetComponent<BulletBehavior>()) {
+                names.insert(root->name());
+                root->SetActive(false);
+            }
+        }
+        return names;
+    }
+};
+
+}  // namespace
+
+TEST_F(ShipSelection, OnlyTheSelectedShipsGunStartsShootingAndLoopsItsClip) {
+    for (const Body& selected : kBodies) {
+        SCOPED_TRACE(selected.name);
+        data->_gameState = GameState::Introduce;
+        data->_shipSelected = selected.ship;
+        Engine::GameObject* ship = Engine::Instantiate("Prefabs/GamePlayAutoImport/Player");
+        Seconds(1.4);
+        EXPECT_EQ(Looping(), "") << "no gun starts before 1.5 s";
+        Seconds(0.6);
+        ASSERT_EQ(data->_gameState, GameState::Playing);
+        EXPECT_EQ(Looping(), selected.clip);
+        EXPECT_EQ(Firing(ship), std::set<std::string>{selected.name});
+        EXPECT_EQ(Bullets(), std::set<std::string>{std::string("Bullet") + selected.name});
+        world->Destroy(ship);
+        audio->PlayAudio(nullptr, true);
+        Frame();
+    }
+}
+
+TEST_F(ShipSelection, AShipChangedBeforeItsGunStartsHandsTheStartToTheNewBody) {
+    data->_shipSelected = ShipType::Thunder;
+    Engine::GameObject* ship = Engine::Instantiate("Prefabs/GamePlayAutoImport/Player");
+    Seconds(0.5);
+    ship->GetComponent<Player>()->ChangeShip(ShipType::Tinker);
+    Seconds(1.2);  // past the Thunder gun's start, before the Tinker gun's
+    EXPECT_EQ(Looping(), "");
+    EXPECT_TRUE(Firing(ship).empty());
+    Seconds(0.4);
+    EXPECT_EQ(Looping(), "Audio/tap");
+    EXPECT_EQ(Firing(ship), std::set<std::string>{"Tinker"});
+    EXPECT_EQ(Bullets(), std::set<std::string>{"BulletTinker"});
 }

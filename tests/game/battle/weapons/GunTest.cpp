@@ -170,6 +170,22 @@ TEST_F(GunFixture, TheShipsStatsCapTheLevelAndSuperFireIsTheWidestVolleyAtTwoThi
     EXPECT_FLOAT_EQ(gun->_fireRate, 0.17f * 2 / 3);
 }
 
+TEST_F(GunFixture, AVolleyLevelOutsideOneToTenFiresTheWidestVolley) {
+    GunTinker* gun = MakeGun<GunTinker>();
+    struct Case {
+        int gunLevel, maxBullet, volley;
+    };
+    for (const Case& c :
+         {Case{0, 10, 10}, Case{11, 20, 10}, Case{-3, 10, 10}, Case{4, 0, 10}, Case{9, 20, 9}}) {
+        data->_bulletCurrentLevel = c.gunLevel;
+        gun->_maxBullet = c.maxBullet;
+        gun->Shoot();
+        ExpectVolley(kTinker[c.volley - 1], gun->_damage,
+                     "gun level " + std::to_string(c.gunLevel) + ", bullet stat " +
+                         std::to_string(c.maxBullet));
+    }
+}
+
 TEST_F(GunFixture, FiresOneVolleyOnTheFirstFrameBoundaryPastTheRateAndOnlyWhilePlaying) {
     GunHammer* gun = MakeGun<GunHammer>();
     Engine::GameObject* muzzle = gun->gameObject().Child(0);

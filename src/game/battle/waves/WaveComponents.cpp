@@ -1,0 +1,21 @@
+#include "game/battle/waves/WaveComponents.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "game/battle/waves/CreateLevel.h"
+#include "game/battle/waves/IntroMoveEnemy.h"
+#include "game/battle/waves/Meteor.h"
+#include "game/battle/waves/MeteorSpawn.h"
+#include "game/battle/waves/SpawnEnemy.h"
+
+namespace App {
+
+void RegisterWaveComponents() {
+    using Engine::ComponentRegistry;
+    ComponentRegistry::Register<SpawnEnemy>("SpawnEnemy");
+    ComponentRegistry::Register<IntroMoveEnemy>("IntroMoveEnemy");
+    ComponentRegistry::Register<MeteorSpawn>("MeteorSpawn");
+    ComponentRegistry::Register<Meteor>("Meteor");
+    ComponentRegistry::Register<CreateLevel>("CreateLevel");
+}
+
+}  // namespace App
