@@ -14,10 +14,14 @@ bool ParseWhole(std::string_view text, uint64_t max, uint64_t& out) {
     return ec == std::errc() && ptr == end && out <= max;
 }
 
+// About 31 years: enough for any run, and times 1000 frames a second still a frame count (a
+// larger value would overflow it and run no frame at all).
+constexpr double kMaxSeconds = 1e9;
+
 bool ParseSeconds(std::string_view text, double& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0;
+    return ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0 && out <= kMaxSeconds;
 }
 
 }  // namespace
@@ -71,6 +75,17 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
         } else if (flag == "--autopilot") {
             if (!noValue()) return false;
             out.autopilot = true;
+        } else if (flag == "--autopilot-revives") {
+            std::string_view v;
+            uint64_t n = 0;
+            if (!value(v)) return false;
+            if (!ParseWhole(v, 100, n)) {
+                error = "--autopilot-revives: \"" + std::string(v) +
+                        "\" is not a whole number from 0 to 100";
+                return false;
+            }
+            out.autopilot = true;
+            out.autopilotRevives = static_cast<int>(n);
         } else if (flag == "--dev-commands") {
             if (!noValue()) return false;
             out.devCommands = true;
@@ -114,13 +129,23 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
                 return false;
             }
             out.fps = static_cast<int>(n);
+        } else if (flag == "--now") {
+            std::string_view v;
+            uint64_t n = 0;
+            if (!value(v)) return false;
+            if (!ParseWhole(v, INT64_MAX, n)) {
+                error = "--now: \"" + std::string(v) +
+                        "\" is not a whole number of seconds since 1970 UTC, 0 or more";
+                return false;
+            }
+            out.now = static_cast<int64_t>(n);
         } else if (flag == "--seconds") {
             std::string_view v;
             double s = 0;
             if (!value(v)) return false;
             if (!ParseSeconds(v, s)) {
-                error =
-                    "--seconds: \"" + std::string(v) + "\" is not a number of seconds, 0 or more";
+                error = "--seconds: \"" + std::string(v) +
+                        "\" is not a number of seconds from 0 to 1000000000";
                 return false;
             }
             out.seconds = s;
@@ -130,7 +155,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
             if (!value(v)) return false;
             if (!ParseSeconds(v, s)) {
                 error = "--screenshot-after: \"" + std::string(v) +
-                        "\" is not a number of seconds, 0 or more";
+                        "\" is not a number of seconds from 0 to 1000000000";
                 return false;
             }
             if (i + 1 >= argc || std::string_view(argv[i + 1]).empty()) {
@@ -192,14 +217,28 @@ With no flags, opens the game window (a display is needed). Flags:
                        a frame-rate cap in the window; default 60
   --seconds S          stop after S seconds of unscaled time; headless default 10
   --screenshot-after S PATH  write a PNG of the window's view to PATH after S seconds, then quit
-  --input FILE         pointer timeline, JSON lines {"t": 1.5, "down"|"move"|"up": [x, y]}
-                       in pixels of a 1080x1920 screen, y down
-  --commands FILE      developer commands, JSON lines {"t": 2, "cmd": "add_coin", "data": "500"}
-  --autopilot          a built-in player steers the ship
+  --now SECONDS        the game's wall clock at start, in whole seconds since 1970 UTC; it then
+                       advances with unscaled time; default the system clock
+  --input FILE         the device's timeline, JSON lines {"t": 1.5, "down"|"move"|"up": [x, y]}
+                       in pixels of a 1080x1920 screen, y down; {"t": 3, "press":
+                       "UIConfirm.OnClickYes"} taps the button bound to that handler (or the
+                       UI object of that name or path; "arg", "index" pick among several);
+                       {"t": 4, "type": "text"} types into the field being edited;
+                       {"t": 5, "app": EVENT}, EVENT "background", "foreground", "focus_lost",
+                       "focus_gained" or "quit"
+  --commands FILE      developer commands, JSON lines {"t": 2, "cmd": "add_coin", "data": "500"};
+                       "clock_add" moves the wall clock by "data" seconds (negative goes back)
+  --autopilot          a built-in player steers the ship; it declines revive offers
+  --autopilot-revives N
+                       the autopilot, taking up to N revive offers (a death past them ends
+                       the run, as a declined offer does)
   --dev-commands       window mode: take developer commands on a local socket in
                        $XDG_RUNTIME_DIR, readable and writable by this user only
-  --trace FILE         write JSON lines of what happened (frame, t, rt, kind, name)
-  --dump-state FILE    write {"saved": <preferences>, "run": <run state>, "hash": <state>} at exit
+  --trace FILE         write JSON lines of what happened (frame, t, rt, kind, name); screens
+                       opening and closing are kind "screen" with "state"
+  --dump-state FILE    write {"saved": <preferences>, "run": <run state>, "screens": <open
+                       screens, top first>, "notifications": <pending local notifications>,
+                       "hash": <battle state>} at exit
   --record FILE        window mode: write the seed, the start clock, the saved preferences, what
                        reached the game (pointer, keys, app events, commands) and each frame's
                        length to FILE
@@ -210,7 +249,8 @@ With no flags, opens the game window (a display is needed). Flags:
   --help               this text
   --version            print the version
 
-Exit codes: 0 clean run, 1 content problems, 2 bad flag, unreadable file or no display.
+Exit codes: 0 clean run, 1 content problems, 2 bad flag, unreadable file, no display or another
+copy running on the data folder, 3 the progress, the trace or the state dump could not be written.
 )";
 }
 

@@ -10,6 +10,7 @@ struct Options {
     bool version = false;
     bool headless = false;
     bool autopilot = false;
+    int autopilotRevives = 0;
     bool devCommands = false;
     bool checkContent = false;
     std::string dataDir;    // empty: the user's data folder
@@ -24,6 +25,7 @@ struct Options {
     std::optional<uint32_t> seed;
     std::optional<int> fps;                 // default 60
     std::optional<double> seconds;          // headless default: 10
+    std::optional<int64_t> now;             // the wall clock at start; default the system's
     std::optional<double> screenshotAfter;  // window mode: seconds before the shot
     std::string screenshotPath;
 };

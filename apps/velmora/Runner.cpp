@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "WindowMode.h"
+#include "bridges/local/LocalNotificationService.h"
 #include "bridges/local/LocalServiceSettings.h"
 #include "bridges/local/LocalServices.h"
 #include "engine/audio/AudioBackend.h"
@@ -31,12 +32,16 @@
 #include "engine/platform/Display.h"
 #include "engine/platform/HeadlessScript.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/platform/RecordingPlayer.h"
 #include "engine/platform/RunRecording.h"
+#include "engine/platform/WallClock.h"
+#include "engine/store/DataFolderLock.h"
 #include "engine/store/PrefStore.h"
 #include "game/cheats/CheatHandler.h"
 #include "game/core/GameComponents.h"
 #include "game/core/PersistentManagers.h"
+#include "game/services/GameServices.h"
 
 namespace fs = std::filesystem;
 using namespace Engine;
@@ -51,6 +56,24 @@ constexpr uint32_t kHeadlessSeed = 1;
 int Fail(const std::string& message) {
     std::fprintf(stderr, "velmora: %s\n", message.c_str());
     return 2;
+}
+
+// A write at the end of the run that failed: the progress, the trace or the state dump.
+constexpr int kWriteFailed = 3;
+int WriteFailed(const std::string& message) {
+    std::fprintf(stderr, "velmora: %s\n", message.c_str());
+    return kWriteFailed;
+}
+
+// A quit signal asks the loop to stop after this frame, so that the game saves on its way out.
+bool QuitOnSignal() {
+    const int signal = QuitSignals::Received();
+    if (signal == 0) return false;
+    if (!Application::IsQuitRequested()) {
+        Log::Info(std::string(QuitSignals::Name(signal)) + " received: saving and quitting");
+        Application::Quit();
+    }
+    return true;
 }
 
 // Can the file be written? Probed before anything starts, without truncating it.
@@ -71,23 +94,38 @@ bool WritableNew(const std::string& path) {
     return ok;
 }
 
-nlohmann::json SavedPreferences() {
+// What the store file holds (not what memory holds: after a failed save they differ).
+nlohmann::json SavedPreferences(const PrefStore& store) {
     nlohmann::json saved = nlohmann::json::object();
-    const PrefStore* store = PrefStore::Current();
-    if (!store) return saved;
-    for (const auto& [key, value] : store->All()) {
+    for (const auto& [key, value] : store.Saved()) {
         std::visit([&saved, &key = key](const auto& v) { saved[key] = v; }, value);
     }
     return saved;
 }
 
-bool WriteDumpState(const std::string& path, const World& world, const nlohmann::json& run) {
-    const nlohmann::json dump = {
-        {"saved", SavedPreferences()}, {"run", run}, {"hash", StateHash(world, run)}};
+// What the dump says of the game, taken while the world still runs: "run", "notifications",
+// "hash" (of the battle state, for replays) and the members the game provides ("screens").
+nlohmann::json GameState(const World& world) {
+    const nlohmann::json run = Application::RunState();
+    nlohmann::json state = {
+        {"run", run},
+        {"notifications", Halvorin::LocalServices::Notifications()->PendingJson()},
+        {"hash", StateHash(world, run)}};
+    const nlohmann::json members = Application::StateMembers();
+    for (auto it = members.begin(); it != members.end(); ++it)
+        state[it.key()] = it.value();
+    return state;
+}
+
+// Written after the last save, so that "saved" is what the file holds.
+bool WriteDumpState(const std::string& path, const PrefStore& store, const nlohmann::json& state) {
+    nlohmann::json dump = state;
+    dump["saved"] = SavedPreferences(store);
     std::ofstream out(path, std::ios::trunc);
     out << dump.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     out.flush();
-    return static_cast<bool>(out);
+    out.close();
+    return !out.fail();
 }
 
 // The preferences a recording started from, in place of whatever the store held.
@@ -165,26 +203,31 @@ struct Scripts {
     }
 };
 
-void RunHeadless(World& world, const Options& o, Scripts& scripts) {
+// `clock` is the script clock: unscaled seconds since the start, also while no frames run.
+void RunHeadless(World& world, const Options& o, Scripts& scripts, double& clock) {
     const int fps = o.fps.value_or(kDefaultFps);
     const long frames = std::lround(o.seconds.value_or(kHeadlessSeconds) * fps);
     const float dt = 1.0f / static_cast<float>(fps);
-    for (long i = 1; i <= frames && !Application::IsQuitRequested(); ++i) {
+    for (long i = 1; i <= frames && !Application::IsQuitRequested() && !QuitOnSignal(); ++i) {
         // Events due by the end of the coming frame arrive before it, then become its edges.
         // Frame i ends at exactly i/fps; the world's float clock may drift from that.
-        scripts.DeliverBefore(world, dt, static_cast<double>(i) / fps);
+        clock = static_cast<double>(i) / fps;
+        scripts.DeliverBefore(world, dt, clock);
+        // As in the window: a game sent to the background or out of focus runs no frames.
+        if (scripts.input.app().paused()) continue;
         Input::BeginFrame();
         world.Frame(dt);
     }
 }
 
 // Frame by frame as recorded: what reached the game before a frame, then the frame.
-void RunReplay(World& world, RecordingPlayer& player) {
+void RunReplay(World& world, RecordingPlayer& player, double& clock) {
     while (!player.done() && !Application::IsQuitRequested()) {
         const Time& t = world.time();
         Trace::SetClock(t.frameCount + 1, t.time, t.unscaledTime);
         const float dt = player.DeliverNextFrame(world);
         if (dt < 0) break;  // events after the last frame: the run ended there
+        clock += dt;
         Input::BeginFrame();
         world.Frame(dt);
     }
@@ -195,12 +238,20 @@ void RunWindow(World& world, Engine::Window& window, const Options& o, Scripts& 
     window.SetFrameStartHandler([&world, &scripts](float dt) {
         scripts.DeliverBefore(world, dt, world.time().unscaledTime + dt);
     });
-    while (!Application::IsQuitRequested() && window.NextFrame(world)) {
+    // Unfocused, the game stands still; commands, signals and the time limit do not.
+    window.SetPausedHandler([&window, &o] {
+        Application::RunPausedPolls();
+        if (QuitOnSignal() || Application::IsQuitRequested() ||
+            (o.seconds && window.runTime() >= *o.seconds))
+            window.Close();
+    });
+    while (!Application::IsQuitRequested() && !QuitOnSignal() && window.NextFrame(world)) {
         world.Frame(window.deltaTime());
         RunRecording::FrameRan(world.time().frameCount, window.deltaTime());
         window.Present(world);
-        if (o.seconds && world.time().unscaledTime >= *o.seconds) break;
+        if (o.seconds && window.runTime() >= *o.seconds) break;
     }
+    window.SetPausedHandler(nullptr);
     window.SetFrameStartHandler(nullptr);
 }
 
@@ -232,7 +283,7 @@ int Run(const Options& o) {
         return Fail("--replay: " + error);
     }
     const bool replaying = !o.replay.empty();
-    std::vector<PointerEvent> pointer;
+    std::vector<InputEvent> pointer;
     std::vector<CommandEvent> commands;
     if (!o.input.empty() && !ReadInputScript(o.input, pointer, error)) {
         return Fail("--input: " + error);
@@ -271,11 +322,22 @@ int Run(const Options& o) {
     if (!o.record.empty() && !WritableNew(o.record)) {
         return Fail("--record: cannot write \"" + o.record + "\"");
     }
+    // Held to the end: a second copy on the same folder would overwrite this one's progress.
+    const auto folderLock = DataFolderLock::Acquire(dataDir, error);
+    if (!folderLock) return Fail(error);
+    // Opened before anything can log, so that every warning and error is in it.
+    if (!o.trace.empty() && !Trace::Open(o.trace)) {
+        return Fail("--trace: cannot write \"" + o.trace + "\"");
+    }
+    Trace::SetClock(0, 0, 0);
 
     std::unique_ptr<Engine::Window> window;
     if (!o.headless) {
         window = OpenGameWindow(o, dataDir, error);
-        if (!window) return Fail(error + "; run with --headless to play without a display");
+        if (!window) {
+            Trace::Close();
+            return Fail(error + "; run with --headless to play without a display");
+        }
         Audio::UseDevice();
     } else if (replaying) {
         const RunRecording::Header& h = recording.header;
@@ -283,13 +345,15 @@ int Run(const Options& o) {
     } else {
         Screen::Set(1080, 1920, 96);
     }
+    // After the window: SDL installs its own handlers for two of them when its video starts.
+    QuitSignals::Install();
 
     const bool autopilot = replaying ? recording.header.autopilot : o.autopilot;
     const Cheats::CheatHandler::StartOptions commandOptions{
         .headless = o.headless,
         .commandsFile = replaying ? recording.header.commands : !o.commands.empty(),
         .devCommands = o.devCommands};
-    Application::Configure({o.headless, autopilot, dataDir});
+    Application::Configure({o.headless, autopilot, o.autopilotRevives, dataDir});
     auto store = std::make_unique<PrefStore>(dataDir);
     PrefStore::SetCurrent(store.get());
     if (replaying) LoadSavedPreferences(*store, recording.header.saved);
@@ -297,30 +361,41 @@ int Run(const Options& o) {
         replaying ? recording.header.seed
                   : o.seed.value_or(o.headless ? kHeadlessSeed : std::random_device{}());
     Random::Seed(seed);
+    // A headless run's wall clock follows the script clock, so that it repeats exactly; the
+    // window's follows real time. Set before the services, which read what is due. A replay
+    // starts from the recorded run's clock.
+    double scriptClock = 0;
+    if (o.headless) WallClock::SetElapsedSource([&scriptClock] { return scriptClock; });
+    if (replaying) {
+        WallClock::Set(recording.header.now);
+    } else if (o.now) {
+        WallClock::Set(*o.now);
+    }
     if (!o.record.empty()) {
         RunRecording::Header h;
         h.seed = seed;
-        h.now = static_cast<int64_t>(std::time(nullptr));
+        h.now = WallClock::Now();
         h.scene = scene;
         h.autopilot = autopilot;
         h.commands = Cheats::CheatHandler::IsWanted(commandOptions);
         h.width = Screen::width();
         h.height = Screen::height();
         h.dpi = Screen::dpi();
-        h.saved = SavedPreferences();
+        h.saved = SavedPreferences(*store);
         h.services = ServiceSettingsOf(dataDir);
         if (!RunRecording::Start(o.record, h, error)) return Fail("--record: " + error);
-    }
-    if (!o.trace.empty() && !Trace::Open(o.trace)) {
-        return Fail("--trace: cannot write \"" + o.trace + "\"");
     }
     // The stand-ins for the outside services keep their files and settings in the data folder.
     if (replaying && !WriteServiceSettings(dataDir, recording.header.services)) {
         return Fail("--replay: cannot write the local services' settings into \"" + dataDir + "\"");
     }
     Halvorin::LocalServices::Install(Halvorin::LocalServiceSettings::Load(dataDir));
+    // What the start-up sequence registers (event tracking, remote configuration).
+    App::GameServices::ProvideMissing();
 
     int exitCode = 0;
+    bool ran = false;
+    nlohmann::json state = nlohmann::json::object();
     {
         World world;
         Scripts scripts{InputTimeline(std::move(pointer)), CommandTimeline(std::move(commands))};
@@ -337,26 +412,40 @@ int Run(const Options& o) {
                 RunWindow(world, *window, o, scripts);
             } else if (replaying) {
                 RecordingPlayer player(std::move(recording));
-                RunReplay(world, player);
+                RunReplay(world, player, scriptClock);
             } else {
-                RunHeadless(world, o, scripts);
+                RunHeadless(world, o, scripts, scriptClock);
             }
             if (!RunRecording::Stop()) {
                 exitCode = Fail("--record: cannot write \"" + o.record + "\"");
             }
             world.SendApplicationQuit();
-            store->Flush();
-            if (!o.dumpState.empty() &&
-                !WriteDumpState(o.dumpState, world, Application::RunState())) {
-                exitCode = Fail("--dump-state: cannot write \"" + o.dumpState + "\"");
-            }
+            state = GameState(world);
+            ran = true;
         }
+    }  // the managers are destroyed here, and save once more
+    // The last save, after the managers' own: a failure here is a loss the player must hear of.
+    if (!store->FlushAtExit() && exitCode == 0) {
+        exitCode = WriteFailed(store->IsMemoryOnly()
+                                   ? "the progress of this run was not saved: the saved progress "
+                                     "could not be read at start (see above)"
+                                   : "the progress of this run could not be saved (see above)");
+    }
+    if (ran && !o.dumpState.empty() && !WriteDumpState(o.dumpState, *store, state) &&
+        exitCode == 0) {
+        exitCode = WriteFailed("--dump-state: writing \"" + o.dumpState + "\" failed");
     }
     AsyncLoop::Reset();
     Halvorin::LocalServices::Install(Halvorin::LocalServiceSettings());  // closes their files
     PrefStore::SetCurrent(nullptr);
     store.reset();
-    Trace::Close();
+    QuitSignals::Uninstall();
+    WallClock::SetElapsedSource(nullptr);
+    WallClock::UseSystemClock();
+    if (!Trace::Close() && exitCode == 0) {
+        exitCode = WriteFailed("--trace: writing \"" + o.trace + "\" failed (" + Trace::Failure() +
+                               "); the trace is incomplete");
+    }
     Audio::SetBackend(nullptr);
     return exitCode;
 }

@@ -8,7 +8,9 @@
 #include "bridges/firebase/LocalFirebaseAnalytics.h"
 #include "bridges/firebase/LocalFirebaseApp.h"
 #include "bridges/local/LocalAdNetwork.h"
+#include "bridges/local/LocalNotificationService.h"
 #include "bridges/remoteconfig/LocalRemoteConfigService.h"
+#include "framework/Platform/NotificationService.h"
 
 namespace Halvorin {
 
@@ -22,6 +24,7 @@ struct Installed {
     std::shared_ptr<LocalAppsFlyer> appsFlyer;
     std::shared_ptr<LocalRemoteConfigService> remoteConfig;
     std::shared_ptr<LocalAdNetwork> adNetwork;
+    std::shared_ptr<LocalNotificationService> notifications;
 };
 
 Installed Make(LocalServiceSettings settings) {
@@ -34,12 +37,17 @@ Installed Make(LocalServiceSettings settings) {
     installed.remoteConfig =
         std::make_shared<LocalRemoteConfigService>(settings._dataDir, settings._remoteConfig);
     installed.adNetwork = std::make_shared<LocalAdNetwork>(settings._ads);
+    installed.notifications = std::make_shared<LocalNotificationService>(settings._dataDir);
     installed.settings = std::move(settings);
     return installed;
 }
 
 Installed& Current() {
-    static Installed installed = Make(LocalServiceSettings());
+    static Installed installed = [] {
+        Installed first = Make(LocalServiceSettings());
+        NotificationService::Set(first.notifications);
+        return first;
+    }();
     return installed;
 }
 
@@ -47,6 +55,7 @@ Installed& Current() {
 
 void LocalServices::Install(LocalServiceSettings settings) {
     Current() = Make(std::move(settings));
+    NotificationService::Set(Current().notifications);
     FirebaseInitializer::Reset();
 }
 
@@ -76,6 +85,10 @@ std::shared_ptr<LocalRemoteConfigService> LocalServices::RemoteConfig() {
 
 std::shared_ptr<LocalAdNetwork> LocalServices::AdNetwork() {
     return Current().adNetwork;
+}
+
+std::shared_ptr<LocalNotificationService> LocalServices::Notifications() {
+    return Current().notifications;
 }
 
 }  // namespace Halvorin

@@ -12,6 +12,7 @@ class LocalCrashlytics;
 class LocalAppsFlyer;
 class LocalRemoteConfigService;
 class LocalAdNetwork;
+class LocalNotificationService;
 
 // The local stand-ins for the outside services, one of each for the process, as the services'
 // own SDKs keep one default instance. Until Install is called they run with default settings
@@ -20,7 +21,8 @@ class LocalServices {
 public:
     // Replaces every stand-in by a fresh one over these settings and forgets the shared Firebase
     // start-up check; main calls it once, tests once per case. Bridges made earlier keep the
-    // stand-ins they were made with.
+    // stand-ins they were made with. The notification stand-in reads what an earlier run left
+    // in the data folder, so the wall clock is to be set first.
     static void Install(LocalServiceSettings settings);
 
     static const LocalServiceSettings& Settings();
@@ -30,6 +32,8 @@ public:
     static std::shared_ptr<LocalAppsFlyer> AppsFlyer();
     static std::shared_ptr<LocalRemoteConfigService> RemoteConfig();
     static std::shared_ptr<LocalAdNetwork> AdNetwork();
+    // Also the process's NotificationService (Install sets it).
+    static std::shared_ptr<LocalNotificationService> Notifications();
 };
 
 }  // namespace Halvorin

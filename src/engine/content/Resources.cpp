@@ -1,6 +1,8 @@
 #include "engine/content/Resources.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <system_error>
 #include <unordered_map>
 
@@ -67,22 +69,6 @@ bool CachedExists(std::unordered_map<std::string, bool>& cache, std::string_view
 }
 
 }  // namespace
-
-std::optional<nlohmann::json> ParseJson(std::string_view text, std::string_view file,
-                                        std::string* error) {
-    try {
-        return nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
-        // "[json.exception.parse_error.101] parse error at line 3, column 7: ..." without the tag.
-        std::string what = e.what();
-        const auto tagEnd = what.find("] ");
-        if (what.rfind("[json.exception", 0) == 0 && tagEnd != std::string::npos) {
-            what = what.substr(tagEnd + 2);
-        }
-        if (error) *error = std::string(file) + ": malformed JSON: " + what;
-        return std::nullopt;
-    }
-}
 
 void Resources::SetRoot(std::string root) {
     ResourceFiles::SetRoot(std::move(root));
@@ -164,6 +150,35 @@ std::optional<nlohmann::json> Resources::LoadJson(std::string_view path) {
     return parsed;
 }
 
+std::string Resources::TextFile(std::string_view path) {
+    auto found = FindWithExtension(path, {".json", ".txt"});
+    return found ? found->file : std::string();
+}
+
+namespace {
+struct Requirement {
+    std::string path;
+    Resources::Kind kind;
+    std::string usedFor;
+    Resources::TextCheck check;
+};
+std::vector<Requirement>& Requirements() {
+    static std::vector<Requirement> requirements;
+    return requirements;
+}
+}  // namespace
+
+void Resources::Require(std::string path, Kind kind, std::string usedFor, TextCheck check) {
+    auto& all = Requirements();
+    for (auto& r : all) {
+        if (r.path == path && r.kind == kind) {
+            r = {std::move(path), kind, std::move(usedFor), std::move(check)};
+            return;
+        }
+    }
+    all.push_back({std::move(path), kind, std::move(usedFor), std::move(check)});
+}
+
 bool Resources::TemplateExists(std::string_view path) {
     return CachedExists(S().templateFiles, path, {".json"});
 }
@@ -193,15 +208,17 @@ std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
         if (!it->second.loaded) Log::Error(it->second.failure);
         return it->second.loaded;
     }
-    return Detail::LoadTemplateQuietly(path);
+    auto loaded = Detail::LoadTemplateQuietly(path);
+    if (!loaded) Log::Error(s.templates[std::string(path)].failure);
+    return loaded;
 }
 
 std::shared_ptr<const Template> Detail::LoadTemplateQuietly(std::string_view path) {
     auto& s = S();
     const std::string key(path);
     if (auto it = s.templates.find(key); it != s.templates.end()) return it->second.loaded;
+    // Kept, not logged: a template placing this one names the member that asked for it.
     auto fail = [&](std::string why) -> std::shared_ptr<const Template> {
-        Log::Error(why);
         s.templates[key] = {nullptr, std::move(why)};
         return nullptr;
     };
@@ -241,31 +258,105 @@ std::shared_ptr<const Template> Detail::LoadTemplateQuietly(std::string_view pat
     return loaded;
 }
 
+namespace {
+
+std::map<std::string, Resources::ContentCheck>& ContentChecks() {
+    static std::map<std::string, Resources::ContentCheck> checks;
+    return checks;
+}
+
+// Every .json file under the root, relative and sorted; a listing failure is a problem line.
+std::vector<std::string> JsonFiles(std::vector<std::string>* problems) {
+    std::vector<std::string> files;
+    const fs::path root(S().root);
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->path().extension() != ".json") continue;
+        const std::string file = fs::relative(it->path(), root, ec).generic_string();
+        if (it->is_regular_file(ec)) {
+            files.push_back(file);
+        } else if (problems) {
+            // Never opened: a FIFO would block the check.
+            problems->push_back(file + ": it is " + NonFileKind(it->path()) + ", not a file");
+        }
+    }
+    if (ec && problems) problems->push_back(S().root + ": cannot list the folder: " + ec.message());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+bool IsScenePath(const std::string& path) {
+    return path.rfind("Scenes/", 0) == 0 && path.find('/', 7) == std::string::npos;
+}
+bool IsTemplatePath(const std::string& path) {
+    return path.rfind("Prefabs/", 0) == 0 || path.find("/Prefabs/") != std::string::npos;
+}
+
+void VisitEntries(const Detail::ObjectDesc& object, const std::string& file, std::string_view type,
+                  const Resources::ComponentVisitor& visit) {
+    for (const auto& c : object.components) {
+        if (c.type && c.type->name == type) visit(file + ": " + c.member, c.fields);
+    }
+    for (const auto& o : object.overrides) {
+        if (o.type == type) visit(file + ": " + o.member, o.fields);
+    }
+    for (const auto& child : object.children)
+        VisitEntries(child, file, type, visit);
+}
+
+}  // namespace
+
+void Resources::AddContentCheck(const std::string& name, ContentCheck check) {
+    ContentChecks()[name] = std::move(check);
+}
+
+void Resources::ForEachComponentEntry(std::string_view type, const ComponentVisitor& visit) {
+    for (const std::string& file : JsonFiles(nullptr)) {
+        const std::string path = file.substr(0, file.size() - 5);
+        if (IsScenePath(path)) {
+            // Problems of the file itself are CheckContent's to report.
+            if (auto scene = Detail::ReadScene(path.substr(7), Detail::ProblemList())) {
+                for (const auto& object : scene->objects)
+                    VisitEntries(object, file, type, visit);
+            }
+        } else if (IsTemplatePath(path)) {
+            if (auto t = Detail::LoadTemplateQuietly(path))
+                VisitEntries(t->root(), file, type, visit);
+        }
+    }
+}
+
 std::vector<std::string> Resources::CheckContent() {
     ClearCache();
     std::vector<std::string> problems;
+    // What readers log while the content is checked is a problem too (an animation's unknown
+    // property, a language entry without a key): the same words the game would log.
+    std::vector<std::string> logged;
+    const Log::Sink previous = Log::SetSink([&logged](LogLevel level, std::string_view message) {
+        if (level == LogLevel::Error) logged.emplace_back(message);
+    });
+    struct Restore {
+        const Log::Sink& sink;
+        ~Restore() { Log::SetSink(sink); }
+    } restore{previous};
     const fs::path root(S().root);
     std::error_code ec;
     if (!fs::is_directory(root, ec)) {
         problems.push_back(S().root + ": resources folder not found");
         return problems;
     }
-    std::vector<std::string> files;
-    for (auto it = fs::recursive_directory_iterator(root, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->is_regular_file(ec) && it->path().extension() == ".json") {
-            files.push_back(fs::relative(it->path(), root, ec).generic_string());
-        }
+    const std::vector<std::string> files = JsonFiles(&problems);
+    // A text the code requires with a check of its own is read by that check, not twice.
+    std::set<std::string> checkedTexts;
+    for (const Requirement& r : Requirements()) {
+        if (r.kind == Kind::Text && r.check) checkedTexts.insert(TextFile(r.path));
     }
-    if (ec) problems.push_back(S().root + ": cannot list the folder: " + ec.message());
-    std::sort(files.begin(), files.end());
 
     for (const std::string& file : files) {
         const std::string path = file.substr(0, file.size() - 5);  // without ".json"
-        const bool isScene =
-            path.rfind("Scenes/", 0) == 0 && path.find('/', 7) == std::string::npos;
-        const bool isTemplate =
-            path.rfind("Prefabs/", 0) == 0 || path.find("/Prefabs/") != std::string::npos;
+        const bool isScene = IsScenePath(path);
+        const bool isTemplate = IsTemplatePath(path);
         if (isScene) {
             const Detail::ProblemList report(file, &problems);
             auto scene = Detail::ReadScene(path.substr(7), report);
@@ -279,17 +370,46 @@ std::vector<std::string> Resources::CheckContent() {
                 continue;
             }
             problems.insert(problems.end(), t->problems().begin(), t->problems().end());
-        } else {
-            auto text = ReadFileText(root / file);
+        } else if (!checkedTexts.contains(file)) {
             std::string error;
+            auto text = ReadFileText(root / file, &error);
             if (!text) {
-                problems.push_back(file + ": cannot be read");
+                problems.push_back(file + ": cannot be read: " + error);
             } else if (!ParseJson(*text, file, &error)) {
                 problems.push_back(error);
             }
         }
     }
-    return problems;
+    for (const Requirement& r : Requirements()) {
+        if (r.kind == Kind::Template) {
+            if (!TemplateExists(r.path)) {
+                problems.push_back(r.path + ".json: missing: the template of " + r.usedFor);
+            }
+            continue;
+        }
+        const std::string file = TextFile(r.path);
+        if (file.empty()) {
+            problems.push_back(r.path + ".json: missing: the text resource of " + r.usedFor);
+        } else if (r.check) {
+            if (auto text = LoadTextShared(r.path)) r.check(*text, file);
+        }
+    }
+    for (const auto& [name, check] : ContentChecks()) {
+        try {
+            check(problems);
+        } catch (const std::exception& e) {
+            problems.push_back("content check \"" + name + "\" failed: " + e.what());
+        }
+    }
+    // Once each, in the order found: a template's problems are logged when it loads as well.
+    std::vector<std::string> all;
+    std::set<std::string> seen;
+    for (auto* list : {&problems, &logged}) {
+        for (auto& line : *list) {
+            if (seen.insert(line).second) all.push_back(std::move(line));
+        }
+    }
+    return all;
 }
 
 }  // namespace Engine

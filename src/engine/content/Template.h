@@ -43,6 +43,7 @@ namespace Engine {
 
 class GameObject;
 class World;
+struct ComponentType;
 
 namespace Detail {
 struct ObjectDesc;
@@ -62,6 +63,8 @@ public:
     const std::vector<std::string>& problems() const { return _problems; }
 
     const Detail::ObjectDesc& root() const { return *_root; }
+    // The registered types of the components on the root, as authored (unknown ones left out).
+    std::vector<const ComponentType*> RootComponentTypes() const;
     void AddProblem(std::string line) { _problems.push_back(std::move(line)); }
 
 private:
@@ -82,5 +85,10 @@ GameObject* Instantiate(const Template& original, GameObject* parent, Vec3 posit
 GameObject* Instantiate(std::string_view path, GameObject* parent = nullptr);
 GameObject* Instantiate(std::string_view path, GameObject* parent, Vec3 position,
                         float rotation = 0);
+
+// Builds the template's tree as a root of `world` with every field set and reference bound, but
+// never wakes it (no Awake, OnEnable or Start): for checks that read authored values, usually
+// in a scratch world of their own. Null when it cannot be built.
+GameObject* BuildDormant(const Template& original, World& world);
 
 }  // namespace Engine

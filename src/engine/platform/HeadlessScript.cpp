@@ -4,12 +4,17 @@
 #include <cmath>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/content/ResourceFiles.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/Input.h"
+#include "engine/ui/TextInput.h"
+#include "engine/ui/UIFinder.h"
 
 namespace Engine {
 
@@ -19,6 +24,12 @@ constexpr float kScriptWidth = 1080;
 constexpr float kScriptHeight = 1920;
 // Times are compared with a little slack: 1.5 s must land on frame 90 at 60 fps.
 constexpr double kTimeSlack = 1e-9;
+
+std::string FormatSeconds(double t) {
+    std::ostringstream out;
+    out << t;
+    return out.str();
+}
 
 using LineParser = std::function<bool(const nlohmann::json& line, std::string& why)>;
 
@@ -59,19 +70,20 @@ bool ForEachLine(std::string_view text, std::string_view file, const LineParser&
 
 bool ReadTime(const nlohmann::json& line, double& t, std::string& why) {
     auto it = line.find("t");
-    if (it == line.end() || !it->is_number() || !std::isfinite(it->get<double>()) ||
-        it->get<double>() < 0) {
+    const auto seconds = it == line.end() ? std::nullopt : JsonNumber<double>(*it);
+    if (!seconds || *seconds < 0) {
         why = "\"t\" must be a number of seconds, 0 or more";
         return false;
     }
-    t = it->get<double>();
+    t = *seconds;
     return true;
 }
 
 bool ReadFile(const std::string& path, std::string& text, std::string& error) {
-    auto content = ReadFileText(path);
+    std::string why;
+    auto content = ReadFileText(path, &why);
     if (!content) {
-        error = path + ": cannot be read";
+        error = path + ": cannot be read: " + why;
         return false;
     }
     text = std::move(*content);
@@ -84,52 +96,113 @@ std::string CommandEvent::Text() const {
     return nlohmann::json{{"cmd", cmd}, {"data", data}}.dump();
 }
 
-bool ParseInputScript(std::string_view text, std::string_view file, std::vector<PointerEvent>& out,
+bool ParseInputScript(std::string_view text, std::string_view file, std::vector<InputEvent>& out,
                       std::string& error) {
-    std::vector<PointerEvent> events;
+    std::vector<InputEvent> events;
     const bool ok = ForEachLine(
         text, file,
         [&](const nlohmann::json& line, std::string& why) {
-            PointerEvent e;
+            InputEvent e;
             if (!ReadTime(line, e.t, why)) return false;
             int kinds = 0;
             const nlohmann::json* at = nullptr;
+            const nlohmann::json* arg = nullptr;
+            const nlohmann::json* index = nullptr;
             for (auto it = line.begin(); it != line.end(); ++it) {
                 const std::string& key = it.key();
                 if (key == "t") continue;
-                if (key == "down" || key == "move" || key == "up") {
+                if (key == "down" || key == "move" || key == "up" || key == "press" ||
+                    key == "type" || key == "app") {
                     ++kinds;
                     at = &it.value();
-                    e.kind = key == "down"   ? PointerEvent::Kind::Down
-                             : key == "move" ? PointerEvent::Kind::Move
-                                             : PointerEvent::Kind::Up;
+                    e.kind = key == "down"    ? InputEvent::Kind::Down
+                             : key == "move"  ? InputEvent::Kind::Move
+                             : key == "up"    ? InputEvent::Kind::Up
+                             : key == "press" ? InputEvent::Kind::Press
+                             : key == "type"  ? InputEvent::Kind::Type
+                                              : InputEvent::Kind::App;
+                    continue;
+                }
+                if (key == "arg" || key == "index") {
+                    (key == "arg" ? arg : index) = &it.value();
                     continue;
                 }
                 why = "unknown member \"" + key + "\"";
                 return false;
             }
             if (kinds != 1) {
-                why = "expected exactly one of \"down\", \"move\", \"up\"";
+                why =
+                    "expected exactly one of \"down\", \"move\", \"up\", \"press\", \"type\", "
+                    "\"app\"";
                 return false;
             }
-            if (!at->is_array() || at->size() != 2 || !(*at)[0].is_number() ||
-                !(*at)[1].is_number()) {
+            if ((arg || index) && e.kind != InputEvent::Kind::Press) {
+                why = "\"arg\" and \"index\" go with \"press\"";
+                return false;
+            }
+            if (e.kind == InputEvent::Kind::App) {
+                const auto app =
+                    at->is_string() ? ParseAppEvent(at->get<std::string>()) : std::nullopt;
+                if (!app) {
+                    why =
+                        "\"app\" must be \"background\", \"foreground\", \"focus_lost\", "
+                        "\"focus_gained\" or \"quit\", not " +
+                        QuoteJson(*at);
+                    return false;
+                }
+                e.app = *app;
+                events.push_back(e);
+                return true;
+            }
+            if (e.kind == InputEvent::Kind::Press || e.kind == InputEvent::Kind::Type) {
+                if (!at->is_string() ||
+                    (e.kind == InputEvent::Kind::Press && at->get<std::string>().empty())) {
+                    why = e.kind == InputEvent::Kind::Press
+                              ? "\"press\" must name a handler, an object or a path"
+                              : "\"type\" must be a string";
+                    return false;
+                }
+                e.text = at->get<std::string>();
+                if (arg) {
+                    if (const auto n = JsonNumber<int64_t>(*arg); n && arg->is_number_integer()) {
+                        e.arg = std::to_string(*n);
+                    } else if (arg->is_string()) {
+                        e.arg = arg->get<std::string>();
+                    } else {
+                        why = "\"arg\" must be an integer or a string";
+                        return false;
+                    }
+                }
+                if (index) {
+                    const auto n = JsonNumber<int>(*index);
+                    if (!index->is_number_integer() || !n || *n < 0 || *n > 1000000) {
+                        why = "\"index\" must be an integer, 0 or more";
+                        return false;
+                    }
+                    e.index = *n;
+                }
+                events.push_back(std::move(e));
+                return true;
+            }
+            const bool pair = at->is_array() && at->size() == 2;
+            const auto x = pair ? JsonNumber<double>((*at)[0]) : std::nullopt;
+            const auto y = pair ? JsonNumber<double>((*at)[1]) : std::nullopt;
+            if (!x || !y) {
                 why = "expected a position [x, y] in pixels";
                 return false;
             }
-            e.position = {(*at)[0].get<float>(), (*at)[1].get<float>()};
-            if (!(e.position.x >= 0 && e.position.x <= kScriptWidth && e.position.y >= 0 &&
-                  e.position.y <= kScriptHeight)) {
+            if (!(*x >= 0 && *x <= kScriptWidth && *y >= 0 && *y <= kScriptHeight)) {
                 why = "position outside the 1080x1920 screen";
                 return false;
             }
-            events.push_back(e);
+            e.position = {static_cast<float>(*x), static_cast<float>(*y)};
+            events.push_back(std::move(e));
             return true;
         },
         error);
     if (!ok) return false;
     std::stable_sort(events.begin(), events.end(),
-                     [](const PointerEvent& a, const PointerEvent& b) { return a.t < b.t; });
+                     [](const InputEvent& a, const InputEvent& b) { return a.t < b.t; });
     out = std::move(events);
     return true;
 }
@@ -171,7 +244,7 @@ bool ParseCommandScript(std::string_view text, std::string_view file,
     return true;
 }
 
-bool ReadInputScript(const std::string& path, std::vector<PointerEvent>& out, std::string& error) {
+bool ReadInputScript(const std::string& path, std::vector<InputEvent>& out, std::string& error) {
     std::string text;
     return ReadFile(path, text, error) && ParseInputScript(text, path, out, error);
 }
@@ -188,23 +261,65 @@ Vec2 ScriptToScreen(Vec2 p) {
     return {p.x * sx, (kScriptHeight - p.y) * sy};
 }
 
-InputTimeline::InputTimeline(std::vector<PointerEvent> events) : _events(std::move(events)) {}
+InputTimeline::InputTimeline(std::vector<InputEvent> events) : _events(std::move(events)) {}
 
 void InputTimeline::DeliverUntil(double unscaledTime) {
     for (; _next < _events.size() && _events[_next].t <= unscaledTime + kTimeSlack; ++_next) {
-        const PointerEvent& e = _events[_next];
+        const InputEvent& e = _events[_next];
         const Vec2 p = ScriptToScreen(e.position);
         switch (e.kind) {
-            case PointerEvent::Kind::Down:
+            case InputEvent::Kind::Down:
                 Input::PointerDown(p);
                 break;
-            case PointerEvent::Kind::Move:
+            case InputEvent::Kind::Move:
                 Input::PointerMove(p);
                 break;
-            case PointerEvent::Kind::Up:
+            case InputEvent::Kind::Up:
                 Input::PointerUp(p);
                 break;
+            case InputEvent::Kind::Press:
+                Press(e);
+                break;
+            case InputEvent::Kind::Type:
+                Type(e.text);
+                break;
+            case InputEvent::Kind::App:
+                if (World* world = World::Current()) {
+                    _app.Deliver(*world, e.app);
+                } else if (e.app == AppEvent::Quit) {
+                    Application::Quit();
+                }
+                break;
         }
+    }
+}
+
+void InputTimeline::Press(const InputEvent& e) {
+    World* world = World::Current();
+    std::string why = "no world";
+    const std::optional<Vec2> at =
+        world ? FindPressPoint(*world, {e.text, e.arg, e.index}, why) : std::nullopt;
+    if (!at) {
+        Log::Error("--input: press \"" + e.text + "\" at " + FormatSeconds(e.t) + " s: " + why);
+        return;
+    }
+    // Both edges land in the coming frame, as a quick tap between two frames does.
+    Input::PointerDown(*at);
+    Input::PointerUp(*at);
+}
+
+void InputTimeline::Type(const std::string& text) {
+    if (!TextInput::IsWanted()) {
+        Log::Error("--input: type \"" + text + "\": no input field is being edited");
+        return;
+    }
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        if (end > start) TextInput::TextEntered(std::string_view(text).substr(start, end - start));
+        if (end == text.size()) break;
+        TextInput::KeyPressed(TextInput::Key::Enter);
+        start = end + 1;
     }
 }
 

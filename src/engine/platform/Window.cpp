@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <thread>
 
-#include "engine/audio/AudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/SystemBanner.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/TextInput.h"
@@ -23,6 +23,8 @@ namespace Engine {
 
 namespace {
 constexpr std::size_t kHistory = 120;
+// How often a paused window looks at its clock and its paused handler.
+constexpr int kPausedPollMs = 100;
 
 double Now() {
     static const double frequency = double(SDL_GetPerformanceFrequency());
@@ -192,8 +194,16 @@ bool Window::NextFrame(World& world) {
     while (!_closeRequested && SDL_PollEvent(&e))
         HandleEvent(e, world);
     if (paused() && !_closeRequested) {
+        // The game stands still, but the clock, a scheduled screenshot and whatever the paused
+        // handler serves (commands, signals, --seconds) go on, a few times a second.
+        double last = Now();
         while (paused() && !_closeRequested) {
-            if (SDL_WaitEventTimeout(&e, 250)) HandleEvent(e, world);
+            if (SDL_WaitEventTimeout(&e, kPausedPollMs)) HandleEvent(e, world);
+            const double now = Now();
+            _runTime += now - last;
+            last = now;
+            if (ScheduledShotDue()) Present(world);
+            if (_paused) _paused();
         }
         _pacer.Reset();
     }
@@ -201,34 +211,11 @@ bool Window::NextFrame(World& world) {
     _deltaTime = _pacer.Begin(Now());
     _runTime += _deltaTime;
     _intervals[_historyIndex] = _deltaTime;
-    if (_screenshotAt >= 0 && _runTime >= _screenshotAt) {
-        _screenshotAt = -1;
-        RequestScreenshot(_screenshotAtPath);
-        _scheduledPending = true;
-    }
+    ScheduledShotDue();
     if (_frameStart) _frameStart(_deltaTime);
     Input::BeginFrame();
     _workStart = Now();
     return true;
-}
-
-void Window::SetPaused(World& world, bool focused, bool minimized) {
-    const bool wasPaused = paused();
-    _focused = focused;
-    _minimized = minimized;
-    if (paused() == wasPaused) return;
-    if (paused()) {
-        // A drag or a held back key must not stay down while we are away.
-        if (Input::GetMouseButton(0)) Input::PointerUp(Input::mousePosition());
-        Input::SetBackKey(false);
-        world.SendApplicationFocus(false);
-        world.SendApplicationPause(true);
-        Audio::Backend().SetDevicePaused(true);
-    } else {
-        Audio::Backend().SetDevicePaused(false);
-        world.SendApplicationPause(false);
-        world.SendApplicationFocus(true);
-    }
 }
 
 void Window::HandleEvent(const SDL_Event& e, World& world) {
@@ -237,26 +224,26 @@ void Window::HandleEvent(const SDL_Event& e, World& world) {
             _closeRequested = true;
             break;
         case SDL_APP_WILLENTERBACKGROUND:
-            SetPaused(world, false, _minimized);
+            _app.Deliver(world, AppEvent::Background);
             break;
         case SDL_APP_DIDENTERFOREGROUND:
-            SetPaused(world, true, _minimized);
+            _app.Deliver(world, AppEvent::Foreground);
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    SetPaused(world, false, _minimized);
+                    _app.Deliver(world, AppEvent::FocusLost);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    SetPaused(world, true, _minimized);
+                    _app.Deliver(world, AppEvent::FocusGained);
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
-                    SetPaused(world, _focused, true);
+                    _app.Deliver(world, AppEvent::Background);
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
-                    SetPaused(world, _focused, false);
+                    _app.Deliver(world, AppEvent::Foreground);
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_DISPLAY_CHANGED:
@@ -322,6 +309,7 @@ void Window::Present(World& world) {
     Renderer& renderer = world.System<Renderer>();
     _device->BeginFrame(renderer.background);
     renderer.Render(*_device);
+    DrawBanner();
     if (_screenshotPending) {
         _screenshotPending = false;
         WriteScreenshot(_screenshotPath);
@@ -333,6 +321,14 @@ void Window::Present(World& world) {
     if (_overlay) DrawOverlay();
     _device->EndFrame();
     SDL_RenderPresent(_renderer);
+}
+
+bool Window::ScheduledShotDue() {
+    if (_screenshotAt < 0 || _runTime < _screenshotAt) return false;
+    _screenshotAt = -1;
+    RequestScreenshot(_screenshotAtPath);
+    _scheduledPending = true;
+    return true;
 }
 
 void Window::RequestScreenshot(std::string path) {
@@ -379,6 +375,36 @@ bool Window::WriteScreenshot(const std::string& path) {
     }
     if (shot) SDL_FreeSurface(shot);
     return ok;
+}
+
+void Window::DrawBanner() {
+    const SystemBanner::Banner* banner = SystemBanner::Current();
+    if (banner && _bannerUntil >= 0 && _runTime >= _bannerUntil) {
+        SystemBanner::Pop();
+        banner = SystemBanner::Current();
+        _bannerUntil = -1;
+    }
+    if (!banner) return;
+    if (_bannerUntil < 0) _bannerUntil = _runTime + SystemBanner::Seconds;
+    RenderDevice& d = *_device;
+    const float unit = float(_layout.viewHeight) / 1920.0f;  // 1080x1920 reference pixels
+    const Rect panel{40 * unit, float(_layout.viewHeight) - 230 * unit, 1000 * unit, 190 * unit};
+    d.FillRect(panel, {0.08f, 0.1f, 0.16f, 0.92f});
+    d.FillRect({panel.x, panel.y, 12 * unit, panel.height}, {0.35f, 0.75f, 1, 1});
+    const Rect inner{panel.x + 48 * unit, panel.y + 20 * unit, panel.width - 80 * unit,
+                     panel.height - 40 * unit};
+    TextRun title;
+    title.text = banner->title;
+    title.fontSize = 44 * unit;
+    title.box = inner;
+    title.wrap = false;
+    d.DrawText(title);
+    TextRun text;
+    text.text = banner->text;
+    text.fontSize = 38 * unit;
+    text.color = {0.85f, 0.9f, 1, 1};
+    text.box = {inner.x, inner.y, inner.width, inner.height - 60 * unit};
+    d.DrawText(text);
 }
 
 void Window::DrawOverlay() {

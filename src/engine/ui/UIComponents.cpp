@@ -1,4 +1,6 @@
 #include "engine/content/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/render/ResourceNames.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -16,6 +18,14 @@ std::vector<EnumName> EnumNames(TextAnchor) {
             {"LowerLeft", 6},  {"LowerCenter", 7},  {"LowerRight", 8}};
 }
 
+std::vector<EnumName> EnumNames(Image::Type) {
+    return {{"Simple", 0}, {"Sliced", 1}};
+}
+
+std::vector<EnumName> EnumNames(Selectable::Transition) {
+    return {{"ColorTint", 0}, {"SpriteSwap", 1}};
+}
+
 std::vector<EnumName> EnumNames(GridLayoutGroup::Constraint) {
     return {{"Flexible", 0}, {"FixedColumnCount", 1}, {"FixedRowCount", 2}};
 }
@@ -26,12 +36,23 @@ void Selectable::ColorBlock::Fields(FieldTable<ColorBlock>& f) {
         .Field("disabled", &ColorBlock::disabled);
 }
 
+void Selectable::SpriteState::Fields(FieldTable<SpriteState>& f) {
+    f.Field("pressedSprite", &SpriteState::pressedSprite)
+        .Field("disabledSprite", &SpriteState::disabledSprite);
+}
+
 void Selectable::Fields(FieldTable<Selectable>& f) {
     f.Property<bool>(
          "interactable", [](const Selectable& s) { return s.interactable(); },
          [](Selectable& s, bool v) { s.SetInteractable(v); })
         .Field("targetGraphic", &Selectable::_targetGraphic)
-        .Field("colors", &Selectable::_colors);
+        .Field("transition", &Selectable::_transition)
+        .Field("colors", &Selectable::_colors)
+        .Field("spriteState", &Selectable::_spriteState);
+}
+
+void Button::Fields(FieldTable<Button>& f) {
+    f.Base<Selectable>().Field("onClick", &Button::_persistentCalls);
 }
 
 void Toggle::Fields(FieldTable<Toggle>& f) {
@@ -145,21 +166,46 @@ void RegisterUIComponents() {
     ComponentRegistry::Register<RectMask>("RectMask", [](FieldTable<RectMask>&) {});
     ComponentRegistry::Register<Image>("Image", [](FieldTable<Image>& f) {
         GraphicFields(f);
-        f.Property<std::string>(
-             "sprite", [](const Image& i) { return i.sprite(); },
-             [](Image& i, std::string v) { i.SetSprite(std::move(v)); })
+        f.Property<SpritePath>(
+             "sprite", [](const Image& i) { return SpritePath{i.sprite()}; },
+             [](Image& i, SpritePath v) { i.SetSprite(std::move(v.path)); })
             .Property<bool>(
                 "preserveAspect", [](const Image& i) { return i.preserveAspect(); },
-                [](Image& i, bool v) { i.SetPreserveAspect(v); });
+                [](Image& i, bool v) { i.SetPreserveAspect(v); })
+            .Property<Image::Type>(
+                "imageType", [](const Image& i) { return i.type(); },
+                [](Image& i, Image::Type t) { i.SetType(t); })
+            // [width] for every side, or [left, bottom, right, top].
+            .Property<std::vector<float>>(
+                "border",
+                [](const Image& i) {
+                    const SliceBorder b = i.border();
+                    return std::vector<float>{b.left, b.bottom, b.right, b.top};
+                },
+                [](Image& i, std::vector<float> v) {
+                    if (v.size() == 1) v = {v[0], v[0], v[0], v[0]};
+                    if (v.size() != 4) {
+                        Log::Error("Image border: expected [width] or [left, bottom, right, top]");
+                        return false;
+                    }
+                    for (float w : v) {
+                        if (!(w >= 0)) {
+                            Log::Error("Image border: widths must be 0 or more");
+                            return false;
+                        }
+                    }
+                    i.SetBorder({v[0], v[1], v[2], v[3]});
+                    return true;
+                });
     });
     ComponentRegistry::Register<Text>("Text", [](FieldTable<Text>& f) {
         GraphicFields(f);
         f.Property<std::string>(
              "text", [](const Text& t) { return t.text(); },
              [](Text& t, std::string v) { t.SetText(std::move(v)); })
-            .Property<std::string>(
-                "font", [](const Text& t) { return t.font(); },
-                [](Text& t, std::string v) { t.SetFont(std::move(v)); })
+            .Property<FontName>(
+                "font", [](const Text& t) { return FontName{t.font()}; },
+                [](Text& t, FontName v) { t.SetFont(std::move(v.name)); })
             .Property<float>(
                 "fontSize", [](const Text& t) { return t.fontSize(); },
                 [](Text& t, float v) { t.SetFontSize(v); })

@@ -1,6 +1,7 @@
 #include "game/cheats/CheatHandler.h"
 
 #include <charconv>
+#include <cstdint>
 #include <exception>
 #include <limits>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/WallClock.h"
 #include "framework/CmdReceiver/DefaultGameCmdReceiver.h"
 #include "framework/CmdReceiver/DesktopCmdSender.h"
 #include "framework/Services/ServiceLocator.h"
@@ -22,8 +24,9 @@ namespace {
 
 using Halvorin::Extension::CmdReceiver::CmdHandler;
 
-// A whole number in the int range, with optional blanks around it and an optional sign.
-std::optional<int> ParseInt(std::string_view text) {
+// A whole number in the range of T, with optional blanks around it and an optional sign.
+template <class T = int>
+std::optional<T> ParseInt(std::string_view text) {
     constexpr std::string_view kBlank = " \t\n\v\f\r";
     const std::size_t first = text.find_first_not_of(kBlank);
     if (first == std::string_view::npos) return std::nullopt;
@@ -32,7 +35,7 @@ std::optional<int> ParseInt(std::string_view text) {
         text.remove_prefix(1);
         if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
     }
-    int value = 0;
+    T value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
@@ -47,10 +50,11 @@ int SaturatingAdd(int a, int b) {
 
 }  // namespace
 
-const CheatHandler::Registration CheatHandler::kCommands[6] = {
-    {"open_lv", &CheatHandler::OpenLevel}, {"open_wave", &CheatHandler::OpenWave},
-    {"add_coin", &CheatHandler::AddCoin},  {"add_gem", &CheatHandler::AddGem},
-    {"win", &CheatHandler::WinLevel},      {"lost", &CheatHandler::LostLevel},
+const CheatHandler::Registration CheatHandler::kCommands[7] = {
+    {"open_lv", &CheatHandler::OpenLevel},  {"open_wave", &CheatHandler::OpenWave},
+    {"add_coin", &CheatHandler::AddCoin},   {"add_gem", &CheatHandler::AddGem},
+    {"win", &CheatHandler::WinLevel},       {"lost", &CheatHandler::LostLevel},
+    {"clock_add", &CheatHandler::ClockAdd},
 };
 
 bool CheatHandler::IsWanted(const StartOptions& options) {
@@ -143,6 +147,14 @@ void CheatHandler::WinLevel(const std::string& /*data*/) {
 void CheatHandler::LostLevel(const std::string& /*data*/) {
     Raise(App::MyEventID::ShowPopupDefeat);
     if (App::ManagerData* data = Data("lost")) data->_gameState = App::GameState::Ending;
+}
+
+void CheatHandler::ClockAdd(const std::string& data) {
+    const auto seconds = ParseInt<std::int64_t>(data);
+    if (!seconds) return;
+    Engine::WallClock::Add(*seconds);
+    Engine::Log::Info("Wall clock moved by " + std::to_string(*seconds) + " s, now " +
+                      std::to_string(Engine::WallClock::Now()));
 }
 
 void CheatHandler::OpenLevelById(int lv) {

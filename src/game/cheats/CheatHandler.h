@@ -23,6 +23,7 @@ namespace Cheats {
 //   "add_gem" n    _gem += n, UpdateAssets (not saved)
 //   "win"          Won, then _gameState = Won
 //   "lost"         ShowPopupDefeat, then _gameState = Ending
+//   "clock_add" n  moves the game's wall clock by n seconds (negative goes back)
 //
 // Data that is not a whole number does nothing. Only runs that ask for developer commands make
 // one (see StartIfWanted): a player's game takes none.
@@ -78,6 +79,7 @@ public:
     void AddGem(const std::string& data);
     void WinLevel(const std::string& data);
     void LostLevel(const std::string& data);
+    void ClockAdd(const std::string& data);
 
     void OpenLevelById(int lv);
     void OpenWaveById(int wave);
@@ -98,7 +100,7 @@ private:
         const char* cmd;
         Command handler;
     };
-    static const Registration kCommands[6];
+    static const Registration kCommands[7];
 
     // ManagerData, looked up again if it did not exist yet when the handler woke.
     App::ManagerData* Data(const char* command);

@@ -35,11 +35,16 @@
 #include "game/battle/weapons/WeaponBase.h"
 #include "game/cheats/CheatHandler.h"
 #include "game/cheats/ShowFPS.h"
+#include "game/core/ContentChecks.h"
 #include "game/core/ManagerEvents.h"
 #include "game/language/Language.h"
 #include "game/language/ManagerLanguage.h"
+#include "game/notifications/NotificationsComponents.h"
 #include "game/progress/ManagerData.h"
+#include "game/rewards/RewardsComponents.h"
 #include "game/screens/BtnPlayer.h"
+#include "game/screens/base/ScreenComponents.h"
+#include "game/tracking/TrackingComponents.h"
 
 namespace App {
 
@@ -84,6 +89,11 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Cheats::CheatHandler>("CheatHandler");
     ComponentRegistry::Register<ShowFPS>("ShowFPS");
     Halvorin::RegisterLocalAdComponents();
+    RegisterTrackingComponents();
+    RegisterRewardsComponents();
+    RegisterNotificationsComponents();
+    RegisterScreenComponents();
+    RegisterContentChecks();
 }
 
 }  // namespace App

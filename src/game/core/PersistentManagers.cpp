@@ -4,6 +4,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "game/ads/NullMultiAdsManager.h"
 #include "game/battle/level/Autopilot.h"
 #include "game/progress/ManagerData.h"
 
@@ -14,6 +15,8 @@ Engine::GameObject* PersistentManagers::Create() {
         const ManagerData* data = ManagerData::Instance();
         return data ? data->RunFields() : nlohmann::json::object();
     });
+    // Screens inject the advertising policy; until one is registered, a null one answers.
+    NullMultiAdsManager::ProvideIfMissing();
     if (ManagerData* data = ManagerData::Instance()) return &data->gameObject();
     Autopilot::CreateIfWanted();
     Engine::GameObject* managers = Engine::Instantiate(kTemplate);

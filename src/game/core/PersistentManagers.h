@@ -7,7 +7,8 @@ class GameObject;
 namespace App {
 
 // The object that carries the managers living for the whole run (ManagerData, ManagerEvents,
-// ManagerEffect, ManagerAudio), from the template "Prefabs/Managers".
+// ManagerEffect, ManagerAudio, the timed rewards, tracking and notifications), from the template
+// "Prefabs/Managers".
 class PersistentManagers {
 public:
     static constexpr const char* kTemplate = "Prefabs/Managers";

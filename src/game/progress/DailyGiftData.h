@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
+
 namespace App {
 
 // Daily-gift progress: TimePoint is the last claim (seconds since 1970 UTC, 0 = none).
 struct DailyGiftData {
-    int TimePoint = 0;
+    std::int64_t TimePoint = 0;
     bool Collected = false;
     int CurrentIndex = 0;
 };

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
+
 namespace App {
 
 // Hourly-gift progress: TimePoint is the start of the current window (seconds since 1970 UTC).
 struct HourlyGiftData {
-    int TimePoint = 0;
+    std::int64_t TimePoint = 0;
     bool Collected = false;
     int CurrentIndex = 0;
 };

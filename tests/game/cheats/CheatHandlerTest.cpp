@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
+#include "engine/platform/WallClock.h"
 #include "engine/store/PrefStore.h"
 #include "engine/ui/Graphic.h"
 #include "framework/CmdReceiver/DesktopCmdSender.h"
@@ -161,6 +162,22 @@ TEST_F(CheatHandlerTest, AddCoinAndGemChangeTheWalletRefreshTheBarsAndSaveNothin
     _mgData->_coin = INT_MAX - 10;
     Send("add_coin", "100");
     EXPECT_EQ(_mgData->_coin, INT_MAX);
+}
+
+TEST_F(CheatHandlerTest, ClockAddMovesTheWallClockEitherWay) {
+    Engine::WallClock::SetElapsedSource([] { return 0.0; });
+    Engine::WallClock::Set(1700000000);
+    const std::vector<std::pair<std::string, std::int64_t>> cases = {
+        {"3600", 1700003600},        {"-86400", 1699917200}, {" +1 ", 1699917201},
+        {"abc", 1699917201},         {"1.5", 1699917201},    {"", 1699917201},
+        {"-2000000000", -300082799},  // 64 bits: past what an int holds
+    };
+    for (const auto& [data, now] : cases) {
+        Send("clock_add", data);
+        EXPECT_EQ(Engine::WallClock::Now(), now) << '"' << data << '"';
+    }
+    Engine::WallClock::SetElapsedSource(nullptr);
+    Engine::WallClock::UseSystemClock();
 }
 
 TEST_F(CheatHandlerTest, WinAndLostRaiseTheirEventBeforeChangingTheState) {

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+
+#include "game/progress/Booster.h"
+#include "game/rewards/DailyGiftType.h"
+#include "game/rewards/GiftType.h"
+#include "game/rewards/HourlyGiftType.h"
+#include "game/rewards/LuckyWheelType.h"
+
+namespace App {
+
+class ManagerData;
+
+// Puts a reward where it belongs: coins to _coin, gems to _gem, a booster to its owned count.
+// Counts stop at the top of the int range instead of wrapping round; a negative amount credits
+// nothing. In memory only: the caller raises UpdateAssets and saves.
+class RewardCredit {
+public:
+    static void Credit(ManagerData& data, DailyGiftType type, int amount);
+    static void Credit(ManagerData& data, GiftType type, int amount);
+    static void Credit(ManagerData& data, LuckyWheelType type, int amount);
+    static void Credit(ManagerData& data, HourlyGiftType type, int amount);
+    // Raises UpdateAssets, so that the counters on screen refresh.
+    static void AssetsChanged();
+
+private:
+    // Coin and gem are not boosters: none for them.
+    static void Add(ManagerData& data, bool coin, bool gem, std::optional<Booster> booster,
+                    int amount);
+};
+
+}  // namespace App

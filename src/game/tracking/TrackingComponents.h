@@ -1,0 +1,8 @@
+#pragma once
+
+namespace App {
+
+// ManagerFirebase and TrackAppOpen, by name, for the persistent manager template.
+void RegisterTrackingComponents();
+
+}  // namespace App
