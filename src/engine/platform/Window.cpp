@@ -4,9 +4,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -30,11 +32,10 @@ double Now() {
 }
 
 void SleepUntil(double due) {
-    double left = due - Now();
-    // The OS sleep is coarse: sleep short of the mark, then spin the last moment.
-    if (left > 0.002) SDL_Delay(Uint32((left - 0.001) * 1000.0));
-    while (Now() < due) {
-    }
+    // The kernel's sleep is good to a fraction of a millisecond: spinning up to the mark cost a
+    // tenth of a core at 60 frames per second for no visible gain.
+    const double left = due - Now();
+    if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
 }
 }  // namespace
 

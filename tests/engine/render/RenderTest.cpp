@@ -94,6 +94,30 @@ TEST_F(RenderTest, LayerThenOrderThenEnablingDecideWhatIsOnTop) {
     EXPECT_TRUE(log.Contains("NoSuchLayer"));
 }
 
+TEST_F(RenderTest, DrawablesComingAndGoingByTheHundredKeepTheOrderOfTheRest) {
+    // Pooled sprites switch on and off between draws (a headless run never draws at all).
+    SpriteRenderer* red = AddSprite(Object("red", {0, 0}), "Sprites/red");
+    std::vector<GameObject*> churn;
+    for (int i = 0; i < 300; ++i)
+        churn.push_back(&AddSprite(Object("churn", {2, 2}), "Sprites/red")->gameObject());
+    SpriteRenderer* green = AddSprite(Object("green", {0, 0}), "Sprites/green");
+    for (GameObject* o : churn)
+        o->SetActive(false);
+    red->gameObject().SetActive(false);
+    red->gameObject().SetActive(true);  // now enabled after green
+    EXPECT_EQ(world->System<Renderer>().drawableCount(), 2u);
+    Draw();
+    EXPECT_TRUE(Near(Pixel(135, 240), kRed)) << "equal keys: the later enabled is on top";
+    green->gameObject().SetActive(false);
+    green->gameObject().SetActive(true);
+    Draw();
+    EXPECT_TRUE(Near(Pixel(135, 240), kGreen));
+    red->gameObject().SetActive(false);
+    Draw();
+    EXPECT_TRUE(Near(Pixel(135, 240), kGreen)) << "removing one takes that one, not another";
+    EXPECT_EQ(world->System<Renderer>().drawableCount(), 1u);
+}
+
 TEST_F(RenderTest, ColourAlphaFlipsAndRotation) {
     SpriteRenderer* tint = AddSprite(Object("tint", {-0.7f, 1.5f}), "Sprites/white");
     tint->SetColor({0, 0, 1, 1});
@@ -263,7 +287,8 @@ TEST_F(RenderTest, BadSpriteFilesAreOneErrorAndTheCheckerAndNoRasterIsUnbounded)
         std::ofstream(dir / name, std::ios::binary) << bytes;
     };
     std::string hugePng = "\x89PNG\r\n\x1a\n";
-    hugePng += std::string("\0\0\0\x0dIHDR", 8) + std::string("\0\x01\x86\xa0\0\x01\x86\xa0", 8);
+    hugePng.append("\0\0\0\x0dIHDR", 8);
+    hugePng.append("\0\x01\x86\xa0\0\x01\x86\xa0", 8);
     hugePng += std::string(20, '\0');
     put("empty.svg", "");
     put("huge.png", hugePng);
