@@ -65,13 +65,13 @@ void BM_Screens(benchmark::State& state) {
         for (int i = 0; i < 180; ++i)
             frame();
 
-        const std::size_t allocationsBefore = gAllocations;
+        const std::int64_t allocationsBefore = Bench::AllocationCount();
         const int layoutsBefore = device->text().layouts();
         const auto start = std::chrono::steady_clock::now();
         for (auto _ : state)
             frame();
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        const std::size_t allocations = gAllocations - allocationsBefore;
+        const std::int64_t allocations = Bench::AllocationCount() - allocationsBefore;
         const int layouts = device->text().layouts() - layoutsBefore;
         const auto frames = static_cast<double>(state.iterations());
         state.counters["budget_fraction"] = elapsed.count() / frames / (1.0 / 60.0);
@@ -116,15 +116,15 @@ void BM_BattleScreens(benchmark::State& state) {
         for (int i = 0; i < 180; ++i)
             world.Frame(kFrame);
 
-        const std::size_t allocationsBefore = gAllocations;
+        const std::int64_t allocationsBefore = Bench::AllocationCount();
         const auto start = std::chrono::steady_clock::now();
         for (auto _ : state)
             world.Frame(kFrame);
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        const std::int64_t allocations = Bench::AllocationCount() - allocationsBefore;
         const auto frames = static_cast<double>(state.iterations());
         state.counters["budget_fraction"] = elapsed.count() / frames / (1.0 / 60.0);
-        state.counters["allocs_per_frame"] =
-            static_cast<double>(gAllocations - allocationsBefore) / frames;
+        state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
     }
 }
 BENCHMARK(BM_BattleScreens)->ArgNames({"screen"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

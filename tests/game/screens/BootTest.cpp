@@ -55,6 +55,7 @@ protected:
         std::string name;
         double rt;
         bool failed;
+        bool skipped;
     };
 
     void SetUp() override {
@@ -68,7 +69,8 @@ protected:
         settings._attributionDevKey = "TestDevKey0123456789a";
         _previous = Engine::Trace::SetObserver([this](const nlohmann::json& l) {
             if (l.value("kind", "") == "boot")
-                boot.push_back({l.value("name", ""), l.value("rt", 0.0), l.contains("failed")});
+                boot.push_back({l.value("name", ""), l.value("rt", 0.0), l.contains("failed"),
+                                l.contains("skipped")});
             if (l.value("kind", "") == "scene") scenes.push_back(l.value("name", ""));
         });
     }
@@ -184,10 +186,10 @@ TEST_F(Boot, AFailedStepIsLoggedItsStandInTakesOverAndTheFirstSceneStillLoads) {
     EXPECT_THAT(scenes, ElementsAre("Splash", "Level1"));
     ASSERT_NE(Step("tracking authorization"), nullptr);
     EXPECT_TRUE(Step("tracking authorization")->failed);
-    EXPECT_TRUE(Step("attribution analytics")->failed);
-    EXPECT_FALSE(Step("IAnalyticsManager")->failed) << "the console stands in";
-    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
-    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1) << "no developer key is expected, not wrong";
+    EXPECT_TRUE(Step("attribution analytics")->skipped) << "without its key, left out";
+    EXPECT_FALSE(Step("IAnalyticsManager")->failed);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1) << "the tracking request";
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0) << "a missing key is expected, not wrong";
 }
 
 // Before the first scene's load exists the bar counts frames up to 0.69; then it shows the

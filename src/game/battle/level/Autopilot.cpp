@@ -9,7 +9,9 @@
 #include "engine/platform/Input.h"
 #include "game/battle/player/Player.h"
 #include "game/battle/weapons/Laser.h"
+#include "game/core/ManagerEvents.h"
 #include "game/progress/ManagerData.h"
+#include "game/screens/battle/UIRevive.h"
 
 namespace App {
 
@@ -38,7 +40,30 @@ Autopilot* Autopilot::CreateIfWanted() {
     if (!world) return nullptr;
     Engine::GameObject* object = world->CreateObject("Autopilot");
     world->DontDestroyOnLoad(object);
-    return object->AddComponent<Autopilot>();
+    Autopilot* autopilot = object->AddComponent<Autopilot>();
+    autopilot->_revives = Engine::Application::autopilotRevives();
+    return autopilot;
+}
+
+void Autopilot::OnReviveOffered() {
+    const ManagerData* data = ManagerData::Instance();
+    // The offers of a level are counted from its start, as the revive screen counts them.
+    if (!data || data->_reviveCount >= _revives) return;
+    Invoke("TakeRevive", _reviveDelay, [this] { TakeRevive(); });
+}
+
+void Autopilot::TakeRevive() {
+    ManagerData* data = ManagerData::Instance();
+    if (!data || data->_gameState != GameState::Ending) return;
+    // Paid on the revive screen when it is up, which brings the ship back and closes itself.
+    if (UIBase<UIRevive>::IsActived()) {
+        UIBase<UIRevive>::GetInstance()->Revive();
+        return;
+    }
+    // Without it, what the screen does when an offer is paid: count it, close it, revive.
+    data->_reviveCount += 1;
+    data->_reviveIsShowed = false;
+    if (auto* events = ManagerEvents::Instance()) events->DispatcherListener(MyEventID::Revive);
 }
 
 void Autopilot::Release() {
@@ -147,10 +172,12 @@ float Autopilot::GoalX(Engine::Vec2 ship) {
 }
 
 void Autopilot::Update() {
+    // The bus comes with the persistent managers, which may be built after this object.
+    if (!_listeners.IsListening() && ManagerEvents::Instance())
+        _listeners.Listen(MyEventID::ShowPopupRevive, this, &Autopilot::OnReviveOffered);
     const ManagerData* data = ManagerData::Instance();
     Player* player = Player::Instance();
-    // Hold-to-play: the finger stays on the play area, and goes back down after a pause. A
-    // dead ship's revive offer is left to run out (declined), the finger lifted.
+    // Hold-to-play: the finger stays on the play area, and goes back down after a pause.
     const bool playing =
         data && (data->_gameState == GameState::Playing ||
                  data->_gameState == GameState::Introduce || data->_gameState == GameState::Paused);

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "game/core/ListenerHandle.h"
 
 namespace App {
 
@@ -14,9 +15,10 @@ namespace App {
 // take: each is scored by how close, within the next second, the enemy shots, beams, diving
 // enemies and meteors would pass the ship on its way there (their motion guessed from the last
 // frame), and by how far it is from the goal: a falling item to catch, else the lowest enemy to
-// shoot. It keeps the finger down while the battle runs or is paused (hold-to-play), lifts it
-// when the ship is gone and takes no revive offer. Headless runs use it to play levels without
-// an input script.
+// shoot. It keeps the finger down while the battle runs or is paused (hold-to-play) and lifts it
+// when the ship is gone; the revive offers past those it may take (--autopilot-revives, none by
+// default) it declines, letting them run out. Headless runs use it to play levels without an
+// input script.
 class Autopilot : public Engine::Component {
 public:
     // World units per second the simulated finger moves at most.
@@ -26,6 +28,11 @@ public:
     float _lookStep = 0.05f;
     // Clearance kept from a danger beyond the two bodies touching.
     float _margin = 0.3f;
+    // Revive offers it takes in a level (--autopilot-revives), as a player paying for them
+    // would; past them a death ends the run.
+    int _revives = 0;
+    // Seconds it takes to answer an offer.
+    float _reviveDelay = 1.0f;
 
     // A persistent object carrying the autopilot, when the run asked for one; null otherwise.
     static Autopilot* CreateIfWanted();
@@ -42,6 +49,8 @@ private:
     };
 
     void Release();
+    void OnReviveOffered();
+    void TakeRevive();
     void GatherDangers(Engine::Vec2 ship);
     float GoalX(Engine::Vec2 ship);
     float Risk(Engine::Vec2 ship, float x) const;
@@ -54,6 +63,7 @@ private:
     // Where each moving thing was last frame, by object id.
     std::unordered_map<uint64_t, Engine::Vec2> _last;
     std::unordered_map<uint64_t, Engine::Vec2> _seen;
+    ListenerHandle _listeners;
 };
 
 }  // namespace App

@@ -23,6 +23,7 @@
 #include "framework/RemoteConfig/EditorRemoteConfigManager.h"
 #include "framework/Scenes/SceneManager.h"
 #include "framework/Services/ServiceLocator.h"
+#include "game/ads/ManagerMultiAds.h"
 #include "game/ads/NullMultiAdsManager.h"
 #include "game/battle/level/Autopilot.h"
 #include "game/progress/ManagerData.h"
@@ -153,18 +154,17 @@ Engine::Task<void> UISplashScene::InitServices() {
         "firebase analytics", [] { return Halvorin::FirebaseAnalyticsManager::Builder().Build(); },
         [] { return std::make_shared<Halvorin::ConsoleAnalyticsManager>(); },
         "the console analytics stands in");
+    // Install attribution needs its developer key, a setting: a machine without one (a
+    // developer's, the tests') runs without it, as main builds without the key do.
+    std::vector<std::shared_ptr<IAnalyticsManager>> managers{firebase};
     const Halvorin::LocalServiceSettings& settings = Halvorin::LocalServices::Settings();
-    std::shared_ptr<BaseAnalyticsManager> attribution;
     if (settings._attributionDevKey.empty()) {
-        // A machine without the key (a developer's, the tests') is expected: a warning.
-        Engine::Log::Warning(
-            "Start-up: attribution analytics has no developer key (a setting: \"attribution\" "
-            "in local_services.json, or VELMORA_ATTRIBUTION_DEV_KEY); the console analytics "
-            "stands in");
-        attribution = std::make_shared<Halvorin::ConsoleAnalyticsManager>();
-        Engine::Trace::Write("boot", "attribution analytics", {{"failed", "no developer key"}});
+        Engine::Trace::Write("boot", "attribution analytics",
+                             {{"skipped",
+                               "no developer key (\"attribution\" in "
+                               "local_services.json, or VELMORA_ATTRIBUTION_DEV_KEY)"}});
     } else {
-        attribution = BuildOr<BaseAnalyticsManager>(
+        const auto attribution = BuildOr<BaseAnalyticsManager>(
             "attribution analytics",
             [&settings] {
                 return Halvorin::AppsFlyerManager::Builder()
@@ -173,11 +173,10 @@ Engine::Task<void> UISplashScene::InitServices() {
                     .SetIsDebug(false)
                     .Build();
             },
-            [] { return std::make_shared<Halvorin::ConsoleAnalyticsManager>(); },
-            "the console analytics stands in");
+            [] { return std::shared_ptr<BaseAnalyticsManager>(); }, "it is left out");
+        if (attribution) managers.push_back(attribution);
     }
-    const auto analytics = std::make_shared<Halvorin::MultiAnalyticsManager>(
-        std::vector<std::shared_ptr<IAnalyticsManager>>{firebase, attribution});
+    const auto analytics = std::make_shared<Halvorin::MultiAnalyticsManager>(std::move(managers));
     Step("multi analytics");
     const std::string& defaults = remoteConfigDefault.text();
     if (defaults.empty()) {
@@ -200,10 +199,9 @@ Engine::Task<void> UISplashScene::InitServices() {
     Step("event tracking");
     const auto scenes = std::make_shared<Halvorin::SceneManager>();
     Step("scene manager");
-    // The advertising policy over the ads manager takes this place once it is built; until
-    // then no ads are shown and no reward is earned.
-    const auto ads = std::make_shared<NullMultiAdsManager>();
-    Step("ads policy");
+    const auto ads = BuildOr<IMultiAdsManager>(
+        "ads policy", [&] { return std::make_shared<ManagerMultiAds>(analytics, remoteConfig); },
+        [] { return std::make_shared<NullMultiAdsManager>(); }, "no ads are shown");
 
     // One after another, never side by side.
     co_await Started("analytics started", analytics->Initialize(kTimeOut));
