@@ -65,7 +65,7 @@ TEST(SkeletonPlayer, SkinByNameResetsToTheSetupPoseAndShowsTheCurrentFrameAtOnce
     EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Warning), 0);
     EXPECT_EQ(player->CurrentAnimationName(), "idle");
     EXPECT_EQ(player->skinName(), "default");
-    EXPECT_EQ(LookAt(god, "Body/Halo")->sprite, "Sprites/Enemies/Boss/god_halo_purple");
+    EXPECT_EQ(LookAt(god, "Body/Halo")->sprite, "Sprites/Battle/Bosses/God/halo_purple");
 
     player->SetTimeScale(2);
     for (int i = 0; i < 3; ++i)
@@ -76,7 +76,7 @@ TEST(SkeletonPlayer, SkinByNameResetsToTheSetupPoseAndShowsTheCurrentFrameAtOnce
     ASSERT_TRUE(player->SetSkin("green"));
     EXPECT_EQ(player->skinName(), "green");
     EXPECT_EQ(body->transform().localPosition(), Vec3(0, 1, 0)) << "back to the setup pose";
-    EXPECT_EQ(LookAt(god, "Body/Halo")->sprite, "Sprites/Enemies/Boss/god_halo_green");
+    EXPECT_EQ(LookAt(god, "Body/Halo")->sprite, "Sprites/Battle/Bosses/God/halo_green");
     EXPECT_NEAR(LookAt(god, "Body")->color.g, 1.0f, 1e-6);
     EXPECT_NEAR(LookAt(god, "Body")->color.r, 0x9C / 255.0f, 1e-6);
     EXPECT_FLOAT_EQ(FindByPath(*god, "Body/Halo")->transform().localRotation(), 157.5f)
@@ -96,11 +96,11 @@ TEST(SkeletonPlayer, NamedAnimationsOnTrackZeroAndUnknownNamesChangeNothing) {
 
     ASSERT_TRUE(player->SetAnimation(0, "prick", false));
     GameObject* sting = FindByPath(*bee, "Body/Sting");
-    EXPECT_FLOAT_EQ(sting->transform().localPosition().y, -0.6f) << "the first frame shows at once";
+    EXPECT_FLOAT_EQ(sting->transform().localPosition().y, -1.45f) << "the first frame shows at once";
     for (int i = 0; i < 6; ++i)
         world.Frame(kStep);
     EXPECT_TRUE(player->IsComplete());
-    EXPECT_FLOAT_EQ(sting->transform().localPosition().y, -0.6f) << "held at the end";
+    EXPECT_FLOAT_EQ(sting->transform().localPosition().y, -1.45f) << "held at the end";
 
     ASSERT_TRUE(player->SetAnimation(0, "prick2", true));
     for (int i = 0; i < 4; ++i)

@@ -35,23 +35,30 @@ private:
         Engine::Vec2 position;
         Engine::Vec2 velocity;
         float radius = 0;
-        bool beam = false;    // a vertical band that stays where it is
-        float halfWidth = 0;  // of a beam
+        bool beam = false;  // a band from `position` along `axis`, moving at `velocity`
+        Engine::Vec2 axis;
+        float length = 0;
+        float halfWidth = 0;
     };
+    static float BeamGap(const Danger& beam, Engine::Vec2 ship, float t);
 
     void Release();
     void GatherDangers(Engine::Vec2 ship);
     float GoalX(Engine::Vec2 ship);
     float Risk(Engine::Vec2 ship, float x) const;
+    using Positions = std::unordered_map<uint64_t, Engine::Vec2>;
+    // Velocity from a position `before` to `now`, over the last frame.
+    Engine::Vec2 Motion(const Positions& before, uint64_t key, Engine::Vec2 now) const;
     Engine::Vec2 VelocityOf(const Engine::GameObject& o, Engine::Vec2 at);
+    Engine::Vec2 LastVelocity(const Engine::GameObject& o) const;
 
     bool _holding = false;
     Engine::Vec2 _pointer;
     std::vector<Engine::GameObject*> _found;
     std::vector<Danger> _dangers;
     // Where each moving thing was last frame, by object id.
-    std::unordered_map<uint64_t, Engine::Vec2> _last;
-    std::unordered_map<uint64_t, Engine::Vec2> _seen;
+    Positions _last;
+    Positions _seen;
 };
 
 }  // namespace App
