@@ -79,8 +79,6 @@ void Autopilot::GatherDangers(Engine::Vec2 ship) {
         world().FindAllWithTag(tag, _found);
         for (const Engine::GameObject* o : _found) {
             const Engine::Vec2 at = o->transform().position().xy();
-            if (o->GetComponent<Laser>())
-                        world().time().time);
             if (const auto* laser = o->GetComponent<Laser>()) {
                 // A beam is a band along its emitter's down axis, dangerous while it is on
                 // (opening included: it will be open before the ship could cross it). It moves
