@@ -209,14 +209,6 @@ void Autopilot::Update() {
             bestX = x;
         }
     }
-    for (const Danger& d : _dangers)
-        if (d.beam)
-            fprintf(stderr,
-                    "DBG t=%.2f ship=%.2f best=%.2f beam=(%.2f,%.2f) v=(%.2f,%.2f) "
-                    "axis=(%.2f,%.2f) len=%.1f hw=%.2f gap=%.2f risk=%.2f\n",
-                    world().time().time, ship.x, bestX, d.position.x, d.position.y, d.velocity.x,
-                    d.velocity.y, d.axis.x, d.axis.y, d.length, d.halfWidth, BeamGap(d, ship, 0),
-                    Risk(ship, ship.x));
     const float dt = world().time().deltaTime;
     const float step = Engine::Clamp(bestX - ship.x, -_maxSpeed * dt, _maxSpeed * dt);
     const Engine::Camera* camera = Engine::Camera::Main();
