@@ -18,7 +18,8 @@ namespace {
 constexpr float kShipLimitX = 4.5f;
 constexpr float kShipRadius = 0.35f;
 constexpr float kCandidateStep = 0.25f;
-constexpr float kShotSpeed = 15;  // the ship's bullets, units per second
+constexpr float kShotSpeed = 15;    // the ship's bullets, units per second
+constexpr float kBeamDrift = 0.4f;  // seconds a beam's sideways motion is carried forward
 
 uint64_t Key(const Engine::GameObject& o) {
     const Engine::ObjectId id = o.Id();
@@ -92,7 +93,7 @@ void Autopilot::GatherDangers(Engine::Vec2 ship) {
                 d.axis = (-o->transform().up()).xy();
                 d.length = box ? box->size().y * std::fabs(s.y) : 20.0f;
                 d.halfWidth = 0.5f * (box ? box->size().x : 1.0f) * laser->_scale.x;
-                if (BeamGap(d, ship, 0) > (d.velocity.Length() + _maxSpeed) * _horizon + 1)
+                if (BeamGap(d, ship, 0, nullptr) > (d.velocity.Length() + _maxSpeed) * _horizon + 1)
                     continue;
                 _dangers.push_back(d);
                 continue;
@@ -111,10 +112,12 @@ void Autopilot::GatherDangers(Engine::Vec2 ship) {
     _last.swap(_seen);
 }
 
-float Autopilot::BeamGap(const Danger& beam, Engine::Vec2 ship, float t) {
-    // From the ship's edge to the band's, the band moved on with its emitter for t seconds.
-    const Engine::Vec2 from = beam.position + beam.velocity * t;
+float Autopilot::BeamGap(const Danger& beam, Engine::Vec2 ship, float t, float* side) {
+    // From the ship's edge to the band's, the band moved on with its emitter for t seconds. An
+    // emitter's sideways motion is a short swing, not a flight: it is followed only so far.
+    const Engine::Vec2 from = beam.position + beam.velocity * std::fmin(t, kBeamDrift);
     const Engine::Vec2 offset = ship - from;
+    if (side) *side = offset.x * beam.axis.y - offset.y * beam.axis.x;
     const float along =
         Engine::Clamp(offset.x * beam.axis.x + offset.y * beam.axis.y, 0.0f, beam.length);
     const Engine::Vec2 nearest = from + beam.axis * along;
@@ -125,14 +128,20 @@ float Autopilot::Risk(Engine::Vec2 ship, float x) const {
     float risk = 0;
     const float travel = std::fabs(x - ship.x);
     const float direction = x > ship.x ? 1.0f : -1.0f;
-    for (float t = 0; t <= _horizon; t += _lookStep) {
-        const float sx = ship.x + direction * std::fmin(travel, _maxSpeed * t);
-        // Near dangers weigh more: there is less time left to change course.
-        const float weight = 1.0f + 2.0f * (1.0f - t / _horizon);
-        for (const Danger& d : _dangers) {
+    for (const Danger& d : _dangers) {
+        float lastSide = 0;
+        for (float t = 0; t <= _horizon; t += _lookStep) {
+            const float sx = ship.x + direction * std::fmin(travel, _maxSpeed * t);
+            // Near dangers weigh more: there is less time left to change course.
+            const float weight = 1.0f + 2.0f * (1.0f - t / _horizon);
             float gap;
             if (d.beam) {
-                gap = BeamGap(d, {sx, ship.y}, t);
+                float side = 0;
+                gap = BeamGap(d, {sx, ship.y}, t, &side);
+                // Between two looks the ship may pass a thin band: changing sides is crossing
+                // it, as sure a death as touching it.
+                if (side * lastSide < 0) gap = std::fmin(gap, -kShipRadius * 4);
+                lastSide = side;
             } else {
                 const Engine::Vec2 p = d.position + d.velocity * t;
                 gap = Engine::Vec2::Distance(p, {sx, ship.y}) - d.radius - kShipRadius;

@@ -40,7 +40,9 @@ private:
         float length = 0;
         float halfWidth = 0;
     };
-    static float BeamGap(const Danger& beam, Engine::Vec2 ship, float t);
+    // Clearance between the ship at `ship` and the beam `t` seconds on; `side` (when asked)
+    // tells which side of the beam's line the ship is on, by its sign.
+    static float BeamGap(const Danger& beam, Engine::Vec2 ship, float t, float* side);
 
     void Release();
     void GatherDangers(Engine::Vec2 ship);
