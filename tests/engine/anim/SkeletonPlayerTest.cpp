@@ -96,7 +96,8 @@ TEST(SkeletonPlayer, NamedAnimationsOnTrackZeroAndUnknownNamesChangeNothing) {
 
     ASSERT_TRUE(player->SetAnimation(0, "prick", false));
     GameObject* sting = FindByPath(*bee, "Body/Sting");
-    EXPECT_FLOAT_EQ(sting->transform().localPosition().y, -1.45f) << "the first frame shows at once";
+    EXPECT_FLOAT_EQ(sting->transform().localPosition().y, -1.45f)
+        << "the first frame shows at once";
     for (int i = 0; i < 6; ++i)
         world.Frame(kStep);
     EXPECT_TRUE(player->IsComplete());
@@ -139,12 +140,18 @@ TEST(AnimationContent, EveryBattleParameterIsAuthoredAndLeadsSomewhere) {
         {"BossHydraPart", "Transform", AnimParamType::Trigger, "Head"},
         {"BossChildLaser", "MoveRightBack", AnimParamType::Trigger, "MoveRightBack"},
         {"BossChildLaser", "MoveLeftBack", AnimParamType::Trigger, "MoveLeftBack"},
+        {"BossChildLaser", "Hit", AnimParamType::Trigger, "Hit"},
+        {"BossHydraPart", "Hit", AnimParamType::Trigger, "Hit"},
+        {"Boss", "Hit", AnimParamType::Trigger, "Hit"},
+        {"BossBagon", "Hatch", AnimParamType::Trigger, "Hatch"},
+        {"BossBagon", "Rage", AnimParamType::Bool, "Rage"},
+        {"BossBagonLazer", "Charge", AnimParamType::Trigger, "Charge"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.file) + " " + row.parameter);
         World world;
         LogCapture log;
-        GameObject* o = Rig(world, row.file, {});
+        GameObject* o = Rig(world, row.file, {"Body/Eyes"});  // the slots the boss clips key
         auto* animator = o->AddComponent<Animator>();
         animator->SetController(
             AnimatorController::LoadFile(kAnimations / (std::string(row.file) + ".json")));
