@@ -13,8 +13,10 @@ namespace App {
 // it down and dragging the ship sideways. Every frame it weighs the x positions the ship could
 // take: each is scored by how close, within the next second, the enemy shots, beams, diving
 // enemies and meteors would pass the ship on its way there (their motion guessed from the last
-// frame), and by how far it is from the goal: a falling item to catch, else the lowest enemy to
-// shoot. Headless runs use it to play levels without an input script.
+// frame; a beam is a band along its emitter's down axis, and passing through one between two looks
+// counts as touching it), and by how far it is from the goal: a falling item to catch, else the
+// lowest enemy to shoot (aimed ahead of its motion; of a hydra, only the head). Headless runs use
+// it to play levels without an input script.
 class Autopilot : public Engine::Component {
 public:
     // World units per second the simulated finger moves at most.
