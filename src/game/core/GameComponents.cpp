@@ -36,6 +36,7 @@
 #include "game/battle/weapons/WeaponBase.h"
 #include "game/cheats/CheatHandler.h"
 #include "game/cheats/ShowFPS.h"
+#include "game/core/ContentChecks.h"
 #include "game/core/ManagerEvents.h"
 #include "game/language/Language.h"
 #include "game/language/ManagerLanguage.h"
@@ -94,6 +95,7 @@ void RegisterGameComponents() {
     RegisterRewardsComponents();
     RegisterNotificationsComponents();
     RegisterScreenComponents();
+    RegisterContentChecks();
 }
 
 }  // namespace App

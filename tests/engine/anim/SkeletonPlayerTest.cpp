@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/SkeletonPlayer.h"
+#include "engine/content/ResourceFiles.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -47,6 +48,23 @@ GameObject* Rig(World& world, const std::string& name, std::initializer_list<con
     return root;
 }
 
+// The boss skeletons name their sprites before the bosses bring them; the sprite check reports
+// them (one line each), and nothing else may go wrong.
+// The source tree's resources while a test runs, so that the sprites the rigs name are found.
+struct SourceResources {
+    std::string previous = ResourceFiles::Root();
+    SourceResources() { ResourceFiles::SetRoot(VELMORA_SOURCE_RESOURCES); }
+    ~SourceResources() { ResourceFiles::SetRoot(previous); }
+};
+
+// Warnings and errors.
+int Problems(const LogCapture& log) {
+    int n = 0;
+    for (const auto& line : log.Lines())
+        n += line.level != LogLevel::Info ? 1 : 0;
+    return n;
+}
+
 Look* LookAt(GameObject* root, const char* path) {
     return FindByPath(*root, path)->GetComponent<Look>();
 }
@@ -54,6 +72,7 @@ Look* LookAt(GameObject* root, const char* path) {
 }  // namespace
 
 TEST(SkeletonPlayer, SkinByNameResetsToTheSetupPoseAndShowsTheCurrentFrameAtOnce) {
+    SourceResources resources;
     World world;
     LogCapture log;
     GameObject* god = Rig(world, "BossGod", {"Body/Halo"});
@@ -62,7 +81,7 @@ TEST(SkeletonPlayer, SkinByNameResetsToTheSetupPoseAndShowsTheCurrentFrameAtOnce
     auto* player = god->AddComponent<SkeletonPlayer>();
     player->SetData(SkeletonData::LoadFile(kAnimations / "BossGod.json"));
     world.Frame(kStep);
-    EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Warning), 0);
+    EXPECT_EQ(Problems(log), 0);
     EXPECT_EQ(player->CurrentAnimationName(), "idle");
     EXPECT_EQ(player->skinName(), "default");
     EXPECT_EQ(LookAt(god, "Body/Halo")->sprite, "Sprites/Battle/Bosses/God/halo_purple");
@@ -85,6 +104,7 @@ TEST(SkeletonPlayer, SkinByNameResetsToTheSetupPoseAndShowsTheCurrentFrameAtOnce
 }
 
 TEST(SkeletonPlayer, NamedAnimationsOnTrackZeroAndUnknownNamesChangeNothing) {
+    SourceResources resources;
     World world;
     LogCapture log;
     Log::SetStderrEnabled(false);
@@ -124,6 +144,7 @@ TEST(SkeletonPlayer, NamedAnimationsOnTrackZeroAndUnknownNamesChangeNothing) {
 
 // Every animator parameter the battle sets, in the controller files it uses, drives a state.
 TEST(AnimationContent, EveryBattleParameterIsAuthoredAndLeadsSomewhere) {
+    SourceResources resources;
     struct Row {
         const char* file;
         const char* parameter;
@@ -176,7 +197,7 @@ TEST(AnimationContent, EveryBattleParameterIsAuthoredAndLeadsSomewhere) {
         auto data = SkeletonData::LoadFile(kAnimations / (std::string(file) + ".json"));
         for (const auto& name : names)
             EXPECT_GE(data->FindAnimation(name), 0) << file << " " << name;
-        EXPECT_TRUE(log.Lines().empty()) << file;
+        EXPECT_EQ(Problems(log), 0) << file;
     }
     EXPECT_GE(SkeletonData::LoadFile(kAnimations / "BossGod.json")->FindSkin("green"), 0);
 }
