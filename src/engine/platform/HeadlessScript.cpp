@@ -4,10 +4,13 @@
 #include <cmath>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/content/ResourceFiles.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/Input.h"
@@ -69,6 +72,99 @@ bool ReadTime(const nlohmann::json& line, double& t, std::string& why) {
     return true;
 }
 
+// The keyboard and gamepad lines: "key", "button", "axis" or "pad" and their companions.
+bool IsDeviceLine(const nlohmann::json& line) {
+    return line.contains("key") || line.contains("button") || line.contains("axis") ||
+           line.contains("pad");
+}
+
+bool ReadDeviceLine(const nlohmann::json& line, InputEvent& e, std::string& why) {
+    int kinds = 0;
+    for (const char* kind : {"key", "button", "axis", "pad"})
+        kinds += line.contains(kind) ? 1 : 0;
+    if (kinds != 1) {
+        why = "expected exactly one of \"key\", \"button\", \"axis\", \"pad\"";
+        return false;
+    }
+    const auto name = [&line](const char* member) -> std::string {
+        const auto it = line.find(member);
+        return it != line.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    std::vector<std::string> allowed = {"t"};
+    if (line.contains("key")) {
+        const auto key = Input::ParseKey(name("key"));
+        if (!key) {
+            why =
+                "\"key\" must be one of Left, Right, Up, Down, W, A, S, D, LeftShift, "
+                "RightShift, Enter, Space, Tab, Escape, not " +
+                line["key"].dump();
+            return false;
+        }
+        e.kind = InputEvent::Kind::Key;
+        e.key = *key;
+        allowed.insert(allowed.end(), {"key", "down"});
+    } else if (line.contains("button")) {
+        const auto button = Input::ParsePadButton(name("button"));
+        if (!button) {
+            why =
+                "\"button\" must be one of A, B, X, Y, Back, Start, LeftShoulder, "
+                "RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight, not " +
+                line["button"].dump();
+            return false;
+        }
+        e.kind = InputEvent::Kind::PadButton;
+        e.button = *button;
+        allowed.insert(allowed.end(), {"button", "down", "id"});
+    } else if (line.contains("axis")) {
+        const auto axis = Input::ParsePadAxis(name("axis"));
+        if (!axis) {
+            why = "\"axis\" must be LeftX or LeftY, not " + line["axis"].dump();
+            return false;
+        }
+        const auto value = line.find("value");
+        if (value == line.end() || !value->is_number() || !(value->get<double>() >= -1) ||
+            !(value->get<double>() <= 1)) {
+            why = "\"value\" must be a number from -1 to 1";
+            return false;
+        }
+        e.kind = InputEvent::Kind::PadAxis;
+        e.axis = *axis;
+        e.value = value->get<float>();
+        allowed.insert(allowed.end(), {"axis", "value", "id"});
+    } else {
+        const std::string what = name("pad");
+        if (what != "connect" && what != "disconnect") {
+            why = "\"pad\" must be \"connect\" or \"disconnect\", not " + line["pad"].dump();
+            return false;
+        }
+        e.kind = what == "connect" ? InputEvent::Kind::PadConnect : InputEvent::Kind::PadDisconnect;
+        allowed.insert(allowed.end(), {"pad", "id"});
+    }
+    for (auto it = line.begin(); it != line.end(); ++it) {
+        if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end()) {
+            why = "unknown member \"" + it.key() + "\"";
+            return false;
+        }
+    }
+    if (e.kind == InputEvent::Kind::Key || e.kind == InputEvent::Kind::PadButton) {
+        const auto down = line.find("down");
+        if (down == line.end() || !down->is_boolean()) {
+            why = "\"down\" must be true (pressed) or false (let go)";
+            return false;
+        }
+        e.pressed = down->get<bool>();
+    }
+    if (const auto id = line.find("id"); id != line.end()) {
+        if (!id->is_number_integer() || id->get<int64_t>() < 0 ||
+            id->get<int64_t>() >= Input::kMaxPads) {
+            why = "\"id\" must be a pad number from 0 to " + std::to_string(Input::kMaxPads - 1);
+            return false;
+        }
+        e.pad = int(id->get<int64_t>());
+    }
+    return true;
+}
+
 bool ReadFile(const std::string& path, std::string& text, std::string& error) {
     auto content = ReadFileText(path);
     if (!content) {
@@ -93,6 +189,11 @@ bool ParseInputScript(std::string_view text, std::string_view file, std::vector<
         [&](const nlohmann::json& line, std::string& why) {
             InputEvent e;
             if (!ReadTime(line, e.t, why)) return false;
+            if (IsDeviceLine(line)) {
+                if (!ReadDeviceLine(line, e, why)) return false;
+                events.push_back(e);
+                return true;
+            }
             int kinds = 0;
             const nlohmann::json* at = nullptr;
             for (auto it = line.begin(); it != line.end(); ++it) {
@@ -225,6 +326,31 @@ void InputTimeline::DeliverUntil(double unscaledTime) {
                     _app.Deliver(*world, e.app);
                 } else if (e.app == AppEvent::Quit) {
                     Application::Quit();
+                }
+                break;
+            case InputEvent::Kind::Key:
+                if (e.pressed) {
+                    Input::KeyDown(e.key);
+                } else {
+                    Input::KeyUp(e.key);
+                }
+                break;
+            case InputEvent::Kind::PadConnect:
+                Input::PadConnected(e.pad);
+                break;
+            case InputEvent::Kind::PadDisconnect:
+                Input::PadDisconnected(e.pad);
+                break;
+            case InputEvent::Kind::PadButton:
+            case InputEvent::Kind::PadAxis:
+                if (!Input::IsPadConnected(e.pad)) {
+                    // A pad that is not there sends nothing; the script is wrong.
+                    Log::Error("--input: at " + nlohmann::json(e.t).dump() + " s, pad " +
+                               std::to_string(e.pad) + " is not connected");
+                } else if (e.kind == InputEvent::Kind::PadButton) {
+                    Input::SetPadButton(e.pad, e.button, e.pressed);
+                } else {
+                    Input::SetPadAxis(e.pad, e.axis, e.value);
                 }
                 break;
         }

@@ -5,6 +5,12 @@
 //               {"t": 9, "up": [560, 1480]}   pixels of a 1080x1920 screen, y down
 //               {"t": 5, "app": "background"}  also "foreground", "focus_lost", "focus_gained",
 //                                              "quit": the device's application events
+//               {"t": 2, "key": "Left", "down": true}   a key pressed or let go (Input::Key names)
+//               {"t": 1, "pad": "connect"}, {"t": 9, "pad": "disconnect"}   a gamepad plugged
+//                   in or pulled out
+//               {"t": 3, "button": "A", "down": true}   a pad button (Input::PadButton names)
+//               {"t": 4, "axis": "LeftX", "value": -0.8}   the left stick, -1..1, y downwards
+//                   pad lines take "id": the pad, 0..3 (default 0)
 //   --commands  {"t": 2, "cmd": "add_coin", "data": "500"}   ("data" optional, a string)
 // Blank lines are skipped; lines may come in any order (equal times keep file order).
 
@@ -15,16 +21,23 @@
 
 #include "engine/core/Math.h"
 #include "engine/platform/AppFocus.h"
+#include "engine/platform/Input.h"
 
 namespace Engine {
 
-// One line of the device's timeline: a pointer event or an application event.
+// One line of the device's timeline: a pointer, application, keyboard or gamepad event.
 struct InputEvent {
-    enum class Kind { Down, Move, Up, App };
+    enum class Kind { Down, Move, Up, App, Key, PadConnect, PadDisconnect, PadButton, PadAxis };
     double t = 0;
     Kind kind = Kind::Down;
     Vec2 position;  // pointer events: script pixels, 1080x1920, origin top-left, y down
     AppEvent app = AppEvent::Background;  // Kind::App
+    Input::Key key = Input::Key::Left;    // Kind::Key
+    Input::PadButton button = Input::PadButton::A;
+    Input::PadAxis axis = Input::PadAxis::LeftX;
+    bool pressed = false;  // Key, PadButton: down (true) or let go
+    float value = 0;       // PadAxis
+    int pad = 0;           // pad events
 };
 
 struct CommandEvent {
@@ -50,8 +63,10 @@ Vec2 ScriptToScreen(Vec2 scriptPosition);
 
 // Delivers script events as the clock reaches them: the runner calls DeliverUntil(time the
 // coming frame reaches) before each frame, so an event at t is seen by the first frame whose
-// unscaled time is at least t. Pointer events go to Engine::Input; application events go to the
-// current world through the timeline's own AppFocus, as the window delivers its own.
+// unscaled time is at least t. Pointer, key and pad events go to Engine::Input, as the window's
+// own do; application events go to the current world through the timeline's own AppFocus, as
+// the window delivers its own. A pad button or stick line for a pad not connected is a logged
+// error and changes nothing.
 class InputTimeline {
 public:
     explicit InputTimeline(std::vector<InputEvent> events = {});

@@ -43,15 +43,20 @@ public:
 // Base of the widgets the pointer operates. Interactable needs its own flag and every canvas
 // group above to allow it. The look is a colour tint on the target graphic (the Graphic on the
 // same object unless set): normal, pressed while held down with the pointer over it, disabled.
+//
+// The keyboard and a pad reach it too: with navigation Automatic (the default) Tab and the
+// arrows can give it the focus, and Enter, Space or A then submit it, which does what a click
+// does. None leaves it to the pointer (the battle HUD's buttons, so the arrows steer the ship).
 class Selectable : public Component, public PointerHandler {
 public:
+    enum class Navigation { Automatic, None };
     struct ColorBlock {
         Color normal{1, 1, 1, 1};
         Color pressed{0.784f, 0.784f, 0.784f, 1};
         Color disabled{0.784f, 0.784f, 0.784f, 0.502f};
         static void Fields(FieldTable<ColorBlock>& f);
     };
-    // Authored fields: "interactable", "targetGraphic" (child path), "colors".
+    // Authored fields: "interactable", "targetGraphic" (child path), "colors", "navigation".
     static void Fields(FieldTable<Selectable>& f);
 
     bool interactable() const { return _interactable; }
@@ -69,6 +74,10 @@ public:
     // Focus from the event system (input fields edit while selected).
     virtual void OnSelect() {}
     virtual void OnDeselect() {}
+    Navigation navigation() const { return _navigation; }
+    void SetNavigation(Navigation navigation) { _navigation = navigation; }
+    // Enter, Space or a pad's A while it has the focus: a click.
+    virtual void OnSubmit() { OnPointerClick({}); }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -80,6 +89,7 @@ public:
 private:
     Handle<Graphic> _targetGraphic;
     ColorBlock _colors;
+    Navigation _navigation = Navigation::Automatic;
     bool _interactable = true;
     bool _pointerDown = false;
     bool _pointerInside = false;

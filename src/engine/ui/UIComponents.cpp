@@ -20,6 +20,10 @@ std::vector<EnumName> EnumNames(GridLayoutGroup::Constraint) {
     return {{"Flexible", 0}, {"FixedColumnCount", 1}, {"FixedRowCount", 2}};
 }
 
+std::vector<EnumName> EnumNames(Selectable::Navigation) {
+    return {{"Automatic", 0}, {"None", 1}};
+}
+
 void Selectable::ColorBlock::Fields(FieldTable<ColorBlock>& f) {
     f.Field("normal", &ColorBlock::normal)
         .Field("pressed", &ColorBlock::pressed)
@@ -31,7 +35,8 @@ void Selectable::Fields(FieldTable<Selectable>& f) {
          "interactable", [](const Selectable& s) { return s.interactable(); },
          [](Selectable& s, bool v) { s.SetInteractable(v); })
         .Field("targetGraphic", &Selectable::_targetGraphic)
-        .Field("colors", &Selectable::_colors);
+        .Field("colors", &Selectable::_colors)
+        .Field("navigation", &Selectable::_navigation);
 }
 
 void Toggle::Fields(FieldTable<Toggle>& f) {
