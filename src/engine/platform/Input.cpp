@@ -97,27 +97,29 @@ bool AnyPad(Input::PadButton b, Test test) {
     return false;
 }
 
-// The deflection of the stick that is pushed furthest, y up, with the dead zone taken out.
-Vec2 Stick() {
+// The stick that is pushed furthest, y up, as it reports.
+Vec2 RawStick() {
     Vec2 best;
-    float bestLength = 0;
     for (const Pad& pad : S().pads) {
         if (!pad.connected) continue;
         const Vec2 v{pad.axes[0], -pad.axes[1]};
-        const float length = std::sqrt(v.SqrLength());
-        if (length > bestLength) {
-            best = v;
-            bestLength = length;
-        }
+        if (v.SqrLength() > best.SqrLength()) best = v;
     }
-    if (bestLength <= Input::kStickDeadZone) return {};
+    return best;
+}
+
+// The same with the dead zone taken out: the travel beyond it, 0..1.
+Vec2 Stick() {
+    const Vec2 v = RawStick();
+    const float length = std::sqrt(v.SqrLength());
+    if (length <= Input::kStickDeadZone) return {};
     const float travel =
-        (std::min(bestLength, 1.0f) - Input::kStickDeadZone) / (1.0f - Input::kStickDeadZone);
-    return best * (travel / bestLength);
+        (std::min(length, 1.0f) - Input::kStickDeadZone) / (1.0f - Input::kStickDeadZone);
+    return v * (travel / length);
 }
 
 Input::Direction StickDirection(Input::Direction now) {
-    const Vec2 v = Stick();
+    const Vec2 v = RawStick();
     const float ax = std::fabs(v.x), ay = std::fabs(v.y);
     // Still pushed the way it went: keep it until it comes back.
     switch (now) {
