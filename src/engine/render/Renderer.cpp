@@ -246,7 +246,7 @@ void Renderer::DrawFocusFrame(RenderDevice& device, UISystem& ui) {
     // One look on every screen, in canvas units: a bright rounded line just outside the
     // button, with a faint wider glow around it.
     const float unit = drawn->scale.y > 0 ? drawn->scale.y : 1.0f;
-    const float gap = 8 * unit, line = 7 * unit, glow = 8 * unit, radius = 30 * unit;
+    const float gap = 10 * unit, line = 9 * unit, glow = 10 * unit, radius = 34 * unit;
     const Rect r = drawn->rect;
     const Rect outline{r.x - gap - line, r.y - gap - line, r.width + 2 * (gap + line),
                        r.height + 2 * (gap + line)};
