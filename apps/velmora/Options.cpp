@@ -177,7 +177,11 @@ With no flags, opens the game window (a display is needed). Flags:
                        advances with unscaled time; default the system clock
   --input FILE         the device's timeline, JSON lines {"t": 1.5, "down"|"move"|"up": [x, y]}
                        in pixels of a 1080x1920 screen, y down, and {"t": 5, "app": EVENT},
-                       EVENT "background", "foreground", "focus_lost", "focus_gained" or "quit"
+                       EVENT "background", "foreground", "focus_lost", "focus_gained" or "quit";
+                       keys {"t": 2, "key": "Left", "down": true}; gamepads {"t": 1, "pad":
+                       "connect"|"disconnect"}, {"t": 2, "button": "A", "down": true},
+                       {"t": 3, "axis": "LeftX", "value": -0.8}, each with "id" 0..3
+                       (docs/ARCHITECTURE.md lists the names)
   --commands FILE      developer commands, JSON lines {"t": 2, "cmd": "add_coin", "data": "500"};
                        "clock_add" moves the wall clock by "data" seconds (negative goes back)
   --autopilot          a built-in player steers the ship
