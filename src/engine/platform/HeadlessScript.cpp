@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,24 @@ bool ReadTime(const nlohmann::json& line, double& t, std::string& why) {
     return true;
 }
 
+// `member` holds one of the `count` names of E: "\"key\" must be one of Left, Right, ...".
+template <class E>
+bool ReadNamed(const nlohmann::json& line, const char* member,
+               std::optional<E> (*parse)(std::string_view), const char* (*name)(E), int count,
+               E& out, std::string& why) {
+    const nlohmann::json& value = line.at(member);
+    const auto parsed = value.is_string() ? parse(value.get<std::string>()) : std::nullopt;
+    if (parsed) {
+        out = *parsed;
+        return true;
+    }
+    why = std::string("\"") + member + "\" must be one of ";
+    for (int i = 0; i < count; ++i)
+        why += std::string(i ? ", " : "") + name(static_cast<E>(i));
+    why += ", not " + value.dump();
+    return false;
+}
+
 // The keyboard and gamepad lines: "key", "button", "axis" or "pad" and their companions.
 bool IsDeviceLine(const nlohmann::json& line) {
     return line.contains("key") || line.contains("button") || line.contains("axis") ||
@@ -86,41 +105,22 @@ bool ReadDeviceLine(const nlohmann::json& line, InputEvent& e, std::string& why)
         why = "expected exactly one of \"key\", \"button\", \"axis\", \"pad\"";
         return false;
     }
-    const auto name = [&line](const char* member) -> std::string {
-        const auto it = line.find(member);
-        return it != line.end() && it->is_string() ? it->get<std::string>() : std::string();
-    };
     std::vector<std::string> allowed = {"t"};
     if (line.contains("key")) {
-        const auto key = Input::ParseKey(name("key"));
-        if (!key) {
-            why =
-                "\"key\" must be one of Left, Right, Up, Down, W, A, S, D, LeftShift, "
-                "RightShift, Enter, Space, Tab, Escape, not " +
-                line["key"].dump();
+        if (!ReadNamed(line, "key", Input::ParseKey, Input::KeyName, Input::kKeyCount, e.key, why))
             return false;
-        }
         e.kind = InputEvent::Kind::Key;
-        e.key = *key;
         allowed.insert(allowed.end(), {"key", "down"});
     } else if (line.contains("button")) {
-        const auto button = Input::ParsePadButton(name("button"));
-        if (!button) {
-            why =
-                "\"button\" must be one of A, B, X, Y, Back, Start, LeftShoulder, "
-                "RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight, not " +
-                line["button"].dump();
+        if (!ReadNamed(line, "button", Input::ParsePadButton, Input::PadButtonName,
+                       Input::kPadButtonCount, e.button, why))
             return false;
-        }
         e.kind = InputEvent::Kind::PadButton;
-        e.button = *button;
         allowed.insert(allowed.end(), {"button", "down", "id"});
     } else if (line.contains("axis")) {
-        const auto axis = Input::ParsePadAxis(name("axis"));
-        if (!axis) {
-            why = "\"axis\" must be LeftX or LeftY, not " + line["axis"].dump();
+        if (!ReadNamed(line, "axis", Input::ParsePadAxis, Input::PadAxisName, Input::kPadAxisCount,
+                       e.axis, why))
             return false;
-        }
         const auto value = line.find("value");
         if (value == line.end() || !value->is_number() || !(value->get<double>() >= -1) ||
             !(value->get<double>() <= 1)) {
@@ -128,13 +128,13 @@ bool ReadDeviceLine(const nlohmann::json& line, InputEvent& e, std::string& why)
             return false;
         }
         e.kind = InputEvent::Kind::PadAxis;
-        e.axis = *axis;
         e.value = value->get<float>();
         allowed.insert(allowed.end(), {"axis", "value", "id"});
     } else {
-        const std::string what = name("pad");
+        const nlohmann::json& pad = line.at("pad");
+        const std::string what = pad.is_string() ? pad.get<std::string>() : std::string();
         if (what != "connect" && what != "disconnect") {
-            why = "\"pad\" must be \"connect\" or \"disconnect\", not " + line["pad"].dump();
+            why = "\"pad\" must be \"connect\" or \"disconnect\", not " + pad.dump();
             return false;
         }
         e.kind = what == "connect" ? InputEvent::Kind::PadConnect : InputEvent::Kind::PadDisconnect;

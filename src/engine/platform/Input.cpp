@@ -80,6 +80,19 @@ InputState& S() {
     return state;
 }
 
+// The back key, every key and every pad's buttons (not the pointer, which has its position).
+template <class Fn>
+void ForEachButton(Fn fn) {
+    auto& s = S();
+    fn(s.back);
+    for (Button& k : s.keys)
+        fn(k);
+    for (Pad& pad : s.pads) {
+        for (Button& b : pad.buttons)
+            fn(b);
+    }
+}
+
 Button& KeyOf(Input::Key k) {
     return S().keys[static_cast<std::size_t>(k)];
 }
@@ -176,13 +189,7 @@ std::optional<Input::PadAxis> Input::ParsePadAxis(std::string_view name) {
 void Input::BeginFrame() {
     auto& s = S();
     s.pointer.Latch();
-    s.back.Latch();
-    for (Button& k : s.keys)
-        k.Latch();
-    for (Pad& pad : s.pads) {
-        for (Button& b : pad.buttons)
-            b.Latch();
-    }
+    ForEachButton([](Button& b) { b.Latch(); });
     const Direction stick = StickDirection(s.stickDirection);
     const Direction stickDown = stick != s.stickDirection ? stick : Direction::None;
     s.stickDirection = stick;
@@ -271,14 +278,9 @@ void Input::SetPadAxis(int pad, PadAxis axis, float value) {
 void Input::ReleaseAll() {
     auto& s = S();
     if (s.pointer.held) PointerUp(s.position);
-    s.back.Release();
-    for (Button& k : s.keys)
-        k.Release();
-    for (Pad& pad : s.pads) {
-        for (Button& b : pad.buttons)
-            b.Release();
+    ForEachButton([](Button& b) { b.Release(); });
+    for (Pad& pad : s.pads)
         pad.axes = {};
-    }
 }
 
 void Input::Reset() {

@@ -182,7 +182,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
         Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
         return nullptr;
     }
-    if (!given) w->PlaceFromSettings();
+    if (!given) w->KeepDecorationOnScreen();
     w->NoteWindowedBounds();
     Uint32 flags = SDL_RENDERER_ACCELERATED | (settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     w->_renderer = SDL_CreateRenderer(w->_window, -1, flags);
@@ -223,7 +223,7 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-void Window::PlaceFromSettings() {
+void Window::KeepDecorationOnScreen() {
     // Now the window system may say how wide its decoration is: keep that on the display too.
     WindowFrame frame;
     if (SDL_GetWindowBordersSize(_window, &frame.top, &frame.left, &frame.bottom, &frame.right) !=

@@ -144,7 +144,7 @@ private:
     void DrawBanner();
     void FollowTextInput();
     void FollowCursor();
-    void PlaceFromSettings();
+    void KeepDecorationOnScreen();
     void NoteWindowedBounds();
     bool WriteScreenshot(const std::string& path);
     std::string DefaultScreenshotPath() const;

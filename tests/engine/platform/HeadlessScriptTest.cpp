@@ -68,7 +68,7 @@ TEST(HeadlessScript, ABadLineIsOneErrorNamingFileAndLine) {
         {false, "{\"t\": 1, \"button\": \"A\", \"down\": true, \"id\": 4}",
          "s.jsonl:2: \"id\" must be a pad number from 0 to 3"},
         {false, "{\"t\": 1, \"axis\": \"RightX\", \"value\": 1}",
-         "s.jsonl:2: \"axis\" must be LeftX or LeftY, not \"RightX\""},
+         "s.jsonl:2: \"axis\" must be one of LeftX, LeftY, not \"RightX\""},
         {false, "{\"t\": 1, \"axis\": \"LeftX\", \"value\": 1.5}",
          "s.jsonl:2: \"value\" must be a number from -1 to 1"},
         {false, "{\"t\": 1, \"pad\": \"plug\"}",
