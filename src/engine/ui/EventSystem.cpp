@@ -80,7 +80,7 @@ void EventSystem::OnDisable() {
     _press.Reset();
     _drag.Reset();
     _hover.Reset();
-    _pointerDown = _dragging = false;
+    _pointerDown = _dragging = _focusVisible = false;
 }
 
 void EventSystem::SetSelectedGameObject(Selectable* selectable) {
