@@ -176,20 +176,25 @@ With no flags, opens the game window (a display is needed). Flags:
   --now SECONDS        the game's wall clock at start, in whole seconds since 1970 UTC; it then
                        advances with unscaled time; default the system clock
   --input FILE         the device's timeline, JSON lines {"t": 1.5, "down"|"move"|"up": [x, y]}
-                       in pixels of a 1080x1920 screen, y down, and {"t": 5, "app": EVENT},
-                       EVENT "background", "foreground", "focus_lost", "focus_gained" or "quit";
-                       keys {"t": 2, "key": "Left", "down": true}; gamepads {"t": 1, "pad":
-                       "connect"|"disconnect"}, {"t": 2, "button": "A", "down": true},
-                       {"t": 3, "axis": "LeftX", "value": -0.8}, each with "id" 0..3
-                       (docs/ARCHITECTURE.md lists the names)
+                       in pixels of a 1080x1920 screen, y down; {"t": 3, "press":
+                       "UIConfirm.OnClickYes"} taps the button bound to that handler (or the
+                       UI object of that name or path; "arg", "index" pick among several);
+                       {"t": 4, "type": "text"} types into the field being edited;
+                       {"t": 5, "app": EVENT}, EVENT "background", "foreground", "focus_lost",
+                       "focus_gained" or "quit"; keys {"t": 2, "key": "Left", "down": true};
+                       gamepads {"t": 1, "pad": "connect"|"disconnect"}, {"t": 2, "button": "A",
+                       "down": true}, {"t": 3, "axis": "LeftX", "value": -0.8}, each with "id"
+                       0..3 (docs/ARCHITECTURE.md lists the names)
   --commands FILE      developer commands, JSON lines {"t": 2, "cmd": "add_coin", "data": "500"};
                        "clock_add" moves the wall clock by "data" seconds (negative goes back)
   --autopilot          a built-in player steers the ship
   --dev-commands       window mode: take developer commands on a local socket in
                        $XDG_RUNTIME_DIR, readable and writable by this user only
-  --trace FILE         write JSON lines of what happened (frame, t, rt, kind, name)
-  --dump-state FILE    write {"saved": <preferences>, "run": <run state>, "notifications":
-                       <pending local notifications>} at exit
+  --trace FILE         write JSON lines of what happened (frame, t, rt, kind, name); screens
+                       opening and closing are kind "screen" with "state"
+  --dump-state FILE    write {"saved": <preferences>, "run": <run state>, "screens": <open
+                       screens, top first>, "notifications": <pending local notifications>}
+                       at exit
   --check-content      check every template and scene; print one line per problem, exit 1 if any
   --help               this text
   --version            print the version

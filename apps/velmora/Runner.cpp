@@ -79,10 +79,13 @@ nlohmann::json SavedPreferences() {
 }
 
 bool WriteDumpState(const std::string& path, const nlohmann::json& run) {
-    const nlohmann::json dump = {
+    nlohmann::json dump = {
         {"saved", SavedPreferences()},
         {"run", run},
         {"notifications", Halvorin::LocalServices::Notifications()->PendingJson()}};
+    const nlohmann::json members = Application::StateMembers();
+    for (auto it = members.begin(); it != members.end(); ++it)
+        dump[it.key()] = it.value();
     std::ofstream out(path, std::ios::trunc);
     out << dump.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     out.flush();

@@ -222,6 +222,46 @@ TEST_F(App, HeadlessRunTracesTheSceneAndScriptsAndDumpsTheStore) {
     EXPECT_EQ(state["run"]["_gameState"], "Home") << "the run fields come from the game";
 }
 
+TEST_F(App, ScriptedPressesDriveTheScreensThroughTheEventSystemAndAreTraced) {
+    const fs::path trace = _dir / "trace.jsonl", dump = _dir / "state.json";
+    const fs::path input =
+        File("input.jsonl",
+             "{\"t\": 0.5, \"press\": \"ScreenGallery.OnClickAddCoins\", \"arg\": 1000}\n"
+             "{\"t\": 1, \"press\": \"ScreenGallery.OnClickConfirm\"}\n"
+             // Under the dialog's dim: the dim takes the tap and closes the dialog.
+             "{\"t\": 1.5, \"press\": \"ScreenGallery.OnClickReward\"}\n"
+             "{\"t\": 2, \"press\": \"ScreenGallery.OnClickConfirm\"}\n"
+             "{\"t\": 2.5, \"press\": \"UIConfirm.OnClickNo\"}\n"
+             "{\"t\": 3, \"press\": \"UIConfirm.OnClickNo\"}\n"  // closed: finds nothing
+             "{\"t\": 3.5, \"press\": \"Boosters\"}\n"           // the launcher, by name
+             "{\"t\": 4, \"type\": \"hello\"}\n");
+    const RunResult r =
+        Run({"--headless", "--scene", "ScreensTest", "--data-dir", DataDir(), "--seconds", "4.5",
+             "--input", input.string(), "--trace", trace.string(), "--dump-state", dump.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::vector<std::string> screens, errors;
+    for (const auto& text : Lines(ReadAll(trace))) {
+        const auto line = nlohmann::json::parse(text);
+        if (line["kind"] == "screen")
+            screens.push_back(line["name"].get<std::string>() + " " +
+                              line["state"].get<std::string>() + " " +
+                              std::to_string(line["frame"].get<int>()));
+        if (line["kind"] == "log" && line["name"] == "error") errors.push_back(line["message"]);
+    }
+    EXPECT_EQ(screens, (std::vector<std::string>{
+                           "UITopAssets open 1", "UIConfirm open 60", "UIConfirm close 90",
+                           "UIConfirm open 120", "UIConfirm close 150", "UIInfoBooster open 210",
+                           "UIInfoBooster close 270", "UITopAssets close 270"}))
+        << "the run's end closes what is still open";
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_THAT(errors[0], StartsWith("--input: press \"UIConfirm.OnClickNo\" at 3 s: no "
+                                      "active button bound to it"));
+    EXPECT_EQ(errors[1], "--input: type \"hello\": no input field is being edited");
+    const auto state = nlohmann::json::parse(ReadAll(dump));
+    EXPECT_EQ(state["screens"], nlohmann::json({"UIInfoBooster", "UITopAssets"}));
+    EXPECT_EQ(state["saved"]["coin"], 1000);
+}
+
 // Level1 played headless by the autopilot, end to end: the trace shows the waves, the enemies'
 // shots and the win; the dump shows the run, with coins collected beyond the level's reward.
 TEST_F(App, TheAutopilotFightsThroughLevel1AndTheDumpHoldsTheRun) {
@@ -347,8 +387,20 @@ TEST_F(App, CheckContentPassesOnTheShippedResourcesAndListsProblemsOfABrokenFold
     const RunResult broken = Run({"--check-content", "--resources", (_dir / "broken").string()});
     EXPECT_EQ(broken.code, 1);
     EXPECT_EQ(broken.err, "");
+    // A folder without the game's screens lacks their templates too; those lines are the
+    // screens' own tests' business.
+    std::vector<std::string> problems;
+    int missingScreens = 0;
+    for (const auto& line : Lines(broken.out)) {
+        if (line.find(": missing: the template of screen ") != std::string::npos) {
+            ++missingScreens;
+        } else {
+            problems.push_back(line);
+        }
+    }
+    EXPECT_GT(missingScreens, 0);
     EXPECT_THAT(
-        Lines(broken.out),
+        problems,
         ::testing::UnorderedElementsAre(
             StartsWith("Json/Data.json: malformed JSON: parse error at line 1"),
             "Prefabs/Sound.json: components[0] (AudioSource) field \"clip\": audio clip "

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "common/TempFolder.h"
 #include "bridges/firebase/FirebaseAnalyticsManager.h"
 #include "bridges/local/LocalServiceSettings.h"
 #include "bridges/local/LocalServices.h"
+#include "common/TempFolder.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Template.h"
 #include "engine/core/Async.h"

@@ -25,6 +25,45 @@ const FieldInfo* ComponentType::FindField(std::string_view fieldName) const {
     return nullptr;
 }
 
+const HandlerInfo* ComponentType::FindHandler(std::string_view handlerName) const {
+    for (const auto& h : handlers) {
+        if (h.name == handlerName) return &h;
+    }
+    return nullptr;
+}
+
+Component* ComponentType::FindOn(const GameObject& object) const {
+    for (std::size_t i = 0; i < object.componentCount(); ++i) {
+        Component* c = object.ComponentAt(i);
+        if (c && is(c)) return c;
+    }
+    return nullptr;
+}
+
+std::string BoundArgument::ToString() const {
+    switch (kind) {
+        case Kind::Int:
+            return std::to_string(intValue);
+        case Kind::String:
+            return stringValue;
+        case Kind::None:
+            break;
+    }
+    return {};
+}
+
+std::string_view ArgumentKindName(BoundArgument::Kind kind) {
+    switch (kind) {
+        case BoundArgument::Kind::Int:
+            return "an int";
+        case BoundArgument::Kind::String:
+            return "a string";
+        case BoundArgument::Kind::None:
+            break;
+    }
+    return "nothing";
+}
+
 void ComponentRegistry::Add(ComponentType type) {
     auto& s = State();
     auto it = s.byName.find(type.name);

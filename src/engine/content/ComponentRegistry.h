@@ -8,22 +8,30 @@
 #include <vector>
 
 #include "engine/content/Fields.h"
+#include "engine/content/Handlers.h"
 #include "engine/core/GameObject.h"
 
 namespace Engine {
 
 // A component type that templates and scenes can name: its JSON "type", how to add one to an
-// object, and its authored fields (see Fields.h).
+// object, its authored fields (see Fields.h) and the handler methods widgets may be bound to
+// (see Handlers.h).
 struct ComponentType {
     std::string name;
     std::type_index type = typeid(void);
     FieldList fields;
+    HandlerList handlers;
     Component* (*add)(GameObject& object) = nullptr;
+    // Whether the component is of this type or derives from it.
+    bool (*is)(const Component* component) = nullptr;
     // The component as the registered type, which is what the field table's `owner` means.
     void* (*self)(Component* component) = nullptr;
     const void* (*selfConst)(const Component* component) = nullptr;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
+    const HandlerInfo* FindHandler(std::string_view handlerName) const;
+    // The first component on the object that is of this type (or derives from it), or null.
+    Component* FindOn(const GameObject& object) const;
 };
 
 // Every component type known by name. Registration is explicit, by functions that main() and
@@ -38,6 +46,7 @@ public:
     static void Register(std::string name) {
         ComponentType type = Make<T>(std::move(name));
         type.fields = BuildFieldList<T>();
+        type.handlers = BuildHandlerList<T>();
         Add(std::move(type));
     }
     // For a class that does not declare its own Fields() (one from another library).
@@ -64,6 +73,7 @@ private:
         type.name = std::move(name);
         type.type = typeid(T);
         type.add = [](GameObject& object) -> Component* { return object.AddComponent<T>(); };
+        type.is = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
         type.self = [](Component* c) -> void* { return static_cast<T*>(c); };
         type.selfConst = [](const Component* c) -> const void* { return static_cast<const T*>(c); };
         return type;

@@ -1,6 +1,7 @@
 #include "engine/content/Resources.h"
 
 #include <algorithm>
+#include <map>
 #include <system_error>
 #include <unordered_map>
 
@@ -220,6 +221,70 @@ std::shared_ptr<const Template> Detail::LoadTemplateQuietly(std::string_view pat
     return loaded;
 }
 
+namespace {
+
+std::map<std::string, Resources::ContentCheck>& ContentChecks() {
+    static std::map<std::string, Resources::ContentCheck> checks;
+    return checks;
+}
+
+// Every .json file under the root, relative and sorted; a listing failure is a problem line.
+std::vector<std::string> JsonFiles(std::vector<std::string>* problems) {
+    std::vector<std::string> files;
+    const fs::path root(S().root);
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_regular_file(ec) && it->path().extension() == ".json") {
+            files.push_back(fs::relative(it->path(), root, ec).generic_string());
+        }
+    }
+    if (ec && problems) problems->push_back(S().root + ": cannot list the folder: " + ec.message());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+bool IsScenePath(const std::string& path) {
+    return path.rfind("Scenes/", 0) == 0 && path.find('/', 7) == std::string::npos;
+}
+bool IsTemplatePath(const std::string& path) {
+    return path.rfind("Prefabs/", 0) == 0 || path.find("/Prefabs/") != std::string::npos;
+}
+
+void VisitEntries(const Detail::ObjectDesc& object, const std::string& file, std::string_view type,
+                  const Resources::ComponentVisitor& visit) {
+    for (const auto& c : object.components) {
+        if (c.type && c.type->name == type) visit(file + ": " + c.member, c.fields);
+    }
+    for (const auto& o : object.overrides) {
+        if (o.type == type) visit(file + ": " + o.member, o.fields);
+    }
+    for (const auto& child : object.children)
+        VisitEntries(child, file, type, visit);
+}
+
+}  // namespace
+
+void Resources::AddContentCheck(const std::string& name, ContentCheck check) {
+    ContentChecks()[name] = std::move(check);
+}
+
+void Resources::ForEachComponentEntry(std::string_view type, const ComponentVisitor& visit) {
+    for (const std::string& file : JsonFiles(nullptr)) {
+        const std::string path = file.substr(0, file.size() - 5);
+        if (IsScenePath(path)) {
+            // Problems of the file itself are CheckContent's to report.
+            if (auto scene = Detail::ReadScene(path.substr(7), Detail::ProblemList())) {
+                for (const auto& object : scene->objects)
+                    VisitEntries(object, file, type, visit);
+            }
+        } else if (IsTemplatePath(path)) {
+            if (auto t = Detail::LoadTemplateQuietly(path))
+                VisitEntries(t->root(), file, type, visit);
+        }
+    }
+}
+
 std::vector<std::string> Resources::CheckContent() {
     ClearCache();
     std::vector<std::string> problems;
@@ -229,22 +294,12 @@ std::vector<std::string> Resources::CheckContent() {
         problems.push_back(S().root + ": resources folder not found");
         return problems;
     }
-    std::vector<std::string> files;
-    for (auto it = fs::recursive_directory_iterator(root, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->is_regular_file(ec) && it->path().extension() == ".json") {
-            files.push_back(fs::relative(it->path(), root, ec).generic_string());
-        }
-    }
-    if (ec) problems.push_back(S().root + ": cannot list the folder: " + ec.message());
-    std::sort(files.begin(), files.end());
+    const std::vector<std::string> files = JsonFiles(&problems);
 
     for (const std::string& file : files) {
         const std::string path = file.substr(0, file.size() - 5);  // without ".json"
-        const bool isScene =
-            path.rfind("Scenes/", 0) == 0 && path.find('/', 7) == std::string::npos;
-        const bool isTemplate =
-            path.rfind("Prefabs/", 0) == 0 || path.find("/Prefabs/") != std::string::npos;
+        const bool isScene = IsScenePath(path);
+        const bool isTemplate = IsTemplatePath(path);
         if (isScene) {
             const Detail::ProblemList report(file, &problems);
             auto scene = Detail::ReadScene(path.substr(7), report);
@@ -266,6 +321,13 @@ std::vector<std::string> Resources::CheckContent() {
             } else if (!ParseJson(*text, file, &error)) {
                 problems.push_back(error);
             }
+        }
+    }
+    for (const auto& [name, check] : ContentChecks()) {
+        try {
+            check(problems);
+        } catch (const std::exception& e) {
+            problems.push_back("content check \"" + name + "\" failed: " + e.what());
         }
     }
     return problems;

@@ -6,6 +6,7 @@
 // not leave the root. Everything is cached until SetRoot() or ClearCache().
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -51,6 +52,19 @@ public:
     // answers one line per problem: unknown component or field, wrong type, broken reference,
     // malformed JSON. Empty when all is well. Clears the caches first so that nothing is hidden.
     static std::vector<std::string> CheckContent();
+
+    // Checks other layers add to CheckContent, run after the files, in name order; each adds
+    // its problem lines. Adding one under a name already taken replaces it.
+    using ContentCheck = std::function<void(std::vector<std::string>& problems)>;
+    static void AddContentCheck(const std::string& name, ContentCheck check);
+
+    // Every entry of a component of this type (by its registered name, overrides included) in
+    // every template and scene under the root: `where` names the file and the member
+    // ("Prefabs/UI/popupConfirm.json: children[0].components[2]"), `fields` is the entry's
+    // members besides "type" and "enabled". For content checks of authored values.
+    using ComponentVisitor =
+        std::function<void(const std::string& where, const nlohmann::json& fields)>;
+    static void ForEachComponentEntry(std::string_view type, const ComponentVisitor& visit);
 };
 
 // Parses JSON text. On failure answers none and sets `error` to one line:

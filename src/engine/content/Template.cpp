@@ -30,6 +30,14 @@ const std::string& Template::name() const {
     return *_root->name;
 }
 
+std::vector<const ComponentType*> Template::RootComponentTypes() const {
+    std::vector<const ComponentType*> types;
+    for (const auto& c : _root->components) {
+        if (c.type) types.push_back(c.type);
+    }
+    return types;
+}
+
 namespace {
 GameObject* InstantiateImpl(const Template& original, GameObject* parent, const Vec3* position,
                             float rotation) {

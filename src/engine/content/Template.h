@@ -43,6 +43,7 @@ namespace Engine {
 
 class GameObject;
 class World;
+struct ComponentType;
 
 namespace Detail {
 struct ObjectDesc;
@@ -62,6 +63,8 @@ public:
     const std::vector<std::string>& problems() const { return _problems; }
 
     const Detail::ObjectDesc& root() const { return *_root; }
+    // The registered types of the components on the root, as authored (unknown ones left out).
+    std::vector<const ComponentType*> RootComponentTypes() const;
     void AddProblem(std::string line) { _problems.push_back(std::move(line)); }
 
 private:

@@ -1,5 +1,6 @@
 #include "engine/core/Application.h"
 
+#include <map>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -12,6 +13,7 @@ struct AppState {
     bool quit = false;
     Application::CommandHandler commands;
     Application::RunStateProvider runState;
+    std::map<std::string, Application::RunStateProvider> members;
 };
 AppState& S() {
     static AppState state;
@@ -21,6 +23,9 @@ AppState& S() {
 
 bool Application::isHeadless() {
     return S().settings.headless;
+}
+Application::Platform Application::platform() {
+    return S().settings.platform;
 }
 bool Application::autopilot() {
     return S().settings.autopilot;
@@ -67,6 +72,26 @@ nlohmann::json Application::RunState() {
         Log::Error(std::string("Run state could not be read: ") + e.what());
         return nlohmann::json::object();
     }
+}
+
+void Application::SetStateMember(const std::string& member, RunStateProvider provider) {
+    if (provider) {
+        S().members[member] = std::move(provider);
+    } else {
+        S().members.erase(member);
+    }
+}
+
+nlohmann::json Application::StateMembers() {
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& [member, provider] : S().members) {
+        try {
+            out[member] = provider();
+        } catch (const std::exception& e) {
+            Log::Error("State member \"" + member + "\" could not be read: " + e.what());
+        }
+    }
+    return out;
 }
 
 void Application::Configure(Settings settings) {

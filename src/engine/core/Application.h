@@ -10,13 +10,19 @@ namespace Engine {
 // through which the headless runner hands developer commands in and takes the run's state out.
 class Application {
 public:
+    // What the program runs on: this build always runs on a desktop; tests pretend otherwise
+    // for code that adapts to phones and tablets.
+    enum class Platform { Desktop, Android, IPhone };
+
     struct Settings {
         bool headless = false;
         bool autopilot = false;
         std::string dataPath;
+        Platform platform = Platform::Desktop;
     };
 
     static bool isHeadless();
+    static Platform platform();
     static bool autopilot();               // --autopilot: a built-in player steers the ship
     static const std::string& dataPath();  // the data folder (preferences, logs)
     static const char* version();
@@ -35,6 +41,10 @@ public:
     using RunStateProvider = std::function<nlohmann::json()>;
     static RunStateProvider SetRunStateProvider(RunStateProvider provider);
     static nlohmann::json RunState();
+    // Further members of --dump-state ("screens"), each filled by its provider; an empty
+    // provider removes the member.
+    static void SetStateMember(const std::string& member, RunStateProvider provider);
+    static nlohmann::json StateMembers();  // {member: value, ...}
 
     // Back-end side (main, test fixtures): also clears a quit request.
     static void Configure(Settings settings);

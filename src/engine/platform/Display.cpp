@@ -30,22 +30,34 @@ std::vector<Camera*>& Cameras() {
 struct ViewParams {
     Vec2 center;
     float height;
+    Rect pixels;  // the camera's part of the screen
 };
-ViewParams Params(const Camera* camera) {
-    if (camera) return {camera->center(), camera->visibleHeight()};
-    return {{0, 0}, 19.2f};
+Rect WholeScreen() {
+    return {0, 0, float(S().width), float(S().height)};
 }
-float Aspect() {
-    return S().height > 0 ? float(S().width) / float(S().height) : 0.5625f;
+ViewParams Params(const Camera* camera) {
+    if (camera) return {camera->center(), camera->visibleHeight(), camera->pixelRect()};
+    return {{0, 0}, 19.2f, WholeScreen()};
+}
+float Aspect(const Rect& pixels) {
+    return pixels.height > 0 ? pixels.width / pixels.height : 0.5625f;
 }
 
 Vec3 ViewportToWorldWith(const ViewParams& p, Vec2 v) {
-    const float h = p.height, w = h * Aspect();
+    const float h = p.height, w = h * Aspect(p.pixels);
     return {p.center.x + (v.x - 0.5f) * w, p.center.y + (v.y - 0.5f) * h, 0};
 }
 Vec2 WorldToViewportWith(const ViewParams& p, Vec3 world) {
-    const float h = p.height, w = h * Aspect();
+    const float h = p.height, w = h * Aspect(p.pixels);
     return {(world.x - p.center.x) / w + 0.5f, (world.y - p.center.y) / h + 0.5f};
+}
+Vec2 ScreenToViewport(const ViewParams& p, Vec2 s) {
+    const Rect& r = p.pixels;
+    return {r.width > 0 ? (s.x - r.x) / r.width : 0, r.height > 0 ? (s.y - r.y) / r.height : 0};
+}
+Vec2 ViewportToScreen(const ViewParams& p, Vec2 v) {
+    const Rect& r = p.pixels;
+    return {r.x + v.x * r.width, r.y + v.y * r.height};
 }
 }  // namespace
 
@@ -100,7 +112,11 @@ Vec2 Camera::center() const {
     return transform().position().xy();
 }
 float Camera::visibleWidth() const {
-    return visibleHeight() * Aspect();
+    return visibleHeight() * Aspect(pixelRect());
+}
+Rect Camera::pixelRect() const {
+    const float w = float(S().width), h = float(S().height);
+    return {rect.x * w, rect.y * h, rect.width * w, rect.height * h};
 }
 
 Vec3 Camera::ViewportToWorldPoint(Vec2 v) const {
@@ -110,21 +126,22 @@ Vec2 Camera::WorldToViewportPoint(Vec3 w) const {
     return WorldToViewportWith(Params(this), w);
 }
 Vec3 Camera::ScreenToWorldPoint(Vec2 s) const {
-    return ViewportToWorldPoint({s.x / float(S().width), s.y / float(S().height)});
+    const ViewParams p = Params(this);
+    return ViewportToWorldWith(p, ScreenToViewport(p, s));
 }
 Vec2 Camera::WorldToScreenPoint(Vec3 w) const {
-    const Vec2 v = WorldToViewportPoint(w);
-    return {v.x * float(S().width), v.y * float(S().height)};
+    const ViewParams p = Params(this);
+    return ViewportToScreen(p, WorldToViewportWith(p, w));
 }
 
 namespace View {
 Vec3 ScreenToWorld(Vec2 screen) {
-    return ViewportToWorldWith(Params(Camera::Main()),
-                               {screen.x / float(S().width), screen.y / float(S().height)});
+    const ViewParams p = Params(Camera::Main());
+    return ViewportToWorldWith(p, ScreenToViewport(p, screen));
 }
 Vec2 WorldToScreen(Vec3 world) {
-    const Vec2 v = WorldToViewportWith(Params(Camera::Main()), world);
-    return {v.x * float(S().width), v.y * float(S().height)};
+    const ViewParams p = Params(Camera::Main());
+    return ViewportToScreen(p, WorldToViewportWith(p, world));
 }
 Vec3 ViewportToWorld(Vec2 viewport) {
     return ViewportToWorldWith(Params(Camera::Main()), viewport);

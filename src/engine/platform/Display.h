@@ -35,6 +35,9 @@ public:
 class Camera : public Component {
 public:
     float orthographicSize = 9.6f;
+    // The part of the screen it draws into, in fractions of the screen (x, y from the
+    // bottom-left, width, height); the whole screen by default. Its aspect is the view's.
+    Rect rect{0, 0, 1, 1};
 
     void OnEnable() override;
     void OnDisable() override;
@@ -50,7 +53,8 @@ public:
     Vec2 WorldToScreenPoint(Vec3 world) const;
     Vec3 ViewportToWorldPoint(Vec2 viewport) const;  // (0,0) bottom-left .. (1,1) top-right
     Vec2 WorldToViewportPoint(Vec3 world) const;
-    Rect pixelRect() const { return {0, 0, float(Screen::width()), float(Screen::height())}; }
+    // `rect` in screen pixels.
+    Rect pixelRect() const;
 };
 
 // Conversions through the main camera, or through a default view centred on the origin when the

@@ -5,6 +5,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "engine/core/World.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/Input.h"
+#include "engine/ui/TextInput.h"
+#include "engine/ui/UIFinder.h"
 
 namespace Engine {
 
@@ -24,6 +27,12 @@ constexpr float kScriptWidth = 1080;
 constexpr float kScriptHeight = 1920;
 // Times are compared with a little slack: 1.5 s must land on frame 90 at 60 fps.
 constexpr double kTimeSlack = 1e-9;
+
+std::string FormatSeconds(double t) {
+    std::ostringstream out;
+    out << t;
+    return out.str();
+}
 
 using LineParser = std::function<bool(const nlohmann::json& line, std::string& why)>;
 
@@ -196,23 +205,38 @@ bool ParseInputScript(std::string_view text, std::string_view file, std::vector<
             }
             int kinds = 0;
             const nlohmann::json* at = nullptr;
+            const nlohmann::json* arg = nullptr;
+            const nlohmann::json* index = nullptr;
             for (auto it = line.begin(); it != line.end(); ++it) {
                 const std::string& key = it.key();
                 if (key == "t") continue;
-                if (key == "down" || key == "move" || key == "up" || key == "app") {
+                if (key == "down" || key == "move" || key == "up" || key == "press" ||
+                    key == "type" || key == "app") {
                     ++kinds;
                     at = &it.value();
-                    e.kind = key == "down"   ? InputEvent::Kind::Down
-                             : key == "move" ? InputEvent::Kind::Move
-                             : key == "up"   ? InputEvent::Kind::Up
-                                             : InputEvent::Kind::App;
+                    e.kind = key == "down"    ? InputEvent::Kind::Down
+                             : key == "move"  ? InputEvent::Kind::Move
+                             : key == "up"    ? InputEvent::Kind::Up
+                             : key == "press" ? InputEvent::Kind::Press
+                             : key == "type"  ? InputEvent::Kind::Type
+                                              : InputEvent::Kind::App;
+                    continue;
+                }
+                if (key == "arg" || key == "index") {
+                    (key == "arg" ? arg : index) = &it.value();
                     continue;
                 }
                 why = "unknown member \"" + key + "\"";
                 return false;
             }
             if (kinds != 1) {
-                why = "expected exactly one of \"down\", \"move\", \"up\", \"app\"";
+                why =
+                    "expected exactly one of \"down\", \"move\", \"up\", \"press\", \"type\", "
+                    "\"app\"";
+                return false;
+            }
+            if ((arg || index) && e.kind != InputEvent::Kind::Press) {
+                why = "\"arg\" and \"index\" go with \"press\"";
                 return false;
             }
             if (e.kind == InputEvent::Kind::App) {
@@ -229,6 +253,36 @@ bool ParseInputScript(std::string_view text, std::string_view file, std::vector<
                 events.push_back(e);
                 return true;
             }
+            if (e.kind == InputEvent::Kind::Press || e.kind == InputEvent::Kind::Type) {
+                if (!at->is_string() ||
+                    (e.kind == InputEvent::Kind::Press && at->get<std::string>().empty())) {
+                    why = e.kind == InputEvent::Kind::Press
+                              ? "\"press\" must name a handler, an object or a path"
+                              : "\"type\" must be a string";
+                    return false;
+                }
+                e.text = at->get<std::string>();
+                if (arg) {
+                    if (arg->is_number_integer()) {
+                        e.arg = std::to_string(arg->get<int64_t>());
+                    } else if (arg->is_string()) {
+                        e.arg = arg->get<std::string>();
+                    } else {
+                        why = "\"arg\" must be an integer or a string";
+                        return false;
+                    }
+                }
+                if (index) {
+                    if (!index->is_number_integer() || index->get<int64_t>() < 0 ||
+                        index->get<int64_t>() > 1000000) {
+                        why = "\"index\" must be an integer, 0 or more";
+                        return false;
+                    }
+                    e.index = int(index->get<int64_t>());
+                }
+                events.push_back(std::move(e));
+                return true;
+            }
             if (!at->is_array() || at->size() != 2 || !(*at)[0].is_number() ||
                 !(*at)[1].is_number()) {
                 why = "expected a position [x, y] in pixels";
@@ -240,7 +294,7 @@ bool ParseInputScript(std::string_view text, std::string_view file, std::vector<
                 why = "position outside the 1080x1920 screen";
                 return false;
             }
-            events.push_back(e);
+            events.push_back(std::move(e));
             return true;
         },
         error);
@@ -321,6 +375,12 @@ void InputTimeline::DeliverUntil(double unscaledTime) {
             case InputEvent::Kind::Up:
                 Input::PointerUp(p);
                 break;
+            case InputEvent::Kind::Press:
+                Press(e);
+                break;
+            case InputEvent::Kind::Type:
+                Type(e.text);
+                break;
             case InputEvent::Kind::App:
                 if (World* world = World::Current()) {
                     _app.Deliver(*world, e.app);
@@ -345,7 +405,11 @@ void InputTimeline::DeliverUntil(double unscaledTime) {
             case InputEvent::Kind::PadAxis:
                 if (!Input::IsPadConnected(e.pad)) {
                     // A pad that is not there sends nothing; the script is wrong.
-                    Log::Error("--input: at " + nlohmann::json(e.t).dump() + " s, pad " +
+                    const std::string what =
+                        e.kind == InputEvent::Kind::PadButton
+                            ? std::string("button \"") + Input::PadButtonName(e.button) + "\""
+                            : std::string("axis \"") + Input::PadAxisName(e.axis) + "\"";
+                    Log::Error("--input: " + what + " at " + FormatSeconds(e.t) + " s: pad " +
                                std::to_string(e.pad) + " is not connected");
                 } else if (e.kind == InputEvent::Kind::PadButton) {
                     Input::SetPadButton(e.pad, e.button, e.pressed);
@@ -354,6 +418,35 @@ void InputTimeline::DeliverUntil(double unscaledTime) {
                 }
                 break;
         }
+    }
+}
+
+void InputTimeline::Press(const InputEvent& e) {
+    World* world = World::Current();
+    std::string why = "no world";
+    const std::optional<Vec2> at =
+        world ? FindPressPoint(*world, {e.text, e.arg, e.index}, why) : std::nullopt;
+    if (!at) {
+        Log::Error("--input: press \"" + e.text + "\" at " + FormatSeconds(e.t) + " s: " + why);
+        return;
+    }
+    // Both edges land in the coming frame, as a quick tap between two frames does.
+    Input::PointerDown(*at);
+    Input::PointerUp(*at);
+}
+
+void InputTimeline::Type(const std::string& text) {
+    if (!TextInput::IsWanted()) {
+        Log::Error("--input: type \"" + text + "\": no input field is being edited");
+        return;
+    }
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        if (end > start) TextInput::TextEntered(std::string_view(text).substr(start, end - start));
+        if (end == text.size()) break;
+        TextInput::KeyPressed(TextInput::Key::Enter);
+        start = end + 1;
     }
 }
 

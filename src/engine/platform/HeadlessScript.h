@@ -5,6 +5,11 @@
 //               {"t": 9, "up": [560, 1480]}   pixels of a 1080x1920 screen, y down
 //               {"t": 5, "app": "background"}  also "foreground", "focus_lost", "focus_gained",
 //                                              "quit": the device's application events
+//               {"t": 3, "press": "UIConfirm.OnClickYes"}   a tap (down and up in one frame)
+//                   on the centre of what FindPressPoint picks (see UIFinder.h), optionally
+//                   with "arg" (an integer or a string) and "index" (from 0)
+//               {"t": 4, "type": "12"}   text typed into the field being edited; "\n" in it
+//                   is the Enter key, which ends the edit
 //               {"t": 2, "key": "Left", "down": true}   a key pressed or let go (Input::Key names)
 //               {"t": 1, "pad": "connect"}, {"t": 9, "pad": "disconnect"}   a gamepad plugged
 //                   in or pulled out
@@ -15,6 +20,7 @@
 // Blank lines are skipped; lines may come in any order (equal times keep file order).
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,12 +31,28 @@
 
 namespace Engine {
 
-// One line of the device's timeline: a pointer, application, keyboard or gamepad event.
+// One line of the device's timeline: a pointer event, a press or typed text for the UI, an
+// application event, or a keyboard or gamepad event.
 struct InputEvent {
-    enum class Kind { Down, Move, Up, App, Key, PadConnect, PadDisconnect, PadButton, PadAxis };
+    enum class Kind {
+        Down,
+        Move,
+        Up,
+        Press,
+        Type,
+        App,
+        Key,
+        PadConnect,
+        PadDisconnect,
+        PadButton,
+        PadAxis
+    };
     double t = 0;
     Kind kind = Kind::Down;
-    Vec2 position;  // pointer events: script pixels, 1080x1920, origin top-left, y down
+    Vec2 position;     // Down, Move, Up: script pixels, 1080x1920, origin top-left, y down
+    std::string text;  // Press: what it aims at; Type: the text
+    std::optional<std::string> arg;       // Press: the bound argument, as text
+    std::optional<int> index;             // Press: which match
     AppEvent app = AppEvent::Background;  // Kind::App
     Input::Key key = Input::Key::Left;    // Kind::Key
     Input::PadButton button = Input::PadButton::A;
@@ -65,8 +87,9 @@ Vec2 ScriptToScreen(Vec2 scriptPosition);
 // coming frame reaches) before each frame, so an event at t is seen by the first frame whose
 // unscaled time is at least t. Pointer, key and pad events go to Engine::Input, as the window's
 // own do; application events go to the current world through the timeline's own AppFocus, as
-// the window delivers its own. A pad button or stick line for a pad not connected is a logged
-// error and changes nothing.
+// the window delivers its own. A press is aimed when it is delivered, at the UI as the last frame
+// left it; one that finds nothing, text typed with no field being edited, and a pad button or
+// stick line for a pad not connected are one logged error each, and the script goes on.
 class InputTimeline {
 public:
     explicit InputTimeline(std::vector<InputEvent> events = {});
@@ -77,6 +100,9 @@ public:
     const AppFocus& app() const { return _app; }
 
 private:
+    static void Press(const InputEvent& e);
+    static void Type(const std::string& text);
+
     std::vector<InputEvent> _events;
     std::size_t _next = 0;
     AppFocus _app;

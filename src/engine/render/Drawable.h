@@ -31,12 +31,13 @@ public:
 struct RenderView {
     Vec2 center;
     float pixelsPerUnit = 100;
-    Vec2 viewSize;
+    Vec2 viewSize;  // of the camera's part of the view
+    Vec2 origin;    // that part's bottom-left corner in the view
 
     static RenderView Of(const Camera* camera, int viewWidth, int viewHeight);
     Vec2 ToScreen(Vec2 world) const {
-        return {(world.x - center.x) * pixelsPerUnit + viewSize.x * 0.5f,
-                (world.y - center.y) * pixelsPerUnit + viewSize.y * 0.5f};
+        return {origin.x + (world.x - center.x) * pixelsPerUnit + viewSize.x * 0.5f,
+                origin.y + (world.y - center.y) * pixelsPerUnit + viewSize.y * 0.5f};
     }
 };
 

@@ -340,6 +340,58 @@ void RenderDevice::DrawSprite(SpriteAsset& asset, const SpriteDraw& draw) {
     if (t.texture) Copy(t, draw, true);
 }
 
+void RenderDevice::DrawSliced(SpriteAsset& asset, Rect rect, Vec2 minBorder, Vec2 maxBorder,
+                              float scale, Color color) {
+    if (color.a <= 0 || rect.width <= 0 || rect.height <= 0) return;
+    const Vec2 centre{rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
+    if (!Visible(centre, {rect.width, rect.height})) return;
+    const Vec2 n = asset.naturalSize;
+    scale = std::max(scale, 1e-3f);
+    const Texture t = _sprites.TextureFor(asset, {n.x * scale, n.y * scale}, _frame);
+    if (!t.texture) return;
+    // The texture may be a stepped size of the sprite: its own pixels per sprite unit.
+    const float kx = float(t.width) / std::max(n.x, 1e-3f);
+    const float ky = float(t.height) / std::max(n.y, 1e-3f);
+    float left = minBorder.x * scale, right = maxBorder.x * scale;
+    float bottom = minBorder.y * scale, top = maxBorder.y * scale;
+    if (left + right > rect.width) {
+        const float f = rect.width / (left + right);
+        left *= f;
+        right *= f;
+    }
+    if (bottom + top > rect.height) {
+        const float f = rect.height / (bottom + top);
+        bottom *= f;
+        top *= f;
+    }
+    // Edges on whole pixels, so neighbouring pieces meet without a seam. SDL's y runs down.
+    const float screenTop = float(_view[3]) - (rect.y + rect.height);
+    const float dx[4] = {std::round(rect.x), std::round(rect.x + left),
+                         std::round(rect.x + rect.width - right), std::round(rect.x + rect.width)};
+    const float dy[4] = {std::round(screenTop), std::round(screenTop + top),
+                         std::round(screenTop + rect.height - bottom),
+                         std::round(screenTop + rect.height)};
+    const float tw = float(t.width), th = float(t.height);
+    const float sx[4] = {0, std::min(minBorder.x * kx, tw), std::max(tw - maxBorder.x * kx, 0.0f),
+                         tw};
+    const float sy[4] = {0, std::min(maxBorder.y * ky, th), std::max(th - minBorder.y * ky, 0.0f),
+                         th};
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(t.texture, Byte(color.r), Byte(color.g), Byte(color.b));
+    SDL_SetTextureAlphaMod(t.texture, Byte(color.a));
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const SDL_FRect dest{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+            const SDL_Rect src{int(std::lround(sx[col])), int(std::lround(sy[row])),
+                               int(std::lround(sx[col + 1] - sx[col])),
+                               int(std::lround(sy[row + 1] - sy[row]))};
+            if (dest.w <= 0 || dest.h <= 0 || src.w <= 0 || src.h <= 0) continue;
+            SDL_RenderCopyF(_renderer, t.texture, &src, &dest);
+            ++_drawCalls;
+        }
+    }
+}
+
 void RenderDevice::DrawTiled(std::string_view path, Rect rect, Vec2 tiling, Vec2 offset,
                              Color color) {
     if (color.a <= 0 || rect.width <= 0 || rect.height <= 0) return;

@@ -65,6 +65,12 @@ public:
     void DrawRoundedOutline(Rect rect, float radius, float thickness, Color color);
     void DrawSprite(std::string_view path, const SpriteDraw& draw);
     void DrawSprite(SpriteAsset& asset, const SpriteDraw& draw);
+    // `rect` filled with the sprite cut in nine: the corners keep their size (the border, in
+    // the sprite's own units, times `scale` pixels per unit), the edges stretch along their
+    // side and the middle both ways. Borders wider than the rectangle shrink in proportion.
+    // minBorder is (left, bottom), maxBorder (right, top). Axis-aligned.
+    void DrawSliced(SpriteAsset& asset, Rect rect, Vec2 minBorder, Vec2 maxBorder, float scale,
+                    Color color);
     // `rect` filled with the sprite repeated `tiling` times, shifted by `offset` (in tiles:
     // texture coordinates are offset + position * tiling, v up); axis-aligned.
     void DrawTiled(std::string_view path, Rect rect, Vec2 tiling, Vec2 offset, Color color);

@@ -49,10 +49,12 @@ int SortingLayers::Value(std::string_view name) {
 
 RenderView RenderView::Of(const Camera* camera, int viewWidth, int viewHeight) {
     RenderView v;
-    v.viewSize = {float(viewWidth), float(viewHeight)};
+    const Rect part = camera ? camera->rect : Rect{0, 0, 1, 1};
+    v.origin = {part.x * float(viewWidth), part.y * float(viewHeight)};
+    v.viewSize = {part.width * float(viewWidth), part.height * float(viewHeight)};
     const float height = camera ? camera->visibleHeight() : 19.2f;
     v.center = camera ? camera->center() : Vec2{};
-    v.pixelsPerUnit = height > 0 ? float(viewHeight) / height : 1;
+    v.pixelsPerUnit = height > 0 ? v.viewSize.y / height : 1;
     return v;
 }
 
@@ -189,11 +191,17 @@ void Renderer::RenderUI(RenderDevice& device) {
         }
         if (item.graphic->kind() == Graphic::Kind::Image) {
             const auto& image = static_cast<const Image&>(*item.graphic);
-            if (image.sprite().empty()) {
+            if (image.activeSprite().empty()) {
                 device.FillRect(item.rect, item.color);
                 continue;
             }
-            SpriteAsset& asset = *device.sprites().Asset(image.sprite());
+            SpriteAsset& asset = *device.sprites().Asset(image.activeSprite());
+            if (image.type() == Image::Type::Sliced) {
+                const SliceBorder b = image.border();
+                device.DrawSliced(asset, item.rect, {b.left, b.bottom}, {b.right, b.top},
+                                  item.scale.y, item.color);
+                continue;
+            }
             SpriteDraw d;
             d.size = {item.rect.width, item.rect.height};
             if (image.preserveAspect() && asset.naturalSize.x > 0 && asset.naturalSize.y > 0) {

@@ -134,8 +134,9 @@ void SpriteCache::Free(Texture& t) {
 }
 
 SpriteAsset* SpriteCache::Asset(std::string_view path) {
-    // Heterogeneous lookup would need a transparent hash; sprites are few, paths short.
-    auto it = _assets.find(std::string(path));
+    // Found by the view itself: a UI pass looks every image's sprite up each frame, and
+    // building a key string for each would allocate.
+    auto it = _assets.find(path);
     if (it != _assets.end()) return it->second.get();
     auto asset = std::make_unique<SpriteAsset>();
     asset->path = std::string(path);

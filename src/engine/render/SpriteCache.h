@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -78,7 +79,14 @@ private:
 
     SDL_Renderer* _renderer;
     bool _keepPixels;
-    std::unordered_map<std::string, std::unique_ptr<SpriteAsset>> _assets;
+    struct PathHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view path) const {
+            return std::hash<std::string_view>{}(path);
+        }
+    };
+    std::unordered_map<std::string, std::unique_ptr<SpriteAsset>, PathHash, std::equal_to<>>
+        _assets;
     Texture _placeholder;
     std::size_t _bytes = 0;
     int _rasterisations = 0;

@@ -59,20 +59,46 @@ private:
     bool _raycastTarget = true;
 };
 
+// A sliced image's border widths, in the sprite's own units.
+struct SliceBorder {
+    float left = 0, bottom = 0, right = 0, top = 0;
+    bool operator==(const SliceBorder&) const = default;
+};
+
 class Image : public Graphic {
 public:
+    // Simple stretches the whole sprite over the rectangle. Sliced keeps the sprite's border
+    // (its corners and edges) at its own size in canvas units and stretches only the middle, so
+    // one rounded panel serves every size.
+    enum class Type { Simple, Sliced };
+
     Kind kind() const override { return Kind::Image; }
     // A resource path ("Sprites/UI/Rewards/coin"); empty draws a plain rectangle of the colour.
     const std::string& sprite() const { return _sprite; }
     void SetSprite(std::string path) { _sprite = std::move(path); }
+    // Drawn instead of the sprite while set (a button's pressed look); not authored.
+    const std::string& overrideSprite() const { return _overrideSprite; }
+    void SetOverrideSprite(std::string path) { _overrideSprite = std::move(path); }
+    const std::string& activeSprite() const {
+        return _overrideSprite.empty() ? _sprite : _overrideSprite;
+    }
     bool preserveAspect() const { return _preserveAspect; }
     void SetPreserveAspect(bool on) { _preserveAspect = on; }
+    Type type() const { return _type; }
+    void SetType(Type type) { _type = type; }
+    // Sliced: the border widths in the sprite's own units (left, bottom, right, top), drawn at
+    // one canvas unit per sprite unit. Shrunk in proportion where the rectangle is too small.
+    SliceBorder border() const { return _border; }
+    void SetBorder(SliceBorder border) { _border = border; }
 
     const std::string& AnimatedSprite() const override { return _sprite; }
     void SetAnimatedSprite(const std::string& path) override { _sprite = path; }
 
 private:
     std::string _sprite;
+    std::string _overrideSprite;
+    SliceBorder _border;
+    Type _type = Type::Simple;
     bool _preserveAspect = false;
 };
 

@@ -40,12 +40,32 @@ void Selectable::SetColors(const ColorBlock& colors) {
     RefreshLook();
 }
 
+void Selectable::SetTransition(Transition transition) {
+    _transition = transition;
+    RefreshLook();
+}
+
+void Selectable::SetSpriteState(const SpriteState& state) {
+    _spriteState = state;
+    RefreshLook();
+}
+
 void Selectable::RefreshLook() {
     Graphic* g = targetGraphic();
     if (!g) return;
-    g->SetTint(!IsInteractable() ? _colors.disabled
-               : IsPressed()     ? _colors.pressed
-                                 : _colors.normal);
+    const bool disabled = !IsInteractable();
+    const bool pressed = !disabled && IsPressed();
+    if (_transition == Transition::SpriteSwap) {
+        g->SetTint({1, 1, 1, 1});
+        if (auto* image = dynamic_cast<Image*>(g)) {
+            image->SetOverrideSprite(disabled  ? _spriteState.disabledSprite
+                                     : pressed ? _spriteState.pressedSprite
+                                               : std::string());
+        }
+        return;
+    }
+    if (auto* image = dynamic_cast<Image*>(g)) image->SetOverrideSprite({});
+    g->SetTint(disabled ? _colors.disabled : pressed ? _colors.pressed : _colors.normal);
 }
 
 void Selectable::OnEnable() {
@@ -78,7 +98,10 @@ void Selectable::OnPointerUp(const PointerEventData&) {
 }
 
 void Button::OnPointerClick(const PointerEventData&) {
-    if (IsInteractable()) _onClick.Invoke();
+    if (!IsInteractable()) return;
+    for (const PersistentCall& call : _persistentCalls)
+        call.Invoke();
+    _onClick.Invoke();
 }
 
 void Toggle::SetIsOn(bool on) {

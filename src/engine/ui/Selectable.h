@@ -1,10 +1,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/ui/PersistentCall.h"
 #include "engine/ui/UIEvent.h"
 
 namespace Engine {
@@ -41,14 +43,17 @@ public:
 };
 
 // Base of the widgets the pointer operates. Interactable needs its own flag and every canvas
-// group above to allow it. The look is a colour tint on the target graphic (the Graphic on the
-// same object unless set): normal, pressed while held down with the pointer over it, disabled.
+// group above to allow it. The look acts on the target graphic (the Graphic on the same object
+// unless set) in three states: normal, pressed while held down with the pointer over it, and
+// disabled. ColorTint tints it; SpriteSwap shows another sprite on a target image instead
+// (none given: the image's own).
 //
 // The keyboard and a pad reach it too: with navigation Automatic (the default) Tab and the
 // arrows can give it the focus, and Enter, Space or A then submit it, which does what a click
 // does. None leaves it to the pointer (the battle HUD's buttons, so the arrows steer the ship).
 class Selectable : public Component, public PointerHandler {
 public:
+    enum class Transition { ColorTint, SpriteSwap };
     enum class Navigation { Automatic, None };
     struct ColorBlock {
         Color normal{1, 1, 1, 1};
@@ -56,7 +61,13 @@ public:
         Color disabled{0.784f, 0.784f, 0.784f, 0.502f};
         static void Fields(FieldTable<ColorBlock>& f);
     };
-    // Authored fields: "interactable", "targetGraphic" (child path), "colors", "navigation".
+    struct SpriteState {
+        std::string pressedSprite;
+        std::string disabledSprite;
+        static void Fields(FieldTable<SpriteState>& f);
+    };
+    // Authored fields: "interactable", "targetGraphic" (child path), "transition", "colors",
+    // "spriteState", "navigation".
     static void Fields(FieldTable<Selectable>& f);
 
     bool interactable() const { return _interactable; }
@@ -67,6 +78,10 @@ public:
     void SetTargetGraphic(Graphic* graphic);
     const ColorBlock& colors() const { return _colors; }
     void SetColors(const ColorBlock& colors);
+    Transition transition() const { return _transition; }
+    void SetTransition(Transition transition);
+    const SpriteState& spriteState() const { return _spriteState; }
+    void SetSpriteState(const SpriteState& state);
 
     bool IsPressed() const { return _pointerDown && _pointerInside; }
     void RefreshLook();
@@ -89,6 +104,8 @@ public:
 private:
     Handle<Graphic> _targetGraphic;
     ColorBlock _colors;
+    SpriteState _spriteState;
+    Transition _transition = Transition::ColorTint;
     Navigation _navigation = Navigation::Automatic;
     bool _interactable = true;
     bool _pointerDown = false;
@@ -97,11 +114,17 @@ private:
 
 class Button : public Selectable {
 public:
+    // Authored fields: the selectable's, and "onClick": the handler calls content binds it to
+    // (see PersistentCall.h), made before the listeners added in code.
+    static void Fields(FieldTable<Button>& f);
+
     UIEvent<>& onClick() { return _onClick; }
+    const std::vector<PersistentCall>& persistentCalls() const { return _persistentCalls; }
     void OnPointerClick(const PointerEventData& e) override;
 
 private:
     UIEvent<> _onClick;
+    std::vector<PersistentCall> _persistentCalls;
 };
 
 // A switch; its checkmark graphic shows while on.

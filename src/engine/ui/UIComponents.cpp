@@ -1,4 +1,5 @@
 #include "engine/content/ComponentRegistry.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -16,6 +17,14 @@ std::vector<EnumName> EnumNames(TextAnchor) {
             {"LowerLeft", 6},  {"LowerCenter", 7},  {"LowerRight", 8}};
 }
 
+std::vector<EnumName> EnumNames(Image::Type) {
+    return {{"Simple", 0}, {"Sliced", 1}};
+}
+
+std::vector<EnumName> EnumNames(Selectable::Transition) {
+    return {{"ColorTint", 0}, {"SpriteSwap", 1}};
+}
+
 std::vector<EnumName> EnumNames(GridLayoutGroup::Constraint) {
     return {{"Flexible", 0}, {"FixedColumnCount", 1}, {"FixedRowCount", 2}};
 }
@@ -30,13 +39,24 @@ void Selectable::ColorBlock::Fields(FieldTable<ColorBlock>& f) {
         .Field("disabled", &ColorBlock::disabled);
 }
 
+void Selectable::SpriteState::Fields(FieldTable<SpriteState>& f) {
+    f.Field("pressedSprite", &SpriteState::pressedSprite)
+        .Field("disabledSprite", &SpriteState::disabledSprite);
+}
+
 void Selectable::Fields(FieldTable<Selectable>& f) {
     f.Property<bool>(
          "interactable", [](const Selectable& s) { return s.interactable(); },
          [](Selectable& s, bool v) { s.SetInteractable(v); })
         .Field("targetGraphic", &Selectable::_targetGraphic)
+        .Field("transition", &Selectable::_transition)
         .Field("colors", &Selectable::_colors)
+        .Field("spriteState", &Selectable::_spriteState)
         .Field("navigation", &Selectable::_navigation);
+}
+
+void Button::Fields(FieldTable<Button>& f) {
+    f.Base<Selectable>().Field("onClick", &Button::_persistentCalls);
 }
 
 void Toggle::Fields(FieldTable<Toggle>& f) {
@@ -155,7 +175,33 @@ void RegisterUIComponents() {
              [](Image& i, std::string v) { i.SetSprite(std::move(v)); })
             .Property<bool>(
                 "preserveAspect", [](const Image& i) { return i.preserveAspect(); },
-                [](Image& i, bool v) { i.SetPreserveAspect(v); });
+                [](Image& i, bool v) { i.SetPreserveAspect(v); })
+            .Property<Image::Type>(
+                "imageType", [](const Image& i) { return i.type(); },
+                [](Image& i, Image::Type t) { i.SetType(t); })
+            // [width] for every side, or [left, bottom, right, top].
+            .Property<std::vector<float>>(
+                "border",
+                [](const Image& i) {
+                    const SliceBorder b = i.border();
+                    return std::vector<float>{b.left, b.bottom, b.right, b.top};
+                },
+                [](Image& i, std::vector<float> v) {
+                    if (v.size() == 1) v = {v[0], v[0], v[0], v[0]};
+                    if (v.size() != 4) {
+                        Log::Error(
+                            "Image border: expected [width] or [left, bottom, right, top]");
+                        return false;
+                    }
+                    for (float w : v) {
+                        if (!(w >= 0)) {
+                            Log::Error("Image border: widths must be 0 or more");
+                            return false;
+                        }
+                    }
+                    i.SetBorder({v[0], v[1], v[2], v[3]});
+                    return true;
+                });
     });
     ComponentRegistry::Register<Text>("Text", [](FieldTable<Text>& f) {
         GraphicFields(f);

@@ -23,6 +23,19 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
+// A stable sort by `less` that allocates nothing (std::stable_sort takes a buffer from the
+// heap): the lists sorted every frame here hold a handful of canvases and layout groups.
+template <class T, class Less>
+void InsertionSort(std::vector<T>& items, Less less) {
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        T item = items[i];
+        std::size_t j = i;
+        for (; j > 0 && less(item, items[j - 1]); --j)
+            items[j] = items[j - 1];
+        items[j] = item;
+    }
+}
+
 bool Contains(const Rect& r, Vec2 p) {
     return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
 }
@@ -96,17 +109,21 @@ EventSystem* UISystem::currentEventSystem() const {
     return _eventSystems.empty() ? nullptr : _eventSystems.front();
 }
 
-void UISystem::CollectDrawItems(std::vector<UIDrawItem>& out) {
-    out.clear();
+void UISystem::RootCanvases(std::vector<Canvas*>& roots) const {
     // Stable order of roots: sorting order, then enable order (the list is in enable order).
-    std::vector<Canvas*>& roots = _roots;
     roots.clear();
     for (Canvas* c : _canvases) {
         if (c->IsRootCanvas()) roots.push_back(c);
     }
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+    InsertionSort(roots, [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder() < b->sortingOrder();
     });
+}
+
+void UISystem::CollectDrawItems(std::vector<UIDrawItem>& out) {
+    out.clear();
+    std::vector<Canvas*>& roots = _roots;
+    RootCanvases(roots);
     const Rect screen{0, 0, float(Screen::width()), float(Screen::height())};
     for (Canvas* c : roots) {
         Walker walker{out, c->sortingOrder()};
@@ -135,8 +152,7 @@ void UISystem::Layout() {
             ++depth;
         _layoutOrder.push_back({depth, g});
     }
-    std::stable_sort(_layoutOrder.begin(), _layoutOrder.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    InsertionSort(_layoutOrder, [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [depth, group] : _layoutOrder)
         group->ApplyLayout();
 }

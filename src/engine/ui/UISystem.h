@@ -57,6 +57,8 @@ public:
     // by the order they were enabled, within a canvas parents before children and children in
     // sibling order. Inactive objects and disabled graphics are left out.
     void CollectDrawItems(std::vector<UIDrawItem>& out);
+    // The enabled root canvases of active objects, back to front (the draw order).
+    void RootCanvases(std::vector<Canvas*>& out) const;
     // The topmost graphic at `screen` that takes the pointer, or null.
     const Graphic* Raycast(Vec2 screen);
     // Whether the primary pointer is over UI that takes it (the battle then leaves it alone).

@@ -42,6 +42,7 @@
 #include "game/progress/ManagerData.h"
 #include "game/rewards/RewardsComponents.h"
 #include "game/screens/BtnPlayer.h"
+#include "game/screens/base/ScreenComponents.h"
 #include "game/tracking/TrackingComponents.h"
 
 namespace App {
@@ -90,6 +91,7 @@ void RegisterGameComponents() {
     RegisterTrackingComponents();
     RegisterRewardsComponents();
     RegisterNotificationsComponents();
+    RegisterScreenComponents();
 }
 
 }  // namespace App

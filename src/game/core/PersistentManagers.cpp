@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "game/battle/level/Autopilot.h"
 #include "game/progress/ManagerData.h"
+#include "game/screens/seams/NullMultiAdsManager.h"
 
 namespace App {
 
@@ -14,6 +15,8 @@ Engine::GameObject* PersistentManagers::Create() {
         const ManagerData* data = ManagerData::Instance();
         return data ? data->RunFields() : nlohmann::json::object();
     });
+    // SEAM (advertising policy): screens inject one before start-up registers the real one.
+    Seams::NullMultiAdsManager::ProvideIfMissing();
     if (ManagerData* data = ManagerData::Instance()) return &data->gameObject();
     Autopilot::CreateIfWanted();
     Engine::GameObject* managers = Engine::Instantiate(kTemplate);

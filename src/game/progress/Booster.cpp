@@ -20,4 +20,11 @@ std::optional<Booster> ParseBooster(std::string_view name) {
     return std::nullopt;
 }
 
+std::vector<Engine::EnumName> EnumNames(Booster) {
+    std::vector<Engine::EnumName> names;
+    for (std::size_t i = 0; i < kNames.size(); ++i)
+        names.push_back({kNames[i], static_cast<int>(i)});
+    return names;
+}
+
 }  // namespace App

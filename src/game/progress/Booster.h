@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
+
+#include "engine/content/Fields.h"
 
 namespace App {
 
@@ -24,5 +27,7 @@ inline constexpr std::array<Booster, 6> kAllBoosters = {
 
 std::string_view BoosterName(Booster booster);
 std::optional<Booster> ParseBooster(std::string_view name);
+// Content names boosters by their enumerators' names.
+std::vector<Engine::EnumName> EnumNames(Booster);
 
 }  // namespace App

@@ -177,7 +177,7 @@ TEST_F(AudioTest, OneShotPlayIsTracedAndEndsAfterItsLengthEvenWhilePaused) {
 
 TEST_F(AudioTest, LoopPausesResumesAndStopLeavesNothingToResume) {
     AudioSource* src = MakeSource();
-    src->SetClip("Audio/music_loop");
+    src->SetClip("Audio/shoot_tinker");
     src->SetLoop(true);
     src->Play();
     Run(5);
@@ -187,7 +187,7 @@ TEST_F(AudioTest, LoopPausesResumesAndStopLeavesNothingToResume) {
     EXPECT_FALSE(src->isPlaying());
     EXPECT_TRUE(recorder().Audible().empty());
     src->UnPause();
-    EXPECT_EQ(recorder().Audible(), std::vector<std::string>{"Audio/music_loop"});
+    EXPECT_EQ(recorder().Audible(), std::vector<std::string>{"Audio/shoot_tinker"});
 
     src->Stop();
     src->UnPause();
@@ -202,7 +202,7 @@ TEST_F(AudioTest, LoopPausesResumesAndStopLeavesNothingToResume) {
 
 TEST_F(AudioTest, OneShotsLayerOverTheLoopAndStopCutsThemAll) {
     AudioSource* src = MakeSource();
-    src->SetClip("Audio/music_loop");
+    src->SetClip("Audio/shoot_tinker");
     src->SetLoop(true);
     src->Play();
     src->PlayOneShot(Clip("Audio/explosion"), 0.5f);
@@ -212,7 +212,7 @@ TEST_F(AudioTest, OneShotsLayerOverTheLoopAndStopCutsThemAll) {
 
     Run(0.1f);  // the tap (0.06 s) is over
     EXPECT_EQ(recorder().Audible(),
-              (std::vector<std::string>{"Audio/music_loop", "Audio/explosion"}));
+              (std::vector<std::string>{"Audio/shoot_tinker", "Audio/explosion"}));
     EXPECT_TRUE(src->isPlaying());
 
     src->Pause();
@@ -224,7 +224,7 @@ TEST_F(AudioTest, OneShotsLayerOverTheLoopAndStopCutsThemAll) {
 
 TEST_F(AudioTest, PlayingWithoutAClipSilencesTheLoop) {
     AudioSource* src = MakeSource();
-    src->SetClip("Audio/music_loop");
+    src->SetClip("Audio/shoot_tinker");
     src->SetLoop(true);
     src->Play();
     src->SetClip(nullptr);
@@ -239,12 +239,12 @@ TEST_F(AudioTest, VolumeAndMuteReachWhatIsSounding) {
     src->SetVolume(0.8f);
     src->PlayOneShot(Clip("Audio/explosion"), 0.5f);
     EXPECT_FLOAT_EQ(recorder().played().back().volume, 0.4f);
-    src->SetClip("Audio/music_loop");
+    src->SetClip("Audio/shoot_tinker");
     src->SetLoop(true);
     src->Play();
     EXPECT_FLOAT_EQ(recorder().played().back().volume, 0.8f);
 
-    const char* loopVoice = "Audio/music_loop";
+    const char* loopVoice = "Audio/shoot_tinker";
     const char* shotVoice = "Audio/explosion";
     src->SetVolume(0.5f);
     EXPECT_FLOAT_EQ(recorder().VolumeOf(loopVoice), 0.5f);
@@ -261,7 +261,7 @@ TEST_F(AudioTest, VolumeAndMuteReachWhatIsSounding) {
 
 TEST_F(AudioTest, InactiveSourcesStopAndRefuseToPlay) {
     AudioSource* src = MakeSource("Jukebox");
-    src->SetClip("Audio/music_loop");
+    src->SetClip("Audio/shoot_tinker");
     src->SetLoop(true);
     src->Play();
     src->gameObject().SetActive(false);
@@ -294,7 +294,7 @@ TEST(MixerAudio, VoicesOnChannelsWithPauseStopAndDevicePause) {
     ResourceFiles::SetRoot(VELMORA_SOURCE_RESOURCES);
     auto mixer = MixerAudio::Open();
     ASSERT_NE(mixer, nullptr) << "no audio device, not even the dummy one";
-    const AudioClip* loop = AudioClip::Load("Audio/music_loop");
+    const AudioClip* loop = AudioClip::Load("Audio/shoot_tinker");
     const AudioClip* tap = AudioClip::Load("Audio/tap");
     ASSERT_TRUE(loop && tap);
 

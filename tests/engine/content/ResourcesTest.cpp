@@ -551,6 +551,39 @@ TEST_F(ResourcesTest, ContentCheckListsEveryProblemOfEveryFile) {
             ::testing::StartsWith("Json/Broken.json: malformed JSON: parse error")));
 }
 
+TEST_F(ResourcesTest, ChecksOfOtherLayersSeeEveryAuthoredEntryOfAComponentType) {
+    Write("Prefabs/Bullet.json", kBullet);
+    Write("Prefabs/Turret.json", R"({"children": [
+        {"name": "Barrel", "components": [{"type": "Gun", "_damage": 3}]},
+        {"template": "Prefabs/Bullet", "overrides": [{"type": "Gun", "_damage": 9}]}]})");
+    Write("Scenes/Three.json", R"({"name": "Three", "objects": [
+        {"name": "T", "components": [{"type": "Gun", "_damage": 2}]}]})");
+    std::vector<std::string> seen;
+    Resources::ForEachComponentEntry("Gun", [&](const std::string& where, const nlohmann::json& f) {
+        seen.push_back(where + " " + f.value("_damage", nlohmann::json()).dump());
+    });
+    EXPECT_THAT(seen,
+                ::testing::UnorderedElementsAre("Prefabs/Bullet.json: components[0] 1",
+                                                "Prefabs/Turret.json: children[0].components[0] 3",
+                                                "Prefabs/Turret.json: children[1].overrides[0] 9",
+                                                "Scenes/Three.json: objects[0].components[0] 2"));
+
+    // A check added by name runs after the files; a second one under that name replaces it.
+    Resources::AddContentCheck(
+        "test damage", [](std::vector<std::string>& problems) { problems.push_back("first"); });
+    Resources::AddContentCheck("test damage", [](std::vector<std::string>& problems) {
+        Resources::ForEachComponentEntry("Gun",
+                                         [&](const std::string& where, const nlohmann::json& f) {
+                                             if (f.value("_damage", 0) > 5)
+                                                 problems.push_back(where + ": too much damage");
+                                         });
+    });
+    EXPECT_THAT(Resources::CheckContent(),
+                ::testing::ElementsAre("Prefabs/Turret.json: children[1].overrides[0]: too much "
+                                       "damage"));
+    Resources::AddContentCheck("test damage", [](std::vector<std::string>&) {});
+}
+
 TEST_F(ResourcesTest, EngineComponentsLoadThroughTheirCheckedAccessors) {
     Write("Prefabs/Rock.json", R"({
         "components": [

@@ -31,6 +31,19 @@ TEST(HeadlessScript, InputLinesAreSortedByTimeAndBlankLinesSkipped) {
     EXPECT_EQ(events[1].position, Vec2(541, 1500));
     EXPECT_DOUBLE_EQ(events[2].t, 1.6);
     EXPECT_EQ(events[3].kind, InputEvent::Kind::Up);
+
+    ASSERT_TRUE(
+        ParseInputScript("{\"t\": 3, \"press\": \"UIPlay.OnClickBuyBooster\", \"arg\": 50, "
+                         "\"index\": 1}\n{\"t\": 4, \"type\": \"12\\n\"}",
+                         "in.jsonl", events, error))
+        << error;
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, InputEvent::Kind::Press);
+    EXPECT_EQ(events[0].text, "UIPlay.OnClickBuyBooster");
+    EXPECT_EQ(events[0].arg, "50") << "an integer argument is compared as text";
+    EXPECT_EQ(events[0].index, 1);
+    EXPECT_EQ(events[1].kind, InputEvent::Kind::Type);
+    EXPECT_EQ(events[1].text, "12\n");
 }
 
 TEST(HeadlessScript, ABadLineIsOneErrorNamingFileAndLine) {
@@ -44,7 +57,17 @@ TEST(HeadlessScript, ABadLineIsOneErrorNamingFileAndLine) {
         {false, "[1, 2]", "s.jsonl:2: expected a JSON object"},
         {false, "{\"down\": [1, 2]}", "s.jsonl:2: \"t\" must be a number of seconds, 0 or more"},
         {false, "{\"t\": -1, \"down\": [1, 2]}", "s.jsonl:2: \"t\" must be a number of seconds"},
-        {false, "{\"t\": 1}", "s.jsonl:2: expected exactly one of \"down\", \"move\", \"up\""},
+        {false, "{\"t\": 1}",
+         "s.jsonl:2: expected exactly one of \"down\", \"move\", \"up\", \"press\", \"type\""},
+        {false, "{\"t\": 1, \"press\": \"\"}", "s.jsonl:2: \"press\" must name a handler"},
+        {false, "{\"t\": 1, \"press\": 3}", "s.jsonl:2: \"press\" must name a handler"},
+        {false, "{\"t\": 1, \"press\": \"A.B\", \"arg\": 1.5}",
+         "s.jsonl:2: \"arg\" must be an integer or a string"},
+        {false, "{\"t\": 1, \"press\": \"A.B\", \"index\": -1}",
+         "s.jsonl:2: \"index\" must be an integer, 0 or more"},
+        {false, "{\"t\": 1, \"down\": [1, 2], \"index\": 0}",
+         "s.jsonl:2: \"arg\" and \"index\" go with \"press\""},
+        {false, "{\"t\": 1, \"type\": 12}", "s.jsonl:2: \"type\" must be a string"},
         {false, "{\"t\": 1, \"down\": [1, 2], \"up\": [1, 2]}", "s.jsonl:2: expected exactly one"},
         {false, "{\"t\": 1, \"down\": [1]}", "s.jsonl:2: expected a position [x, y] in pixels"},
         {false, "{\"t\": 1, \"down\": [1081, 2]}", "s.jsonl:2: position outside the 1080x1920"},
@@ -105,8 +128,15 @@ TEST(HeadlessScript, ABadLineIsOneErrorNamingFileAndLine) {
 TEST(HeadlessScript, PointerEventsReachInputOnTheFrameOfTheirTimeWithYFlipped) {
     Input::Reset();
     Screen::Set(1080, 1920, 96);
-    InputTimeline timeline(
-        {{0.5, InputEvent::Kind::Down, {540, 1500}}, {1.0, InputEvent::Kind::Up, {100, 0}}});
+    auto pointer = [](double t, InputEvent::Kind kind, Vec2 at) {
+        InputEvent e;
+        e.t = t;
+        e.kind = kind;
+        e.position = at;
+        return e;
+    };
+    InputTimeline timeline({pointer(0.5, InputEvent::Kind::Down, {540, 1500}),
+                            pointer(1.0, InputEvent::Kind::Up, {100, 0})});
     int downFrame = 0, upFrame = 0;
     Vec2 downAt;
     for (int frame = 1; frame <= 90; ++frame) {
@@ -245,6 +275,6 @@ TEST(HeadlessScript, KeyAndPadLinesDriveInputAsTheWindowsEventsDo) {
     EXPECT_FALSE(seen[4].padA) << "pulled out: its button is let go";
     EXPECT_EQ(seen[4].movement, Vec2(0, 0));
     EXPECT_FALSE(Input::GetBackKey()) << "a pad not connected presses nothing";
-    EXPECT_TRUE(log.Contains("--input: at 3.0 s, pad 0 is not connected"));
+    EXPECT_TRUE(log.Contains("--input: button \"B\" at 3 s: pad 0 is not connected"));
     Input::Reset();
 }

@@ -193,7 +193,7 @@ TEST_F(WindowTest, LosingFocusPausesTheGameAndHoldsTheSound) {
     o->AddComponent<AppProbe>()->log = &log;
     Audio::SetBackend(std::make_unique<SilentAudio>());
     auto* music = o->AddComponent<AudioSource>();
-    music->SetClip("Audio/music_loop");
+    music->SetClip("Audio/Music/home");
     music->SetLoop(true);
     music->Play();
     Input::PointerDown({10, 10});
@@ -209,7 +209,7 @@ TEST_F(WindowTest, LosingFocusPausesTheGameAndHoldsTheSound) {
     EXPECT_TRUE(window->paused()) << "still minimised";
     window->HandleEvent(WindowEvent(SDL_WINDOWEVENT_RESTORED), *world);
     EXPECT_FALSE(window->paused());
-    EXPECT_EQ(Audio::Recorder()->Audible(), std::vector<std::string>{"Audio/music_loop"});
+    EXPECT_EQ(Audio::Recorder()->Audible(), std::vector<std::string>{"Audio/Music/home"});
     EXPECT_EQ(log, (std::vector<std::string>{"unfocus", "pause", "resume", "focus"}));
     Audio::SetBackend(nullptr);
 }

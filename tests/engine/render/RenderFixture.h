@@ -37,6 +37,12 @@ inline std::filesystem::path MakeSpriteFolder() {
         "<rect width=\"10\" height=\"10\" fill=\"#00ff00\"/>"
         "<rect x=\"10\" width=\"10\" height=\"10\" fill=\"#0000ff\"/>",
         20, 10);
+    // A red frame 40 units wide round a green middle, 120 units square: sliced, the frame
+    // keeps its width.
+    put("frame.svg",
+        "<rect width=\"120\" height=\"120\" fill=\"#ff0000\"/>"
+        "<rect x=\"40\" y=\"40\" width=\"40\" height=\"40\" fill=\"#00ff00\"/>",
+        120, 120);
     // Top half white, bottom half black.
     put("stripes.svg",
         "<rect width=\"10\" height=\"5\" fill=\"#ffffff\"/>"

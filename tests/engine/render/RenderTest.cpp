@@ -48,6 +48,24 @@ TEST_F(RenderTest, SpritesLandWhereTheCameraPutsThem) {
     EXPECT_TRUE(Near(Pixel(135, 240), kBlack));
 }
 
+TEST_F(RenderTest, ACameraDrawingIntoPartOfTheScreenKeepsItsHeightAndConvertsThroughIt) {
+    AddSprite(Object("a", {0, 0}), "Sprites/red");
+    // The lower 3/4 of the screen: 360 px for the camera's 4.8 units, 75 px per unit.
+    camera->rect = {0, 0, 1, 0.75f};
+    Draw();
+    EXPECT_TRUE(Near(Pixel(135, 180), kRed)) << Pixel(135, 180);
+    EXPECT_TRUE(Near(Pixel(135 + 35, 180), kRed)) << "75 px wide now";
+    EXPECT_TRUE(Near(Pixel(135 + 41, 180), kBlack)) << Pixel(135 + 41, 180);
+    const Vec2 screen = View::WorldToScreen({1, 2, 0});
+    EXPECT_NEAR(screen.x, 135 + 75, 1e-3);
+    EXPECT_NEAR(screen.y, 180 + 150, 1e-3);
+    const Vec3 back = View::ScreenToWorld(screen);
+    EXPECT_NEAR(back.x, 1, 1e-4);
+    EXPECT_NEAR(back.y, 2, 1e-4);
+    EXPECT_NEAR(camera->visibleWidth(), 4.8f * 270 / 360, 1e-4);
+    camera->rect = {0, 0, 1, 1};
+}
+
 TEST_F(RenderTest, LayerThenOrderThenEnablingDecideWhatIsOnTop) {
     SpriteRenderer* red = AddSprite(Object("red", {0, 0}), "Sprites/red");
     SpriteRenderer* green = AddSprite(Object("green", {0, 0}), "Sprites/green");
@@ -443,6 +461,56 @@ TEST_F(RenderTest, UiDrawsOverTheWorldInCanvasOrderInsideItsMasks) {
     Draw();
     EXPECT_TRUE(Near(Pixel(135, 240), kRed)) << Pixel(135, 240);
     EXPECT_TRUE(Near(Pixel(60, 390), kBlack)) << Pixel(60, 390);
+}
+
+TEST_F(RenderTest, ASlicedImageKeepsItsBorderAtItsOwnSizeAndStretchesTheMiddle) {
+    GameObject* canvas = UiCanvas(*world, "Main", 0);
+    // 800 x 240 canvas units = 200 x 60 px at (35..235, 210..270); the 40-unit frame is 10 px.
+    Image* sliced =
+        UiImage(*world, canvas, "Sliced", {0, 0}, {800, 240}, {1, 1, 1, 1}, "Sprites/frame");
+    sliced->SetType(Image::Type::Sliced);
+    sliced->SetBorder({40, 40, 40, 40});
+    Draw();
+    EXPECT_TRUE(Near(Pixel(35 + 5, 240), kRed)) << Pixel(35 + 5, 240);
+    EXPECT_TRUE(Near(Pixel(35 + 15, 240), kGreen)) << "stretched, the frame would be 66 px";
+    EXPECT_TRUE(Near(Pixel(135, 270 - 5), kRed)) << Pixel(135, 265);
+    EXPECT_TRUE(Near(Pixel(135, 270 - 15), kGreen)) << Pixel(135, 255);
+    EXPECT_TRUE(Near(Pixel(235 - 5, 210 + 5), kRed)) << "a corner";
+
+    // Too low for its border (15 px for 2 x 10): the top and bottom shrink to meet in the
+    // middle, and nothing spills out of the rectangle.
+    sliced->gameObject().GetComponent<RectTransform>()->SetSizeDelta({600, 60});
+    Draw();
+    EXPECT_TRUE(Near(Pixel(135, 240), kRed)) << Pixel(135, 240);
+    EXPECT_TRUE(Near(Pixel(135, 240 + 9), kBlack)) << Pixel(135, 249);
+    EXPECT_TRUE(Near(Pixel(135, 240 - 9), kBlack)) << Pixel(135, 231);
+}
+
+TEST_F(RenderTest, ASpriteSwapButtonShowsItsPressedSpriteWhileHeld) {
+    GameObject* canvas = UiCanvas(*world, "Main", 0);
+    Image* image = UiImage(*world, canvas, "Play", {0, 0}, {400, 400}, {1, 1, 1, 1}, "Sprites/red");
+    auto* button = image->gameObject().AddComponent<Button>();
+    button->SetTransition(Selectable::Transition::SpriteSwap);
+    button->SetSpriteState({"Sprites/green", "Sprites/white"});
+    world->CreateObject("EventSystem")->AddComponent<EventSystem>();
+    auto frame = [&] {
+        Input::BeginFrame();
+        world->Frame(1.0f / 60);
+        Draw();
+    };
+    frame();
+    EXPECT_TRUE(Near(Pixel(135, 240), kRed)) << Pixel(135, 240);
+    Input::PointerDown({135, 240});
+    frame();
+    EXPECT_TRUE(Near(Pixel(135, 240), kGreen)) << "pressed: " << Pixel(135, 240);
+    EXPECT_EQ(image->sprite(), "Sprites/red") << "the image's own sprite stays";
+    Input::PointerUp({135, 240});
+    frame();
+    EXPECT_TRUE(Near(Pixel(135, 240), kRed)) << Pixel(135, 240);
+    button->SetInteractable(false);
+    Draw();
+    EXPECT_TRUE(Near(Pixel(135, 240), kWhite)) << "disabled: " << Pixel(135, 240);
+    Input::Reset();
 }
 
 TEST_F(RenderTest, TheFocusedButtonShowsABrightRoundedFrameUntilThePointerPresses) {

@@ -34,7 +34,7 @@ enum class Track { Home, Battle };
 enum class Sfx { Tap, Coin };
 
 constexpr const char* kKey = "audio";
-constexpr const char* kMusic = "Audio/music_loop";
+constexpr const char* kMusic = "Audio/Music/home";
 constexpr const char* kTap = "Audio/tap";
 
 // The JSON store, counting what is written through it.

@@ -6,6 +6,7 @@
 #include "engine/core/Async.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/screens/common/UIWarning.h"
 
 namespace App {
 
@@ -38,8 +39,14 @@ void ManagerEffect::ResetTimeScale() {
 
 void ManagerEffect::ShowWarning() {
     isWarning = false;
-    // The warning screen itself (UIWarning) opens here once the screen base exists; it sets
-    // isWarning back to true when it closes.
+    // The warning sets isWarning back to true when it is destroyed. Without its template there
+    // is none to wait for, and a later boss may try again.
+    UIWarning* warning = UIBase<UIWarning>::GetInstance();
+    if (!warning) {
+        isWarning = true;
+        return;
+    }
+    warning->gameObject().SetActive(true);
 }
 
 }  // namespace App

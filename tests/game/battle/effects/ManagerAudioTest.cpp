@@ -26,7 +26,7 @@ struct AudioFixture : ::testing::Test {
         GameTest::UseSourceResources();
         Engine::PrefStore::SetCurrent(nullptr);
         Engine::Audio::SetBackend(std::make_unique<Engine::SilentAudio>());
-        loop = Engine::AudioClip::Load("Audio/shoot");
+        loop = Engine::AudioClip::Load("Audio/shoot_hammer");
         shot = Engine::AudioClip::Load("Audio/explosion");
         ASSERT_TRUE(loop && shot);
         world = std::make_unique<Engine::World>();
@@ -44,13 +44,13 @@ struct AudioFixture : ::testing::Test {
 
 TEST_F(AudioFixture, ALoopSurvivesPauseAndResumeButNotStop) {
     audio->PlayAudio(loop, true);
-    EXPECT_EQ(Audible(), (Strings{"Audio/shoot"}));
+    EXPECT_EQ(Audible(), (Strings{"Audio/shoot_hammer"}));
     audio->SetAudioState(AudioState::Pause);
     EXPECT_TRUE(Audible().empty());
     audio->SetAudioState(AudioState::Resume);
-    EXPECT_EQ(Audible(), (Strings{"Audio/shoot"})) << "the loop carries on";
-    GameTest::RunFrames(*world, 120);
-    EXPECT_EQ(Audible(), (Strings{"Audio/shoot"})) << "still looping after its length";
+    EXPECT_EQ(Audible(), (Strings{"Audio/shoot_hammer"})) << "the loop carries on";
+    GameTest::RunFrames(*world, 60 * 3);  // the fire loop lasts 2.2 s
+    EXPECT_EQ(Audible(), (Strings{"Audio/shoot_hammer"})) << "still looping after its length";
 
     audio->SetAudioState(AudioState::Stop);
     EXPECT_TRUE(Audible().empty());
@@ -62,7 +62,7 @@ TEST_F(AudioFixture, ALoopSurvivesPauseAndResumeButNotStop) {
 TEST_F(AudioFixture, OneShotsPlayOverTheLoopAndAnEmptyLoopSilencesIt) {
     audio->PlayAudio(loop, true);
     audio->PlayAudio(shot, false);
-    EXPECT_EQ(Audible(), (Strings{"Audio/shoot", "Audio/explosion"}));
+    EXPECT_EQ(Audible(), (Strings{"Audio/shoot_hammer", "Audio/explosion"}));
     audio->PlayAudio(nullptr, true);
     EXPECT_EQ(Audible(), (Strings{"Audio/explosion"})) << "the one-shot plays out";
     audio->PlayAudio(nullptr, false);  // no clip, no loop: nothing at all

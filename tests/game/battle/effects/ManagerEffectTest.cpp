@@ -90,6 +90,4 @@ TEST(ManagerEffect, ANegativeOrNonFiniteScaleIsRefused) {
         EXPECT_FLOAT_EQ(world.time().timeScale, 1.0f) << bad;
         EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1) << bad;
     }
-    effect->ShowWarning();
-    EXPECT_FALSE(effect->isWarning);
 }

@@ -181,7 +181,7 @@ TEST_F(LevelFixture, TimelineOfATwoWaveLevel) {
     RunUntil([&] { return data->_waveState == WaveState::Playing; });
     EXPECT_NEAR(Now(), clear + 10, kTolerance) << "check on again 10 s after the clear";
 
-    audio->PlayAudio(Engine::AudioClip::Load("Audio/shoot"), true);  // a gun's fire loop
+    audio->PlayAudio(Engine::AudioClip::Load("Audio/shoot_hammer"), true);  // a gun's fire loop
     ASSERT_TRUE(audio->_audio->isPlaying());
     Kill(1);
     RunUntil([&] { return data->_gameState == GameState::Won; });

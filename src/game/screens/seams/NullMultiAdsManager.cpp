@@ -1,0 +1,18 @@
+#include "game/screens/seams/NullMultiAdsManager.h"
+
+#include <memory>
+
+#include "framework/Services/ServiceLocator.h"
+
+namespace App::Seams {
+
+void NullMultiAdsManager::ProvideIfMissing() {
+    Halvorin::IServiceLocator& locator = Halvorin::ServiceLocator::Instance();
+    try {
+        locator.Resolve<IMultiAdsManager>();
+    } catch (const std::exception&) {
+        locator.Provide(std::make_shared<NullMultiAdsManager>());
+    }
+}
+
+}  // namespace App::Seams

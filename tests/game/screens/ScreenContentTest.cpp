@@ -1,0 +1,184 @@
+#include <SDL.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/TempResources.h"
+#include "engine/content/Resources.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+#include "game/language/ManagerLanguage.h"
+#include "game/progress/TitleKey.h"
+#include "game/screens/ScreenFixture.h"
+#include "game/screens/base/MyPrefabPath.h"
+#include "game/screens/base/ScreenContentCheck.h"
+#include "game/screens/common/UIConfirm.h"
+#include "game/screens/common/UIInfoBooster.h"
+#include "game/screens/common/UITopAssets.h"
+
+using namespace App;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
+
+TEST(ScreenContent, TheShippedScreensHaveTheirTemplatesAndEveryKeyInBothLanguages) {
+    Engine::RegisterEngineComponents();
+    RegisterGameComponents();
+    GameTest::UseSourceResources();
+    std::vector<std::string> problems;
+    ScreenContentCheck::Run(problems);
+    EXPECT_THAT(problems, IsEmpty());
+    // The keys the widgets look up in code.
+    auto json = Engine::Resources::LoadJson(ManagerLanguage::kResource);
+    ASSERT_TRUE(json);
+    for (const char* language : {"En", "Vi"}) {
+        std::set<std::string> keys;
+        for (const auto& e : (*json)["language"][language])
+            keys.insert(e["key"].get<std::string>());
+        for (const char* key : {"item_info_bullet", "item_info_super", "item_info_bomb",
+                                "item_info_slow", "item_info_shield", "item_info_heart",
+                                TitleKey::OutOf, TitleKey::BuyMore, TitleKey::YouGot})
+            EXPECT_TRUE(keys.count(key)) << language << " has no " << key;
+    }
+}
+
+TEST(ScreenContent, BrokenScreensAreContentProblemsNamingTheFile) {
+    Engine::RegisterEngineComponents();
+    RegisterGameComponents();
+    TempResources temp("velmora-screen-content");
+    temp.Write("Json/Language.json", R"({"language": {
+        "En": [{"key": "Yes", "value": "Yes"}, {"key": "Empty", "value": ""}],
+        "Vi": [{"key": "Empty", "value": "Trống"}]}})");
+    // No canvas, and the dialog's component is missing; a label with a key Vietnamese lacks.
+    temp.Write("Prefabs/UI/popupConfirm.json", R"({"components": [{"type": "RectTransform"}],
+        "children": [{"name": "Yes", "components": [{"type": "Text"},
+                                                   {"type": "Language", "key": "Yes"}]}]})");
+    // A button bound to a handler the dialog does not have.
+    temp.Write("Prefabs/UI/topSimple.json", R"({"components": [{"type": "RectTransform"},
+        {"type": "Canvas"}, {"type": "UITopAssets"}],
+        "children": [{"name": "Coin", "components": [{"type": "Image"}, {"type": "Button",
+          "onClick": [{"target": ".", "component": "UITopAssets", "method": "OnClickShop"}]}]},
+         {"name": "Label", "components": [{"type": "Text"}, {"type": "Language", "key": "Empty"}]}]})");
+    // The others (popupWarning, popupInfoBooster) are missing altogether.
+    const std::vector<std::string> problems = Engine::Resources::CheckContent();
+    EXPECT_THAT(
+        problems,
+        UnorderedElementsAre(
+            "Prefabs/UI/popupConfirm.json: the root of screen UIConfirm's template has no Canvas",
+            "Prefabs/UI/popupConfirm.json: the root of screen UIConfirm's template has no "
+            "UIConfirm",
+            "Prefabs/UI/popupConfirm.json: children[0].components[1] (Language): key \"Yes\" has "
+            "no Vietnamese text in Json/Language.json",
+            "Prefabs/UI/topSimple.json: children[1].components[1] (Language): key \"Empty\" has "
+            "no English text in Json/Language.json",
+            ::testing::StartsWith("Prefabs/UI/topSimple.json: children[0].components[1] (Button) "
+                                  "field \"onClick[0].method\": UITopAssets has no handler "
+                                  "\"OnClickShop\""),
+            "Prefabs/UI/popupWarning.json: missing: the template of screen UIWarning",
+            "Prefabs/UI/popupInfoBooster.json: missing: the template of screen UIInfoBooster"));
+}
+
+namespace {
+
+// Every text on the screens, measured as the renderer lays it out on a 1080 x 1920 screen (one
+// pixel per canvas unit), must fit its rectangle, in English and in Vietnamese.
+class TextFit : public ScreenTest::ScreenFixture {
+protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        _surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(_surface, nullptr);
+        _sdl = SDL_CreateSoftwareRenderer(_surface);
+        ASSERT_NE(_sdl, nullptr);
+        _device = std::make_unique<Engine::RenderDevice>(_sdl);
+    }
+    void TearDown() override {
+        _device.reset();
+        if (_sdl) SDL_DestroyRenderer(_sdl);
+        if (_surface) SDL_FreeSurface(_surface);
+        ScreenFixture::TearDown();
+    }
+
+    // One line per text drawn now that does not fit ("popupConfirm/Panel/Title: ...").
+    std::vector<std::string> Overflowing() {
+        std::vector<Engine::UIDrawItem> items;
+        world->System<Engine::UISystem>().CollectDrawItems(items);
+        std::vector<std::string> out;
+        for (const auto& item : items) {
+            if (item.graphic->kind() != Engine::Graphic::Kind::Text) continue;
+            const auto& text = static_cast<const Engine::Text&>(*item.graphic);
+            if (text.text().empty()) continue;
+            Engine::TextRun run;
+            run.text = text.text();
+            run.fontSize = text.fontSize() * item.scale.y;
+            run.box = item.rect;
+            run.wrap = text.wrap();
+            run.rich = text.richText();
+            std::string_view font = text.font();
+            if (font.rfind("Fonts/", 0) == 0) font.remove_prefix(6);
+            run.font = font;
+            const Engine::Vec2 size = _device->MeasureText(run);
+            if (size.x > item.rect.width + 0.5f || size.y > item.rect.height + 0.5f) {
+                out.push_back(Engine::ObjectPath(text.gameObject()) + ": \"" + text.text() +
+                              "\" needs " + std::to_string(int(size.x)) + "x" +
+                              std::to_string(int(size.y)) + ", has " +
+                              std::to_string(int(item.rect.width)) + "x" +
+                              std::to_string(int(item.rect.height)));
+            }
+        }
+        return out;
+    }
+
+    SDL_Surface* _surface = nullptr;
+    SDL_Renderer* _sdl = nullptr;
+    std::unique_ptr<Engine::RenderDevice> _device;
+};
+
+}  // namespace
+
+TEST_F(TextFit, EveryScreenTextFitsItsBoxInBothLanguages) {
+    ManagerLanguage* language = ManagerLanguage::Instance();
+    // The longest values the widgets are given: big balances, the dialogs the screens build.
+    data->_coin = 999999;
+    data->_gem = 999999;
+    data->_energy = 999;
+    const std::string outOf = language->GetText(TitleKey::OutOf);
+    for (const char* lang : {"En", "Vi"}) {
+        SCOPED_TRACE(lang);
+        if (std::string(lang) == "Vi") language->ChangeLanguage();
+        Engine::GameObject* canvas = world->CreateObject("Menu");
+        canvas->AddComponent<Engine::RectTransform>();
+        canvas->AddComponent<Engine::CanvasScaler>();
+        canvas->AddComponent<Engine::Canvas>();
+        Engine::Instantiate("Prefabs/UI/Parts/bottomBar", canvas);
+        UIBase<UITopAssets>::GetInstance();
+        UIBase<UIInfoBooster>::GetInstance();
+        Engine::GameObject* warning = Engine::Instantiate("Prefabs/UI/popupWarning");
+        UIConfirm* confirm = UIBase<UIConfirm>::GetInstance();
+        Frame(2);
+        EXPECT_THAT(Overflowing(), IsEmpty());
+        const std::string dialogs[] = {
+            language->GetText(TitleKey::OutOf) + "coins\n" + language->GetText(TitleKey::BuyMore),
+            language->GetText(TitleKey::OutOf) + "gem!\n" + language->GetText(TitleKey::BuyMore),
+            language->GetText(TitleKey::YouGot) + "5000 coins",
+            language->GetText("unlock_question")};
+        for (const std::string& title : dialogs) {
+            confirm->Show(
+                title, [] {}, [] {}, nullptr);
+            Frame();
+            EXPECT_THAT(Overflowing(), IsEmpty());
+        }
+        for (Engine::GameObject* o : {canvas, warning, &confirm->gameObject()})
+            world->Destroy(o);
+        UIBase<UITopAssets>::GetInstance()->Hide();
+        UIBase<UIInfoBooster>::GetInstance()->Hide();
+        Frame();
+    }
+}

@@ -1,0 +1,183 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/Template.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/platform/Display.h"
+#include "engine/platform/HeadlessScript.h"
+#include "engine/platform/Input.h"
+#include "engine/store/PrefStore.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/TextInput.h"
+#include "framework/Logs/ILogManager.h"
+#include "framework/Services/Implements.h"
+#include "framework/Services/ObserverManager.h"
+#include "framework/Services/ServiceLocator.h"
+#include "game/GameTestSupport.h"
+#include "game/core/GameComponents.h"
+#include "game/core/ManagerEvents.h"
+#include "game/progress/ManagerData.h"
+#include "game/screens/seams/ClickTracking.h"
+#include "game/screens/seams/IMultiAdsManager.h"
+
+namespace ScreenTest {
+
+// Log lines as the framework log manager receives them.
+class RecordingLog : public Halvorin::ILogManager {
+public:
+    struct Line {
+        std::string message, member, file;
+    };
+    std::vector<Line> lines;
+    Engine::Task<void> Initialize(float) override { return Engine::CompletedTask(); }
+    using ILogManager::Log;
+    void Log(const std::string& message, const std::string& member, const std::string& file,
+             int) override {
+        lines.push_back({message, member, file});
+    }
+};
+
+// A banner policy the test sets: loaded or not, of a given size; it tells its observers.
+class FakeAds : public Halvorin::ObserverManager<App::Seams::AdObserver>,
+                public App::Seams::IMultiAdsManager {
+public:
+    bool loaded = false;
+    Engine::Vec2 size;
+    bool IsBannerAdLoaded() const override { return loaded; }
+    bool IsBannerAdVisible() const override { return loaded; }
+    Engine::Vec2 BannerAdSize() const override { return size; }
+    void BannerLoaded() {
+        loaded = true;
+        DispatchEvent([](const App::Seams::AdObserver& o) {
+            if (o.OnBannerAdLoaded) o.OnBannerAdLoaded();
+        });
+    }
+};
+
+}  // namespace ScreenTest
+
+template <>
+struct Halvorin::Implements<ScreenTest::RecordingLog> : Interfaces<Halvorin::ILogManager> {};
+template <>
+struct Halvorin::Implements<ScreenTest::FakeAds>
+    : Interfaces<Halvorin::ObserverManager<App::Seams::AdObserver>, App::Seams::IMultiAdsManager> {
+};
+
+namespace ScreenTest {
+
+// The shipped managers and screens on a 1080x1920 screen with a camera and an event system;
+// the framework log manager and the banner policy are fakes the test reads; clicks, trace
+// lines and what the silent audio played are noted.
+struct ScreenFixture : ::testing::Test {
+    struct Click {
+        App::Seams::Category category;
+        int level;
+        std::string button;
+        bool operator==(const Click&) const = default;
+    };
+
+    std::unique_ptr<Engine::World> world;
+    App::ManagerData* data = nullptr;
+    std::shared_ptr<RecordingLog> log = std::make_shared<RecordingLog>();
+    std::shared_ptr<FakeAds> ads = std::make_shared<FakeAds>();
+    std::vector<Click> clicks;
+    std::vector<nlohmann::json> trace;
+
+    void SetUp() override {
+        Engine::RegisterEngineComponents();
+        App::RegisterGameComponents();
+        GameTest::UseSourceResources();
+        Engine::PrefStore::SetCurrent(nullptr);
+        Engine::Screen::Set(1080, 1920, 96);
+        Engine::Screen::SetSafeArea({0, 0, 1080, 1920});
+        Engine::Input::Reset();
+        Engine::TextInput::Reset();
+        Engine::Audio::SetBackend(std::make_unique<Engine::SilentAudio>());
+        Halvorin::ServiceLocator::Instance().Provide(log);
+        Halvorin::ServiceLocator::Instance().Provide(ads);
+        _previousTracker = App::Seams::ClickTracking::SetTracker(
+            [this](App::Seams::Category c, int level, const std::string& button) {
+                clicks.push_back({c, level, button});
+            });
+        _previousObserver =
+            Engine::Trace::SetObserver([this](const nlohmann::json& l) { trace.push_back(l); });
+        world = std::make_unique<Engine::World>();
+        Engine::Instantiate("Prefabs/Managers");
+        data = App::ManagerData::Instance();
+        Engine::GameObject* camera = world->CreateObject("Main Camera");
+        camera->transform().SetPosition({0, 0, -10});
+        camera->AddComponent<Engine::Camera>();
+        world->CreateObject("EventSystem")->AddComponent<Engine::EventSystem>();
+        Frame();
+    }
+    void TearDown() override {
+        world.reset();
+        App::Seams::ClickTracking::SetTracker(std::move(_previousTracker));
+        Engine::Trace::SetObserver(std::move(_previousObserver));
+        Engine::Audio::SetBackend(nullptr);
+        Engine::Screen::SetSafeArea({0, 0, 1080, 1920});
+        Engine::Input::Reset();
+    }
+
+    void Frame(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            Engine::Input::BeginFrame();
+            world->Frame(GameTest::kFrame);
+        }
+    }
+    void Seconds(double s) { Frame(static_cast<int>(s * 60 + 0.5)); }
+
+    // Presses as the --input line {"press": ...} does, then runs the frame that routes it.
+    void Press(const std::string& target, const char* extra = "") {
+        std::vector<Engine::InputEvent> events;
+        std::string error;
+        const std::string line = R"({"t": 0, "press": ")" + target + "\"" + extra + "}";
+        ASSERT_TRUE(Engine::ParseInputScript(line, "test", events, error)) << error;
+        Engine::InputTimeline(std::move(events)).DeliverUntil(1);
+        Frame();
+    }
+
+    // A tap at a screen point (pixels, y up), down and up in one frame.
+    void Tap(Engine::Vec2 at) {
+        Engine::Input::PointerDown(at);
+        Engine::Input::PointerUp(at);
+        Frame();
+    }
+
+    // The "screen" trace lines as "UIConfirm open".
+    std::vector<std::string> ScreenLines() const {
+        std::vector<std::string> out;
+        for (const auto& l : trace) {
+            if (l.value("kind", "") == "screen")
+                out.push_back(l.value("name", "") + " " + l.value("state", ""));
+        }
+        return out;
+    }
+    std::vector<std::string> Played() const {
+        std::vector<std::string> out;
+        for (const auto& p : Engine::Audio::Recorder()->played())
+            out.push_back(p.clip);
+        return out;
+    }
+    template <class C>
+    static C* At(Engine::GameObject* root, const char* path) {
+        Engine::GameObject* o = Engine::FindByPath(*root, path);
+        return o ? o->GetComponent<C>() : nullptr;
+    }
+
+private:
+    App::Seams::ClickTracking::Tracker _previousTracker;
+    Engine::Trace::Observer _previousObserver;
+};
+
+}  // namespace ScreenTest
