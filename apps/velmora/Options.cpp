@@ -13,10 +13,14 @@ bool ParseWhole(std::string_view text, uint64_t max, uint64_t& out) {
     return ec == std::errc() && ptr == end && out <= max;
 }
 
+// About 31 years: enough for any run, and times 1000 frames a second still a frame count (a
+// larger value would overflow it and run no frame at all).
+constexpr double kMaxSeconds = 1e9;
+
 bool ParseSeconds(std::string_view text, double& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0;
+    return ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0 && out <= kMaxSeconds;
 }
 
 }  // namespace
@@ -70,6 +74,17 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
         } else if (flag == "--autopilot") {
             if (!noValue()) return false;
             out.autopilot = true;
+        } else if (flag == "--autopilot-revives") {
+            std::string_view v;
+            uint64_t n = 0;
+            if (!value(v)) return false;
+            if (!ParseWhole(v, 100, n)) {
+                error = "--autopilot-revives: \"" + std::string(v) +
+                        "\" is not a whole number from 0 to 100";
+                return false;
+            }
+            out.autopilot = true;
+            out.autopilotRevives = static_cast<int>(n);
         } else if (flag == "--dev-commands") {
             if (!noValue()) return false;
             out.devCommands = true;
@@ -124,8 +139,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
             double s = 0;
             if (!value(v)) return false;
             if (!ParseSeconds(v, s)) {
-                error =
-                    "--seconds: \"" + std::string(v) + "\" is not a number of seconds, 0 or more";
+                error = "--seconds: \"" + std::string(v) +
+                        "\" is not a number of seconds from 0 to 1000000000";
                 return false;
             }
             out.seconds = s;
@@ -135,7 +150,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
             if (!value(v)) return false;
             if (!ParseSeconds(v, s)) {
                 error = "--screenshot-after: \"" + std::string(v) +
-                        "\" is not a number of seconds, 0 or more";
+                        "\" is not a number of seconds from 0 to 1000000000";
                 return false;
             }
             if (i + 1 >= argc || std::string_view(argv[i + 1]).empty()) {
@@ -187,7 +202,10 @@ With no flags, opens the game window (a display is needed). Flags:
                        0..3 (docs/ARCHITECTURE.md lists the names)
   --commands FILE      developer commands, JSON lines {"t": 2, "cmd": "add_coin", "data": "500"};
                        "clock_add" moves the wall clock by "data" seconds (negative goes back)
-  --autopilot          a built-in player steers the ship
+  --autopilot          a built-in player steers the ship; it declines revive offers
+  --autopilot-revives N
+                       the autopilot, taking up to N revive offers (a death past them ends
+                       the run, as a declined offer does)
   --dev-commands       window mode: take developer commands on a local socket in
                        $XDG_RUNTIME_DIR, readable and writable by this user only
   --trace FILE         write JSON lines of what happened (frame, t, rt, kind, name); screens
@@ -199,7 +217,8 @@ With no flags, opens the game window (a display is needed). Flags:
   --help               this text
   --version            print the version
 
-Exit codes: 0 clean run, 1 content problems, 2 bad flag, unreadable file or no display.
+Exit codes: 0 clean run, 1 content problems, 2 bad flag, unreadable file, no display or another
+copy running on the data folder, 3 the progress, the trace or the state dump could not be written.
 )";
 }
 

@@ -12,6 +12,7 @@
 #include "engine/content/ResourceFiles.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Application.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Display.h"
@@ -73,12 +74,12 @@ bool ForEachLine(std::string_view text, std::string_view file, const LineParser&
 
 bool ReadTime(const nlohmann::json& line, double& t, std::string& why) {
     auto it = line.find("t");
-    if (it == line.end() || !it->is_number() || !std::isfinite(it->get<double>()) ||
-        it->get<double>() < 0) {
+    const auto seconds = it == line.end() ? std::nullopt : JsonNumber<double>(*it);
+    if (!seconds || *seconds < 0) {
         why = "\"t\" must be a number of seconds, 0 or more";
         return false;
     }
-    t = it->get<double>();
+    t = *seconds;
     return true;
 }
 
@@ -96,7 +97,7 @@ bool ReadNamed(const nlohmann::json& line, const char* member,
     why = std::string("\"") + member + "\" must be one of ";
     for (int i = 0; i < count; ++i)
         why += std::string(i ? ", " : "") + name(static_cast<E>(i));
-    why += ", not " + value.dump();
+    why += ", not " + QuoteJson(value);
     return false;
 }
 
@@ -130,20 +131,20 @@ bool ReadDeviceLine(const nlohmann::json& line, InputEvent& e, std::string& why)
         if (!ReadNamed(line, "axis", Input::ParsePadAxis, Input::PadAxisName, Input::kPadAxisCount,
                        e.axis, why))
             return false;
-        const auto value = line.find("value");
-        if (value == line.end() || !value->is_number() || !(value->get<double>() >= -1) ||
-            !(value->get<double>() <= 1)) {
+        const auto it = line.find("value");
+        const auto value = it == line.end() ? std::nullopt : JsonNumber<float>(*it);
+        if (!value || *value < -1 || *value > 1) {
             why = "\"value\" must be a number from -1 to 1";
             return false;
         }
         e.kind = InputEvent::Kind::PadAxis;
-        e.value = value->get<float>();
+        e.value = *value;
         allowed.insert(allowed.end(), {"axis", "value", "id"});
     } else {
         const nlohmann::json& pad = line.at("pad");
         const std::string what = pad.is_string() ? pad.get<std::string>() : std::string();
         if (what != "connect" && what != "disconnect") {
-            why = "\"pad\" must be \"connect\" or \"disconnect\", not " + pad.dump();
+            why = "\"pad\" must be \"connect\" or \"disconnect\", not " + QuoteJson(pad);
             return false;
         }
         e.kind = what == "connect" ? InputEvent::Kind::PadConnect : InputEvent::Kind::PadDisconnect;
@@ -164,20 +165,21 @@ bool ReadDeviceLine(const nlohmann::json& line, InputEvent& e, std::string& why)
         e.pressed = down->get<bool>();
     }
     if (const auto id = line.find("id"); id != line.end()) {
-        if (!id->is_number_integer() || id->get<int64_t>() < 0 ||
-            id->get<int64_t>() >= Input::kMaxPads) {
+        const auto pad = JsonNumber<int>(*id);
+        if (!pad || *pad < 0 || *pad >= Input::kMaxPads) {
             why = "\"id\" must be a pad number from 0 to " + std::to_string(Input::kMaxPads - 1);
             return false;
         }
-        e.pad = int(id->get<int64_t>());
+        e.pad = *pad;
     }
     return true;
 }
 
 bool ReadFile(const std::string& path, std::string& text, std::string& error) {
-    auto content = ReadFileText(path);
+    std::string why;
+    auto content = ReadFileText(path, &why);
     if (!content) {
-        error = path + ": cannot be read";
+        error = path + ": cannot be read: " + why;
         return false;
     }
     text = std::move(*content);
@@ -246,7 +248,7 @@ bool ParseInputScript(std::string_view text, std::string_view file, std::vector<
                     why =
                         "\"app\" must be \"background\", \"foreground\", \"focus_lost\", "
                         "\"focus_gained\" or \"quit\", not " +
-                        at->dump();
+                        QuoteJson(*at);
                     return false;
                 }
                 e.app = *app;
@@ -263,8 +265,8 @@ bool ParseInputScript(std::string_view text, std::string_view file, std::vector<
                 }
                 e.text = at->get<std::string>();
                 if (arg) {
-                    if (arg->is_number_integer()) {
-                        e.arg = std::to_string(arg->get<int64_t>());
+                    if (const auto n = JsonNumber<int64_t>(*arg); n && arg->is_number_integer()) {
+                        e.arg = std::to_string(*n);
                     } else if (arg->is_string()) {
                         e.arg = arg->get<std::string>();
                     } else {
@@ -273,27 +275,28 @@ bool ParseInputScript(std::string_view text, std::string_view file, std::vector<
                     }
                 }
                 if (index) {
-                    if (!index->is_number_integer() || index->get<int64_t>() < 0 ||
-                        index->get<int64_t>() > 1000000) {
+                    const auto n = JsonNumber<int>(*index);
+                    if (!index->is_number_integer() || !n || *n < 0 || *n > 1000000) {
                         why = "\"index\" must be an integer, 0 or more";
                         return false;
                     }
-                    e.index = int(index->get<int64_t>());
+                    e.index = *n;
                 }
                 events.push_back(std::move(e));
                 return true;
             }
-            if (!at->is_array() || at->size() != 2 || !(*at)[0].is_number() ||
-                !(*at)[1].is_number()) {
+            const bool pair = at->is_array() && at->size() == 2;
+            const auto x = pair ? JsonNumber<double>((*at)[0]) : std::nullopt;
+            const auto y = pair ? JsonNumber<double>((*at)[1]) : std::nullopt;
+            if (!x || !y) {
                 why = "expected a position [x, y] in pixels";
                 return false;
             }
-            e.position = {(*at)[0].get<float>(), (*at)[1].get<float>()};
-            if (!(e.position.x >= 0 && e.position.x <= kScriptWidth && e.position.y >= 0 &&
-                  e.position.y <= kScriptHeight)) {
+            if (!(*x >= 0 && *x <= kScriptWidth && *y >= 0 && *y <= kScriptHeight)) {
                 why = "position outside the 1080x1920 screen";
                 return false;
             }
+            e.position = {static_cast<float>(*x), static_cast<float>(*y)};
             events.push_back(std::move(e));
             return true;
         },

@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "engine/content/ResourceFiles.h"
-#include "engine/content/Resources.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -19,13 +19,13 @@ namespace {
 bool ReadInt(const nlohmann::json& j, const char* key, int low, int high, int& out,
              std::string& why) {
     const auto it = j.find(key);
-    if (it == j.end() || !it->is_number_integer() || it->get<long long>() < low ||
-        it->get<long long>() > high) {
+    const auto value = it == j.end() ? std::nullopt : JsonNumber<int>(*it);
+    if (!value || *value < low || *value > high) {
         why = std::string("\"") + key + "\" must be a whole number from " + std::to_string(low) +
               " to " + std::to_string(high);
         return false;
     }
-    out = int(it->get<long long>());
+    out = *value;
     return true;
 }
 
@@ -34,10 +34,11 @@ bool ReadInt(const nlohmann::json& j, const char* key, int low, int high, int& o
 std::optional<WindowState> WindowState::Load(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return std::nullopt;
-    const auto text = ReadFileText(path);
     std::string why;
+    const auto text = ReadFileText(path, &why);
     if (!text) {
-        Log::Warning(path + ": cannot be read; the window opens at its default place");
+        Log::Warning(path + ": cannot be read (" + why +
+                     "); the window opens at its default place");
         return std::nullopt;
     }
     const auto json = ParseJson(*text, path, &why);

@@ -4,9 +4,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "game/ads/NullMultiAdsManager.h"
 #include "game/battle/level/Autopilot.h"
 #include "game/progress/ManagerData.h"
-#include "game/screens/seams/NullMultiAdsManager.h"
 
 namespace App {
 
@@ -15,8 +15,8 @@ Engine::GameObject* PersistentManagers::Create() {
         const ManagerData* data = ManagerData::Instance();
         return data ? data->RunFields() : nlohmann::json::object();
     });
-    // SEAM (advertising policy): screens inject one before start-up registers the real one.
-    Seams::NullMultiAdsManager::ProvideIfMissing();
+    // Screens inject the advertising policy; until one is registered, a null one answers.
+    NullMultiAdsManager::ProvideIfMissing();
     if (ManagerData* data = ManagerData::Instance()) return &data->gameObject();
     Autopilot::CreateIfWanted();
     Engine::GameObject* managers = Engine::Instantiate(kTemplate);

@@ -2,12 +2,19 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
+#include "common/TempResources.h"
 #include "engine/content/ResourceFiles.h"
 #include "engine/core/Log.h"
 #include "engine/store/PrefStore.h"
+#include "framework/RemoteConfig/EditorRemoteConfigManager.h"
+#include "framework/Services/ServiceLocator.h"
 #include "game/GameTestSupport.h"
 #include "game/progress/ManagerData.h"
 
@@ -39,7 +46,14 @@ struct DataFixture : ::testing::Test {
 
     void SetUp() override {
         GameTest::UseSourceResources();
+        UseRemoteOffer("{}");
         OpenStore();
+    }
+    // The remote value of the rewarded-interstitial offer, as start-up registers it.
+    static void UseRemoteOffer(const std::string& value) {
+        Halvorin::ServiceLocator::Instance().Provide(
+            std::make_shared<Halvorin::EditorRemoteConfigManager>(
+                Halvorin::RemoteConfigDefaults{{"reward_interstitial_data", value}}));
     }
     void TearDown() override {
         world.reset();
@@ -214,7 +228,9 @@ TEST_F(DataFixture, ANewApplicationVersionResetsTheRatingBeforeLoading) {
     EXPECT_EQ(d->_rateCount, 2) << "same version: the count goes on";
 }
 
-TEST_F(DataFixture, ABadSavedValueGivesItsDefaultLogsOnceAndKeepsEveryOtherKey) {
+// A value of the wrong type reads as the key's default; one outside what the game can write as
+// the nearest value it can (an upgrade level of 21 is the top level 20, not 0).
+TEST_F(DataFixture, ABadSavedValueGivesItsDefaultOrNearestLogsOnceAndKeepsEveryOtherKey) {
     auto writeGoodSave = [&] {
         store->DeleteAll();
         store->SetString("version", VELMORA_VERSION);
@@ -250,27 +266,34 @@ TEST_F(DataFixture, ABadSavedValueGivesItsDefaultLogsOnceAndKeepsEveryOtherKey) 
     struct Case {
         std::string key;
         PrefStore::Value bad;
-        nlohmann::json expected;  // the default the key reads as
+        nlohmann::json expected;  // what the key reads as
     };
     const std::vector<Case> cases = {
         {"coin", std::string("lots"), 0},
         {"gem", -5, 0},
         {"energy", 2.5f, 10},
         {"level", 0, 1},
-        {"rateStar", 7, -1},
-        {"rateActive", 3, 0},
+        {"level", 2147483647, 31},  // past the last level: the one a win of level 30 unlocks
+        {"rateStar", 7, 4},
+        {"rateActive", 3, 1},
         {"rateCount", std::string("many"), 1},  // 0, then this start counts
         {"soundVolume", 1.5f, 1.0},
+        {"musicVolume", -0.5f, 0.0},
         {"musicVolume", 1, 1.0},
         {"shipSelected", std::string("Falcon"), "Hammer"},
+        {"shipSelected", std::string(10'000'000, 'F'), "Hammer"},
         {"shipSelected", 2, "Hammer"},
-        {"levelDamageHammer", 21, 0},
+        {"levelDamageHammer", 21, 20},
+        {"levelBulletHammer", 7, 6},
         {"levelBulletHammer", std::string("six"), 0},
         {"BoosterBom", -1, 0},
         {"dailygifttimepoint", std::string("yesterday"), 0},
         {"luckywheelspincount", 1.0f, 0},
         {"star_manager", std::string(R"({"stars":{"1":{"star":3})"), FreshStars(30)},
         {"star_manager", 5, FreshStars(30)},
+        {"star_manager",
+         std::string(R"({"stars":{"1":{"star":7},"2":{"star":1},"999999":{"star":2}}})"),
+         R"({"stars":{"1":{"star":3},"2":{"star":1}}})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -287,12 +310,91 @@ TEST_F(DataFixture, ABadSavedValueGivesItsDefaultLogsOnceAndKeepsEveryOtherKey) 
         ManagerData* d = Start();
         nlohmann::json expected = good;
         expected[c.key] = c.expected;
-        if (c.key == "level") expected["currentLevel"] = 1;
+        if (c.key == "level") expected["currentLevel"] = c.expected;
         EXPECT_EQ(Saved(*d), expected);
         EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
         EXPECT_TRUE(log.Contains("\"" + c.key + "\"")) << "the error names the key";
+        for (const auto& line : log.Lines())
+            EXPECT_LT(line.message.size(), 500u) << "a long saved value is quoted shortly";
         world.reset();
     }
+}
+
+TEST_F(DataFixture, ASavedCountAtTheIntLimitStaysThereWhenTheNextStartCountsIt) {
+    store->SetString("version", VELMORA_VERSION);
+    store->SetInt("rateCount", 2147483647);
+    ManagerData* d = Start();
+    EXPECT_EQ(d->_rateCount, 2147483647);
+    EXPECT_EQ(store->GetInt("rateCount"), 2147483647);
+}
+
+TEST_F(DataFixture, TheStateDumpHoldsEveryFieldByItsName) {
+    ManagerData* d = Start();
+    d->_coin = 1234;
+    d->_currentLevel = 7;
+    d->_boosterAmount[Booster::BoosterHeart] = 2;
+    const nlohmann::json run = d->RunFields();
+    std::set<std::string> names;
+    for (auto it = run.begin(); it != run.end(); ++it)
+        names.insert(it.key());
+    const std::set<std::string> every = {"_gameState",
+                                         "_levelUnlocked",
+                                         "_currentLevel",
+                                         "_maxLevel",
+                                         "_soundVolume",
+                                         "_musicVolume",
+                                         "_popupCount",
+                                         "_coin",
+                                         "_gem",
+                                         "_energy",
+                                         "_rateStar",
+                                         "_rateActive",
+                                         "_rateCount",
+                                         "_lastDailyGiftDate",
+                                         "_hourlyGiftBegin",
+                                         "isShowingPromotion",
+                                         "_shipData",
+                                         "_shipSelected",
+                                         "_waveState",
+                                         "_touching",
+                                         "_slowing",
+                                         "_isSuper",
+                                         "_isRewardedHeart",
+                                         "_isRewardedBullet",
+                                         "_maxWave",
+                                         "_currentWave",
+                                         "_bulletCurrentLevel",
+                                         "_earnCoin",
+                                         "_earnGem",
+                                         "_earnScore",
+                                         "_earnTime",
+                                         "_timeScale",
+                                         "_reviveCount",
+                                         "_reviveIsShowed",
+                                         "_reviveGemCost",
+                                         "_useHeartCount",
+                                         "_boosterState",
+                                         "_boosterAmount",
+                                         "_showUpgrade",
+                                         "_needFix",
+                                         "_sceneName",
+                                         "_isLose",
+                                         "_allData",
+                                         "_effectBombExploded",
+                                         "_dailyGiftData",
+                                         "_hourlyGiftData",
+                                         "_luckyWheelData",
+                                         "_rewardedInterstitialData",
+                                         "_isShowRewardedInterstitial",
+                                         "_allStar",
+                                         "earnStar"};
+    EXPECT_EQ(names, every);
+    EXPECT_EQ(run.at("_coin"), 1234);
+    EXPECT_EQ(run.at("_currentLevel"), 7);
+    EXPECT_EQ(run.at("_boosterAmount").at("BoosterHeart"), 2);
+    EXPECT_EQ(run.at("_shipData").at(2).at("_shipType"), "Thunder");
+    EXPECT_EQ(run.at("_allStar").at("stars").at("30").at("star"), 0);
+    EXPECT_EQ(run.at("_allData").at("rewards").size(), 30u);
 }
 
 TEST_F(DataFixture, AStarTableOtherThanTheEmptyOneIsUsedAsStored) {
@@ -376,4 +478,99 @@ TEST(ShipData, CostsFollowTheUpgradeTablesAndStopAtTheTop) {
     EXPECT_FALSE(maxed.IsCanUpgrade(1000000));
     EXPECT_FALSE(ShipData{}.IsCanUpgrade(999));
     EXPECT_TRUE(ShipData{}.IsCanUpgrade(1000));
+}
+
+namespace {
+std::vector<std::tuple<Booster, int, int>> Entries(const RewardedInterstitialData& d) {
+    std::vector<std::tuple<Booster, int, int>> out;
+    for (const auto& [booster, item] : d.BoosterTypes)
+        out.emplace_back(booster, item.Amount, item.Percent);
+    return out;
+}
+}  // namespace
+
+TEST_F(DataFixture, TheOfferTableComesFromRemoteOrItsResourceAndABadValueNeverStopsTheLoad) {
+    using B = Booster;
+    using Entry = std::tuple<Booster, int, int>;
+    // Json/reward_interstitial_data, in its order.
+    const std::vector<Entry> resource = {{B::BoosterHeart, 1, 20}, {B::BoosterShield, 2, 20},
+                                         {B::BoosterBom, 2, 20},   {B::BoosterSuper, 2, 15},
+                                         {B::BoosterSlow, 2, 15},  {B::BoosterBullet, 1, 10}};
+    struct Case {
+        const char* what;
+        const char* remote;  // null: the remote configuration has no such key
+        int coins;
+        std::vector<Entry> boosters;
+        bool error;
+    };
+    const std::vector<Case> cases = {
+        {"{} reads the resource", "{}", 2000, resource, false},
+        {"remote values, in their order",
+         R"({"Coins": 500, "BoosterTypes": {"BoosterSlow": {"Amount": 3},
+             "BoosterBom": {"Percent": 40}}})",
+         500,
+         {{B::BoosterSlow, 3, 100}, {B::BoosterBom, 1, 40}},
+         false},
+        {"members left out take their defaults", R"({"Other": 1})", 2000, {}, false},
+        {"negative counts read 0",
+         R"({"Coins": -5, "BoosterTypes": {"BoosterHeart": {"Amount": -2, "Percent": -10}}})",
+         0,
+         {{B::BoosterHeart, 0, 0}},
+         false},
+        {"not JSON", "{Coins: 5", 2000, resource, true},
+        {"not an object", "[5]", 2000, resource, true},
+        {"an unknown booster", R"({"BoosterTypes": {"BoosterLaser": {"Amount": 1}}})", 2000,
+         resource, true},
+        {"a count that is no whole number", R"({"Coins": "many"})", 2000, resource, true},
+        {"no such key", nullptr, 2000, resource, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.remote) {
+            UseRemoteOffer(c.remote);
+        } else {
+            Halvorin::ServiceLocator::Instance().Provide(
+                std::make_shared<Halvorin::EditorRemoteConfigManager>(
+                    Halvorin::RemoteConfigDefaults{}));
+        }
+        store->SetString("shipSelected", "Thunder");
+        store->SetFloat("musicVolume", 0.25f);
+        Engine::LogCapture log;
+        ManagerData* d = Start();
+        EXPECT_EQ(d->_rewardedInterstitialData.Coins, c.coins);
+        EXPECT_EQ(Entries(d->_rewardedInterstitialData), c.boosters);
+        EXPECT_EQ(log.Count(Engine::LogLevel::Error), c.error ? 1 : 0);
+        EXPECT_EQ(log.Contains("\"reward_interstitial_data\""), c.error)
+            << "the error names the key";
+        EXPECT_EQ(d->_shipSelected, ShipType::Thunder) << "the later steps still load";
+        EXPECT_EQ(d->_musicVolume, 0.25f);
+        world.reset();
+    }
+
+    // A resource that cannot be read leaves the record's defaults, with one error naming it.
+    UseRemoteOffer("{}");
+    TempResources resources("velmora-offer");
+    resources.Write("Json/reward_interstitial_data.json", R"({"Coins": true})");
+    Engine::LogCapture log;
+    const RewardedInterstitialData broken = RewardedInterstitialData::Load();
+    EXPECT_EQ(broken.Coins, 2000);
+    EXPECT_TRUE(broken.BoosterTypes.empty());
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("Json/reward_interstitial_data"));
+}
+
+TEST(RewardedInterstitialData, TheDrawOffersTheFirstBoosterWhoseRunningSumExceedsIt) {
+    RewardedInterstitialData offer;
+    offer.BoosterTypes = {{Booster::BoosterBom, {2, 30}}, {Booster::BoosterSlow, {5, 60}}};
+    struct Case {
+        int r;
+        std::optional<std::pair<Booster, int>> drawn;
+    };
+    for (const Case& c :
+         {Case{0, std::pair(Booster::BoosterBom, 2)}, Case{29, std::pair(Booster::BoosterBom, 2)},
+          Case{30, std::pair(Booster::BoosterSlow, 5)},
+          Case{89, std::pair(Booster::BoosterSlow, 5)}, Case{90, std::nullopt},
+          Case{99, std::nullopt}}) {
+        EXPECT_EQ(offer.DrawBooster(c.r), c.drawn) << c.r;
+    }
 }

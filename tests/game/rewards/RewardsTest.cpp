@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <limits>
 
 #include "game/ProgressFixture.h"
 #include "game/core/ManagerEvents.h"
@@ -183,6 +184,13 @@ TEST_F(RewardsTest, AWheelPrizeIsTheSlotsKindWithItsEntrysAmountAndCostsOneSpin)
     EXPECT_EQ(saved->_luckyWheelData.SpinCount, 0);
 }
 
+TEST_F(RewardsTest, ASavedSpinCountAtTheIntLimitStaysThereWhenATurnIsTaken) {
+    auto& wheel = *ManagerLuckyWheel::Instance();
+    data->_luckyWheelData.SpinCount = std::numeric_limits<int>::max();
+    ASSERT_TRUE(wheel.TakeFreeTurn());
+    EXPECT_EQ(wheel.SpinCount(), std::numeric_limits<int>::max());
+}
+
 TEST_F(RewardsTest, TheFreeTurnLocksForAnHourAndTheAdvertisementTurnForTwelveOnItsOwn) {
     auto& wheel = *ManagerLuckyWheel::Instance();
     ASSERT_TRUE(wheel.TakeFreeTurn());
@@ -281,7 +289,8 @@ TEST_F(RewardsTest, LoginGiftSettingsComeFromRemoteThenTheResourceAndNeverGoNega
 
     // A remote configuration that lacks the key reads the resource, with one error naming it.
     Halvorin::ServiceLocator::Instance().Provide(
-        std::make_shared<Halvorin::EditorRemoteConfigManager>(Halvorin::RemoteConfigDefaults{}));
+        std::make_shared<Halvorin::EditorRemoteConfigManager>(
+            Halvorin::RemoteConfigDefaults{{"reward_interstitial_data", std::string("{}")}}));
     Engine::LogCapture log;
     auto* gift = (Restart(), ManagerGift::Instance());
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);

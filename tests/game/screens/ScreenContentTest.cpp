@@ -66,7 +66,14 @@ TEST(ScreenContent, BrokenScreensAreContentProblemsNamingTheFile) {
         "children": [{"name": "Coin", "components": [{"type": "Image"}, {"type": "Button",
           "onClick": [{"target": ".", "component": "UITopAssets", "method": "OnClickShop"}]}]},
          {"name": "Label", "components": [{"type": "Text"}, {"type": "Language", "key": "Empty"}]}]})");
-    // The others (popupWarning, popupInfoBooster) are missing altogether.
+    // The others (popupWarning, popupInfoBooster) are missing altogether; what the rest of the
+    // game loads by name is there.
+    for (const char* required :
+         {"Prefabs/Managers.json", "Halvorin/Prefabs/Auxiliary/AudioPlayer.json",
+          "Halvorin/Prefabs/Auxiliary/BlockDialog.json",
+          "Halvorin/Prefabs/Auxiliary/TransitionLayer.json", "Json/remote_config_defaults.json"})
+        temp.Write(required, "{}");
+    temp.Write("Json/Data.json", R"({"rewards": []})");
     const std::vector<std::string> problems = Engine::Resources::CheckContent();
     EXPECT_THAT(
         problems,

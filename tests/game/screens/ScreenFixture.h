@@ -24,11 +24,11 @@
 #include "framework/Services/ObserverManager.h"
 #include "framework/Services/ServiceLocator.h"
 #include "game/GameTestSupport.h"
+#include "game/ads/NullMultiAdsManager.h"
 #include "game/core/GameComponents.h"
 #include "game/core/ManagerEvents.h"
 #include "game/progress/ManagerData.h"
 #include "game/screens/seams/ClickTracking.h"
-#include "game/screens/seams/IMultiAdsManager.h"
 
 namespace ScreenTest {
 
@@ -48,8 +48,7 @@ public:
 };
 
 // A banner policy the test sets: loaded or not, of a given size; it tells its observers.
-class FakeAds : public Halvorin::ObserverManager<App::Seams::AdObserver>,
-                public App::Seams::IMultiAdsManager {
+class FakeAds : public App::NullMultiAdsManager {
 public:
     bool loaded = false;
     Engine::Vec2 size;
@@ -58,7 +57,7 @@ public:
     Engine::Vec2 BannerAdSize() const override { return size; }
     void BannerLoaded() {
         loaded = true;
-        DispatchEvent([](const App::Seams::AdObserver& o) {
+        DispatchEvent([](const AdObserver& o) {
             if (o.OnBannerAdLoaded) o.OnBannerAdLoaded();
         });
     }
@@ -69,9 +68,7 @@ public:
 template <>
 struct Halvorin::Implements<ScreenTest::RecordingLog> : Interfaces<Halvorin::ILogManager> {};
 template <>
-struct Halvorin::Implements<ScreenTest::FakeAds>
-    : Interfaces<Halvorin::ObserverManager<App::Seams::AdObserver>, App::Seams::IMultiAdsManager> {
-};
+struct Halvorin::Implements<ScreenTest::FakeAds> : Interfaces<App::NullMultiAdsManager> {};
 
 namespace ScreenTest {
 

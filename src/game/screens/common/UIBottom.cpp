@@ -13,8 +13,8 @@ void UIBottom::Awake() {
     if (auto* rt = _rectTransform.Get()) _defaultPosition = rt->anchoredPosition();
     ResetPosition();
     if (_adsManager) {
-        _handle.AddObserver<Seams::AdObserver>(
-            *_adsManager, {.OnBannerAdLoaded = [this] { CheckBannerVisible(); }});
+        _handle.AddObserver<AdObserver>(*_adsManager,
+                                        {.OnBannerAdLoaded = [this] { CheckBannerVisible(); }});
     }
 }
 

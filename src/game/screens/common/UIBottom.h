@@ -8,7 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/Services/InjectAttribute.h"
 #include "framework/Services/ObserverHandle.h"
-#include "game/screens/seams/IMultiAdsManager.h"
+#include "game/ads/IMultiAdsManager.h"
 
 namespace App {
 
@@ -21,7 +21,7 @@ public:
     int extraSpaceBanner = 20;
     Engine::Handle<Engine::RectTransform> _rectTransform;
     Engine::Vec2 _defaultPosition;
-    std::shared_ptr<Seams::IMultiAdsManager> _adsManager;
+    std::shared_ptr<IMultiAdsManager> _adsManager;
     Halvorin::ObserverHandle _handle;  // after _adsManager: it must go first
 
     void Awake() override;

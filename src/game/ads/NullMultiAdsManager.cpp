@@ -1,10 +1,11 @@
-#include "game/screens/seams/NullMultiAdsManager.h"
+#include "game/ads/NullMultiAdsManager.h"
 
+#include <exception>
 #include <memory>
 
 #include "framework/Services/ServiceLocator.h"
 
-namespace App::Seams {
+namespace App {
 
 void NullMultiAdsManager::ProvideIfMissing() {
     Halvorin::IServiceLocator& locator = Halvorin::ServiceLocator::Instance();
@@ -15,4 +16,4 @@ void NullMultiAdsManager::ProvideIfMissing() {
     }
 }
 
-}  // namespace App::Seams
+}  // namespace App
