@@ -254,8 +254,8 @@ With no flags, opens the game window (a display is needed). Flags:
                        screens, top first>, "notifications": <pending local notifications>,
                        "hash": <battle state>} at exit
   --record FILE        window mode: write the seed, the start clock, the saved preferences, what
-                       reached the game (pointer, keys, app events, commands) and each frame's
-                       length to FILE
+                       reached the game (pointer, keys, pads, app events, commands) and each
+                       frame's length to FILE
   --replay FILE        run such a recording headless, frame by frame, to the state it reached;
                        in a new temporary data folder unless --data-dir is given (its saved
                        preferences and local services' settings are then the recording's)

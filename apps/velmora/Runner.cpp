@@ -273,7 +273,7 @@ void RunReplay(World& world, RecordingPlayer& player, double& clock) {
 }
 
 void RunWindow(World& world, Engine::Window& window, const Options& o, Scripts& scripts,
-               ScreenShots& shots) {
+               ScreenShots& shots, double& clock) {
     // Scripts are delivered once the frame's length is known, before its input frame starts.
     window.SetFrameStartHandler([&world, &scripts](float dt) {
         scripts.DeliverBefore(world, dt, world.time().unscaledTime + dt);
@@ -286,6 +286,7 @@ void RunWindow(World& world, Engine::Window& window, const Options& o, Scripts& 
             window.Close();
     });
     while (!Application::IsQuitRequested() && !QuitOnSignal() && window.NextFrame(world)) {
+        clock += window.deltaTime();
         world.Frame(window.deltaTime());
         shots.BeforePresent(window, world.time().unscaledTime);
         RunRecording::FrameRan(world.time().frameCount, window.deltaTime());
@@ -419,6 +420,10 @@ int Run(const Options& o) {
         WallClock::Set(*o.now);
     }
     if (!o.record.empty()) {
+        // A recorded run's clock moves with its frames, as its replay's will: the system clock
+        // would tick at other moments of the run (and on while the window stands paused).
+        WallClock::SetElapsedSource([&scriptClock] { return scriptClock; });
+        WallClock::Set(WallClock::Now());
         RunRecording::Header h;
         h.seed = seed;
         h.now = WallClock::Now();
@@ -455,7 +460,7 @@ int Run(const Options& o) {
                             "\" could not be loaded");
         } else {
             if (window) {
-                RunWindow(world, *window, o, scripts, shots);
+                RunWindow(world, *window, o, scripts, shots, scriptClock);
             } else if (replaying) {
                 RecordingPlayer player(std::move(recording));
                 RunReplay(world, player, scriptClock);

@@ -157,6 +157,12 @@ TEST_F(App, ABadCommandLineIsOneLineOnStderrAndExitCode2) {
              "\"autopilot\": false, \"commands\": false, \"screen\": [540, 960, 96], "
              "\"saved\": {}}\n{\"f\": 1, \"dt\": 0.02}\n{\"f\": 3, \"dt\": 0.02}\n")
             .string();
+    const std::string badPad =
+        File("bad-pad.recording.jsonl",
+             "{\"recording\": 1, \"seed\": 1, \"now\": 0, \"scene\": \"Level1\", "
+             "\"autopilot\": false, \"commands\": false, \"screen\": [540, 960, 96], "
+             "\"saved\": {}}\n{\"f\": 1, \"button\": [4, \"A\", true]}\n")
+            .string();
     const std::string badCommands =
         File("bad-commands.jsonl", "{\"t\": 1, \"data\": \"x\"}\n").string();
     struct Case {
@@ -218,6 +224,10 @@ TEST_F(App, ABadCommandLineIsOneLineOnStderrAndExitCode2) {
         {{"--replay", badInput}, "velmora: --replay: " + badInput + ":1: not a recording", {}},
         {{"--replay", badRecording},
          "velmora: --replay: " + badRecording + ":3: frame 3 out of order (expected 2)",
+         {}},
+        {{"--replay", badPad},
+         "velmora: --replay: " + badPad +
+             ":2: \"button\" must be [pad, button name, true or false]",
          {}},
     };
     for (const auto& c : cases) {
@@ -483,6 +493,51 @@ TEST_F(App, AWindowRunRecordedAndReplayedHeadlessEndsInTheSameState) {
                   .code,
               0);
     EXPECT_EQ(HashOf(again), a["hash"]);
+}
+
+TEST_F(App, KeysAndPadsOfARecordedWindowRunReplayToTheSameState) {
+    // The ship steered by the keyboard, then by a pad's d-pad and stick; no autopilot.
+    const fs::path input = File("input.jsonl",
+                                "{\"t\": 1.0, \"pad\": \"connect\", \"id\": 1}\n"
+                                "{\"t\": 1.5, \"key\": \"Left\", \"down\": true}\n"
+                                "{\"t\": 2.5, \"key\": \"Left\", \"down\": false}\n"
+                                "{\"t\": 2.6, \"button\": \"DpadUp\", \"down\": true, \"id\": 1}\n"
+                                "{\"t\": 3.2, \"button\": \"DpadUp\", \"down\": false, \"id\": 1}\n"
+                                "{\"t\": 3.3, \"axis\": \"LeftX\", \"value\": 0.8, \"id\": 1}\n"
+                                "{\"t\": 4.3, \"axis\": \"LeftX\", \"value\": 0, \"id\": 1}\n"
+                                "{\"t\": 4.5, \"pad\": \"disconnect\", \"id\": 1}\n");
+    const fs::path recording = _dir / "keys.recording.jsonl";
+    const fs::path windowDump = _dir / "window.json", replayDump = _dir / "replay.json";
+    const RunResult window =
+        Run({"--data-dir", DataDir(), "--scene", "Level1", "--seconds", "5", "--input",
+             input.string(), "--record", recording.string(), "--dump-state", windowDump.string()},
+            {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+    ASSERT_EQ(window.code, 0) << window.err;
+    // Every kind of line is in the recording, and without them the run goes elsewhere.
+    std::string withoutKeysAndPads;
+    std::map<std::string, int> kinds;
+    for (const std::string& line : Lines(ReadAll(recording))) {
+        const auto event = nlohmann::json::parse(line);
+        bool keyOrPad = false;
+        for (const char* kind : {"keydown", "keyup", "pad", "button", "axis"}) {
+            if (!event.contains(kind)) continue;
+            ++kinds[kind];
+            keyOrPad = true;
+        }
+        if (!keyOrPad) withoutKeysAndPads += line + "\n";
+    }
+    const std::map<std::string, int> expected{
+        {"keydown", 1}, {"keyup", 1}, {"pad", 2}, {"button", 2}, {"axis", 2}};
+    EXPECT_EQ(kinds, expected);
+
+    ASSERT_EQ(Run({"--replay", recording.string(), "--dump-state", replayDump.string()}).code, 0);
+    ASSERT_EQ(HashOf(windowDump).size(), 16u);
+    EXPECT_EQ(HashOf(replayDump), HashOf(windowDump));
+
+    const fs::path stripped = File("stripped.jsonl", withoutKeysAndPads);
+    const fs::path strippedDump = _dir / "stripped.json";
+    ASSERT_EQ(Run({"--replay", stripped.string(), "--dump-state", strippedDump.string()}).code, 0);
+    EXPECT_NE(HashOf(strippedDump), HashOf(windowDump)) << "the keys and pads steered nothing";
 }
 
 TEST_F(App, TheCommittedLevel1RecordingReplaysToItsCommittedHash) {

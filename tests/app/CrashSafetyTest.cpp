@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -52,25 +53,52 @@ std::string EarningRecording() {
     return out.str();
 }
 
-// "UpdateAssets" lines of the trace; a line cut short by the kill does not count.
-int EarnEvents(const fs::path& trace) {
-    std::ifstream in(trace);
-    int count = 0;
-    for (std::string text; std::getline(in, text);) {
-        const auto line = nlohmann::json::parse(text, nullptr, false);
-        if (!line.is_discarded() && line.value("name", "") == "UpdateAssets") ++count;
+// How far a game has come, read from its trace while it runs or after: the "UpdateAssets" lines
+// so far. Only whole lines count: a read can end inside one being written (that part waits for
+// the rest), and a kill can cut the last one short.
+class TraceWatch {
+public:
+    explicit TraceWatch(fs::path trace) : _trace(std::move(trace)) {}
+    int Poll() {
+        if (!_in.is_open()) {
+            _in.open(_trace, std::ios::binary);
+            if (!_in.is_open()) return _events;
+        }
+        _in.clear();  // at the end last time; the file may have grown since
+        char buffer[4096];
+        while (_in.read(buffer, sizeof buffer) || _in.gcount() > 0) {
+            _partial.append(buffer, static_cast<std::size_t>(_in.gcount()));
+            for (std::size_t end; (end = _partial.find('\n')) != std::string::npos;) {
+                const auto line = nlohmann::json::parse(_partial.substr(0, end), nullptr, false);
+                if (!line.is_discarded() && line.is_object() &&
+                    line.value("name", "") == "UpdateAssets")
+                    ++_events;
+                _partial.erase(0, end + 1);
+            }
+        }
+        return _events;
     }
-    return count;
-}
 
-// One game on the recording in its own data folder, killed after `killAfter` seconds (< 0:
-// never).
+private:
+    fs::path _trace;
+    std::ifstream _in;
+    std::string _partial;
+    int _events = 0;
+};
+
+// One game on the recording in its own data folder. It is killed once its trace shows
+// `killAtEvent` earn events and then `killDelay` seconds more have passed (killAtEvent < 0:
+// never). Moments set by the game's progress, not by the clock, land in the part of the run
+// that saves however fast or slow the machine is at the time.
 struct Game {
     fs::path data;
     fs::path trace;
-    double killAfter = -1;
+    int killAtEvent = -1;
+    double killDelay = 0;
     pid_t pid = -1;
     bool killed = false;
+    bool ended = false;
+    bool hung = false;
 };
 
 void Start(Game& game, const fs::path& recording) {
@@ -97,22 +125,41 @@ void Start(Game& game, const fs::path& recording) {
 double RunBatch(std::vector<Game>& games, const fs::path& recording) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
-    for (Game& g : games)
+    const auto deadline = start + std::chrono::seconds(120);
+    std::vector<TraceWatch> watches;
+    std::vector<std::optional<Clock::time_point>> due(games.size());
+    for (Game& g : games) {
         Start(g, recording);
-    std::vector<Game*> byMoment;
-    for (Game& g : games) {
-        if (g.killAfter >= 0) byMoment.push_back(&g);
+        watches.emplace_back(g.trace);
     }
-    std::sort(byMoment.begin(), byMoment.end(),
-              [](const Game* a, const Game* b) { return a->killAfter < b->killAfter; });
-    for (Game* g : byMoment) {
-        std::this_thread::sleep_until(start + std::chrono::duration<double>(g->killAfter));
-        kill(g->pid, SIGKILL);
-    }
-    for (Game& g : games) {
-        int status = 0;
-        waitpid(g.pid, &status, 0);
-        g.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    for (bool running = true; running;) {
+        running = false;
+        for (std::size_t i = 0; i < games.size(); ++i) {
+            Game& g = games[i];
+            if (g.ended) continue;
+            int status = 0;
+            if (waitpid(g.pid, &status, WNOHANG) == g.pid) {
+                g.ended = true;
+                g.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+                continue;
+            }
+            running = true;
+            const auto now = Clock::now();
+            if (now > deadline && !g.hung) {
+                ADD_FAILURE() << g.data.filename() << " still runs after 120 s";
+                kill(g.pid, SIGKILL);
+                g.hung = true;
+            }
+            if (g.killAtEvent < 0 || g.hung) continue;
+            if (!due[i] && watches[i].Poll() >= g.killAtEvent)
+                due[i] = now + std::chrono::duration_cast<Clock::duration>(
+                                   std::chrono::duration<double>(g.killDelay));
+            if (due[i] && now >= *due[i]) {
+                kill(g.pid, SIGKILL);
+                g.killAtEvent = -1;  // reaped on a later round
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -141,35 +188,39 @@ protected:
 }  // namespace
 
 TEST_F(CrashSafety, AKilledGameLeavesTheLastSaveOrTheOneInProgressNeverAMix) {
-    // Whole runs first: they show the saves work at all and how long a run lasts (the faster of
-    // two: the first also pays for a cold start).
+    // Whole runs first: they show the saves work at all and how long a frame lasts (the faster
+    // of two: the first also pays for a cold start).
     double seconds = 0;
     for (const char* name : {"whole1", "whole2"}) {
         std::vector<Game> whole{{_dir / name, _dir / (std::string(name) + ".trace")}};
         const double took = RunBatch(whole, _recording);
         seconds = seconds == 0 ? took : std::min(seconds, took);
+        ASSERT_EQ(TraceWatch(whole[0].trace).Poll(), 2 * kFrames);
         ASSERT_FALSE(whole[0].killed);
         Engine::PrefStore store(whole[0].data.string());
         ASSERT_EQ(store.GetInt("coin"), kFrames);
         ASSERT_EQ(store.GetInt("gem"), kFrames);
     }
 
-    // The same moments on every run of the test, within the part of a run that saves (side by
-    // side the games run no faster than alone, so they are still saving then).
+    // The same moments on every run of the test: after a random number of earn events (0: during
+    // the start), then up to about a frame more, so that kills land before, inside and after a
+    // save's transaction. The frame's length only spreads them; the progress places them.
     std::mt19937 random(21);
-    std::uniform_real_distribution<double> moment(0.0, 0.9 * seconds);
+    std::uniform_int_distribution<int> event(0, 2 * kFrames - 1);
+    std::uniform_real_distribution<double> delay(0.0, seconds / kFrames);
     const int trials = Trials();
     int killed = 0, midway = 0;
     for (int first = 0; first < trials && !HasFailure(); first += kSideBySide) {
         std::vector<Game> games;
         for (int trial = first; trial < std::min(trials, first + kSideBySide); ++trial) {
             const fs::path data = _dir / ("trial" + std::to_string(trial));
-            games.push_back({data, data.string() + ".trace", moment(random)});
+            const int atEvent = event(random);
+            games.push_back({data, data.string() + ".trace", atEvent, delay(random)});
         }
         RunBatch(games, _recording);
         for (const Game& g : games) {
             killed += g.killed ? 1 : 0;
-            const int events = EarnEvents(g.trace);
+            const int events = TraceWatch(g.trace).Poll();
             Engine::LogCapture log;
             int coin = 0, gem = 0;
             {
@@ -191,7 +242,9 @@ TEST_F(CrashSafety, AKilledGameLeavesTheLastSaveOrTheOneInProgressNeverAMix) {
             fs::remove(g.trace);
         }
     }
+    RecordProperty("killed", killed);
+    RecordProperty("midway", midway);
     // The moments must actually land while the game saves, or nothing was tested.
-    EXPECT_GT(killed, trials / 2);
-    EXPECT_GT(midway, trials / 2);
+    EXPECT_GT(killed, trials * 3 / 4);
+    EXPECT_GT(midway, trials * 3 / 4);
 }

@@ -250,18 +250,22 @@ void Input::SetBackKey(bool held) {
 }
 
 void Input::KeyDown(Key key) {
+    if (RunRecording::IsRecording()) RunRecording::Note("keydown", KeyName(key));
     KeyOf(key).Press();
 }
 
 void Input::KeyUp(Key key) {
+    if (RunRecording::IsRecording()) RunRecording::Note("keyup", KeyName(key));
     KeyOf(key).Release();
 }
 
 void Input::PadConnected(int pad) {
+    if (RunRecording::IsRecording()) RunRecording::Note("pad", {pad, "connect"});
     if (Pad* p = PadOf(pad)) p->connected = true;
 }
 
 void Input::PadDisconnected(int pad) {
+    if (RunRecording::IsRecording()) RunRecording::Note("pad", {pad, "disconnect"});
     Pad* p = PadOf(pad);
     if (!p || !p->connected) return;
     // Its releases are seen by the next frame: a held direction or button does not stick.
@@ -272,6 +276,8 @@ void Input::PadDisconnected(int pad) {
 }
 
 void Input::SetPadButton(int pad, PadButton button, bool down) {
+    if (RunRecording::IsRecording())
+        RunRecording::Note("button", {pad, PadButtonName(button), down});
     Pad* p = PadOf(pad);
     if (!p || !p->connected) return;
     Button& b = p->buttons[static_cast<std::size_t>(button)];
@@ -285,6 +291,7 @@ void Input::SetPadButton(int pad, PadButton button, bool down) {
 void Input::SetPadAxis(int pad, PadAxis axis, float value) {
     Pad* p = PadOf(pad);
     if (!p || !p->connected || !std::isfinite(value)) return;
+    if (RunRecording::IsRecording()) RunRecording::Note("axis", {pad, PadAxisName(axis), value});
     p->axes[static_cast<std::size_t>(axis)] = std::clamp(value, -1.0f, 1.0f);
 }
 

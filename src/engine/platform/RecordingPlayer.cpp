@@ -49,6 +49,25 @@ void RecordingPlayer::Deliver(const RunRecording::Event& event, World& world) {
         }
     } else if (event.kind == "screen") {
         Screen::Set(v[0].get<int>(), v[1].get<int>(), v[2].get<float>());
+    } else if (event.kind == "keydown" || event.kind == "keyup") {
+        const auto key = *Input::ParseKey(v.get<std::string>());  // checked when read
+        if (event.kind == "keydown") {
+            Input::KeyDown(key);
+        } else {
+            Input::KeyUp(key);
+        }
+    } else if (event.kind == "pad") {
+        if (v[1] == "connect") {
+            Input::PadConnected(v[0].get<int>());
+        } else {
+            Input::PadDisconnected(v[0].get<int>());
+        }
+    } else if (event.kind == "button") {
+        Input::SetPadButton(v[0].get<int>(), *Input::ParsePadButton(v[1].get<std::string>()),
+                            v[2].get<bool>());
+    } else if (event.kind == "axis") {
+        Input::SetPadAxis(v[0].get<int>(), *Input::ParsePadAxis(v[1].get<std::string>()),
+                          v[2].get<float>());
     } else if (event.kind == "cmd") {
         Application::DeliverCommand(v.get<std::string>());
     }

@@ -6,6 +6,7 @@
 #include "engine/content/ResourceFiles.h"
 #include "engine/content/Resources.h"
 #include "engine/core/World.h"
+#include "engine/platform/Input.h"
 
 namespace Engine {
 
@@ -97,6 +98,10 @@ bool ReadHeader(const nlohmann::json& line, RunRecording::Header& h, std::string
     return true;
 }
 
+bool PadId(const nlohmann::json& v) {
+    return v.is_number_unsigned() && v.get<uint64_t>() < static_cast<uint64_t>(Input::kMaxPads);
+}
+
 bool FinitePair(const nlohmann::json& v) {
     return v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number() &&
            std::isfinite(v[0].get<double>()) && std::isfinite(v[1].get<double>());
@@ -138,6 +143,26 @@ bool ValidEvent(const std::string& kind, const nlohmann::json& line, std::string
     } else if (kind == "cmd") {
         if (v.is_string()) return true;
         why = "\"cmd\" must be the command's text";
+    } else if (kind == "keydown" || kind == "keyup") {
+        if (v.is_string() && Input::ParseKey(v.get<std::string>())) return true;
+        why = "\"" + kind + "\" must name a key (\"Left\", \"Enter\", ...)";
+    } else if (kind == "pad") {
+        if (v.is_array() && v.size() == 2 && PadId(v[0]) &&
+            (v[1] == "connect" || v[1] == "disconnect"))
+            return true;
+        why = "\"pad\" must be [pad, \"connect\" or \"disconnect\"] with a pad from 0 to " +
+              std::to_string(Input::kMaxPads - 1);
+    } else if (kind == "button") {
+        if (v.is_array() && v.size() == 3 && PadId(v[0]) && v[1].is_string() &&
+            Input::ParsePadButton(v[1].get<std::string>()) && v[2].is_boolean())
+            return true;
+        why = "\"button\" must be [pad, button name, true or false]";
+    } else if (kind == "axis") {
+        if (v.is_array() && v.size() == 3 && PadId(v[0]) && v[1].is_string() &&
+            Input::ParsePadAxis(v[1].get<std::string>()) && v[2].is_number() &&
+            std::isfinite(v[2].get<double>()))
+            return true;
+        why = "\"axis\" must be [pad, axis name, a number]";
     } else {
         why = "unknown event \"" + kind + "\"";
     }

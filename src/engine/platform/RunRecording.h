@@ -9,9 +9,10 @@
 namespace Engine {
 
 // A run's outside world, frame by frame: what reached the game from outside (pointer, back key,
-// typed text, application events, screen size, developer commands) and how long each frame was,
-// with what the run started from (seed, clock, scene, saved preferences). Written by a window run
-// with --record; a headless run with --replay feeds it back and reaches the same state.
+// keyboard, gamepads, typed text, application events, screen size, developer commands) and how
+// long each frame was, with what the run started from (seed, clock, scene, saved preferences).
+// Written by a window run with --record; a headless run with --replay feeds it back and reaches the
+// same state.
 //
 // The file is JSON lines. The first line is the header:
 //   {"recording": 1, "seed": 7, "now": 1767225600, "scene": "Level1", "autopilot": false,
@@ -24,6 +25,10 @@ namespace Engine {
 //   {"f": 12, "text": "abc"}                {"f": 12, "key": "backspace"|"enter"}
 //   {"f": 12, "app": "focus_lost"|"focus_gained"|"background"|"foreground"}
 //   {"f": 12, "screen": [w, h, dpi]}        the view changed size
+//   {"f": 12, "keydown": "Left"}, {"f": 12, "keyup": "Left"}   Input::Key names
+//   {"f": 12, "pad": [0, "connect"|"disconnect"]}   a gamepad, 0..3, plugged in or pulled out
+//   {"f": 12, "button": [0, "A", true]}     a pad button pressed (true) or let go
+//   {"f": 12, "axis": [0, "LeftX", -0.8]}   a pad's stick
 //   {"f": 12, "cmd": "{\"cmd\":\"add_coin\",\"data\":\"5\"}"}   as the command receiver got it
 //   {"f": 12, "dt": 0.0166}                 frame 12 ran, this many unscaled seconds long
 // What the game raises itself while a frame runs (the autopilot's pointer) is not recorded:
