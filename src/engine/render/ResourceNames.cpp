@@ -1,10 +1,25 @@
 #include "engine/render/ResourceNames.h"
 
+#include <filesystem>
+
 #include "engine/content/ResourceFiles.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Json.h"
 
 namespace Engine {
+
+std::string FindFontFile(const std::string& font) {
+    // UI texts name fonts by resource path ("Fonts/DejaVuSans-Bold"), world texts by name; no
+    // other path leaves the fonts folder.
+    const std::string name = font.rfind("Fonts/", 0) == 0 ? font.substr(6) : font;
+    if (name.empty() || name.find('/') != std::string::npos || name.find('\0') != std::string::npos)
+        return {};
+    std::string file = ResourceFiles::Find("Fonts/" + name, {".ttf", ".otf"});
+    std::error_code ec;
+    if (file.empty() && std::filesystem::is_regular_file(kSystemFontDir + name + ".ttf", ec))
+        file = kSystemFontDir + name + ".ttf";
+    return file;
+}
 
 bool SpriteFileExists(std::string_view path) {
     return Resources::IsValidPath(path) && !ResourceFiles::Find(path, {".svg", ".png"}).empty();

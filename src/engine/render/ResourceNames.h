@@ -25,6 +25,8 @@ struct FontName {
 bool SpriteFileExists(std::string_view path);
 // The font's file, or "" when there is none.
 std::string FindFontFile(const std::string& name);
+// Where the system's DejaVu fonts are, the fallback for a font the resources do not hold.
+inline constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu/";
 
 template <>
 struct FieldCodec<SpritePath> {

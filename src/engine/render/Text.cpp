@@ -18,7 +18,6 @@ namespace Engine {
 namespace {
 
 constexpr const char* kDefaultFont = "DejaVuSans";
-constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu/";
 
 bool IsContinuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -124,19 +123,6 @@ void TextCache::Free(Layout& layout) {
     for (Piece& p : layout.pieces)
         SDL_DestroyTexture(p.texture.texture);
     layout.pieces.clear();
-}
-
-std::string FindFontFile(const std::string& font) {
-    // UI texts name fonts by resource path ("Fonts/DejaVuSans-Bold"), world texts by name; no
-    // other path leaves the fonts folder.
-    const std::string name = font.rfind("Fonts/", 0) == 0 ? font.substr(6) : font;
-    if (name.empty() || name.find('/') != std::string::npos || name.find('\0') != std::string::npos)
-        return {};
-    std::string file = ResourceFiles::Find("Fonts/" + name, {".ttf", ".otf"});
-    std::error_code ec;
-    if (file.empty() && std::filesystem::is_regular_file(kSystemFontDir + name + ".ttf", ec))
-        file = kSystemFontDir + name + ".ttf";
-    return file;
 }
 
 TTF_Font* TextCache::Font(const std::string& name, int size) {

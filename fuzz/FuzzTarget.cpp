@@ -1,0 +1,87 @@
+#include "FuzzTarget.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Log.h"
+#include "game/core/GameComponents.h"
+
+namespace Fuzz {
+
+namespace fs = std::filesystem;
+
+std::vector<Target>& Targets() {
+    static std::vector<Target> targets;
+    return targets;
+}
+
+const Target* FindTarget(std::string_view name) {
+    for (const Target& t : Targets()) {
+        if (name == t.name) return &t;
+    }
+    return nullptr;
+}
+
+void Prepare() {
+    static const bool done = [] {
+        Engine::Log::SetStderrEnabled(false);  // every bad input is logged; millions of them
+        Engine::RegisterEngineComponents();
+        App::RegisterGameComponents();
+        Engine::Resources::SetRoot(VELMORA_SOURCE_RESOURCES);
+        return true;
+    }();
+    (void)done;
+}
+
+const std::string& ScratchFolder() {
+    static const std::string folder = [] {
+        const fs::path path =
+            fs::temp_directory_path() / ("velmora-fuzz-" + std::to_string(getpid()));
+        fs::create_directories(path);
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(ScratchFolder(), ec);
+        });
+        return path.string();
+    }();
+    return folder;
+}
+
+std::string WriteScratch(const std::string& name, std::string_view input) {
+    const std::string path = (fs::path(ScratchFolder()) / name).string();
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(input.data(), static_cast<std::streamsize>(input.size()));
+    return path;
+}
+
+std::string WriteContent(const std::string& relative, std::string_view input) {
+    static const fs::path root = [] {
+        const fs::path overlay = fs::path(ScratchFolder()) / "resources";
+        const fs::path shipped = VELMORA_SOURCE_RESOURCES;
+        for (const auto& top : fs::directory_iterator(shipped)) {
+            if (!top.is_directory()) {
+                fs::create_symlink(top.path(), overlay / top.path().filename());
+                continue;
+            }
+            fs::create_directories(overlay / top.path().filename());
+            for (const auto& entry : fs::directory_iterator(top.path()))
+                fs::create_symlink(entry.path(),
+                                   overlay / top.path().filename() / entry.path().filename());
+        }
+        return overlay;
+    }();
+    const fs::path file = root / relative;
+    fs::remove(file);  // never through a link into the shipped content
+    std::ofstream(file, std::ios::binary)
+        .write(input.data(), static_cast<std::streamsize>(input.size()));
+    if (Engine::Resources::Root() != root.string()) Engine::Resources::SetRoot(root.string());
+    Engine::Resources::ClearCache();
+    return file.string();
+}
+
+}  // namespace Fuzz
