@@ -1,6 +1,9 @@
 #include "engine/audio/AudioClip.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <memory>
 #include <unordered_map>
@@ -37,7 +40,8 @@ uint64_t U64(std::string_view b, std::size_t at) {
     return uint64_t(U32(b, at)) | uint64_t(U32(b, at + 4)) << 32;
 }
 
-float WavLength(std::string_view b) {
+// `b` is the start of a file of `total` bytes (or all of it).
+float WavLength(std::string_view b, std::size_t total) {
     uint32_t byteRate = 0;
     std::size_t at = 12;
     while (at + 8 <= b.size()) {
@@ -47,7 +51,7 @@ float WavLength(std::string_view b) {
         if (id == "data") {
             if (byteRate == 0) return 0;
             // A truncated file plays what it has.
-            const std::size_t avail = b.size() - (at + 8);
+            const std::size_t avail = total - (at + 8);
             return float(std::min<std::size_t>(size, avail)) / float(byteRate);
         }
         at += 8 + size + (size & 1);  // chunks are padded to an even size
@@ -77,11 +81,34 @@ float OggLength(std::string_view b) {
     return float(double(granule - preSkip) / rate);
 }
 
+bool IsWav(std::string_view b) {
+    return b.size() >= 12 && b.substr(0, 4) == "RIFF" && b.substr(8, 4) == "WAVE";
+}
+
+// A clip's length from as little of its file as will tell it: a WAV's chunk headers come first,
+// so its start and size are enough (a start-up reads every clip the scenes name); anything else
+// is read whole.
+float LengthOfFile(const std::string& file) {
+    constexpr std::size_t kStart = 4096;
+    std::error_code ec;
+    const std::uintmax_t total = std::filesystem::file_size(file, ec);
+    if (!ec) {
+        std::ifstream in(file, std::ios::binary);
+        std::string start(std::size_t(std::min<std::uintmax_t>(total, kStart)), '\0');
+        in.read(start.data(), std::streamsize(start.size()));
+        start.resize(std::size_t(in.gcount()));
+        if (IsWav(start)) {
+            if (const float length = WavLength(start, std::size_t(total)); length > 0)
+                return length;
+        }
+    }
+    return AudioClip::ReadLength(ReadFileText(file).value_or(std::string()));
+}
+
 }  // namespace
 
 float AudioClip::ReadLength(std::string_view bytes) {
-    if (bytes.size() >= 12 && bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "WAVE")
-        return WavLength(bytes);
+    if (IsWav(bytes)) return WavLength(bytes, bytes.size());
     if (bytes.substr(0, 4) == "OggS") return OggLength(bytes);
     return 0;
 }
@@ -98,8 +125,7 @@ const AudioClip* AudioClip::Load(std::string_view path) {
         cache.emplace(std::move(key), nullptr);
         return nullptr;
     }
-    const std::string bytes = ReadFileText(file).value_or(std::string());
-    const float length = ReadLength(bytes);
+    const float length = LengthOfFile(file);
     if (length <= 0)
         Log::Warning("Audio clip \"" + std::string(path) + "\": cannot read its length from " +
                      file);

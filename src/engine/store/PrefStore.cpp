@@ -469,8 +469,15 @@ struct PrefStore::Impl {
     }
 
     void Set(const std::string& key, Value value) {
+        // A value the file already holds needs no write: the game saves every key at every
+        // save, and a flush with nothing to write costs no transaction.
+        const auto saved = _saved.find(key);
+        if (!_clearAll && saved != _saved.end() && saved->second == value) {
+            _dirty.erase(key);
+        } else {
+            _dirty.insert(key);
+        }
         _values.insert_or_assign(key, std::move(value));
-        _dirty.insert(key);
     }
 };
 

@@ -141,6 +141,39 @@ TEST(AudioClips, LengthComesFromTheHeader) {
         EXPECT_NEAR(AudioClip::ReadLength(c.bytes), c.seconds, 1e-4) << c.what;
 }
 
+// Loading reads only a WAV's start where that tells the length: the answer must be the whole
+// file's, for a truncated file, one whose data comes after a chunk longer than that start, and
+// every shipped clip.
+TEST(AudioClips, ALoadedClipHasTheLengthOfItsWholeFile) {
+    TempResources root("velmora-clips");
+    std::string late = Wav(8000, 8000);
+    const std::string list =
+        std::string("LIST") + std::string("\x00\x40\x00\x00", 4) + std::string(0x4000, 'x');
+    late.insert(36, list);  // after "fmt ", before "data"
+    root.Write("Audio/truncated.wav", Wav(10000, 5000, false, 20000));
+    root.Write("Audio/late.wav", late);
+    ResourceFiles::SetRoot(root.root().string());
+    EXPECT_NEAR(AudioClip::Load("Audio/truncated")->length(), 0.25f, 1e-4);
+    EXPECT_NEAR(AudioClip::Load("Audio/late")->length(), 0.5f, 1e-4);
+
+    ResourceFiles::SetRoot(VELMORA_SOURCE_RESOURCES);
+    int clips = 0;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(VELMORA_SOURCE_RESOURCES "/Audio")) {
+        if (entry.path().extension() != ".wav") continue;
+        const std::string relative =
+            std::filesystem::relative(entry.path(), VELMORA_SOURCE_RESOURCES)
+                .replace_extension()
+                .string();
+        const AudioClip* clip = AudioClip::Load(relative);
+        ASSERT_NE(clip, nullptr) << relative;
+        EXPECT_FLOAT_EQ(clip->length(), AudioClip::ReadLength(*ReadFileText(entry.path())))
+            << relative;
+        ++clips;
+    }
+    EXPECT_GT(clips, 20);
+}
+
 TEST(AudioClips, LoadByResourcePathAndReportAMissingClipOnce) {
     ResourceFiles::SetRoot(VELMORA_SOURCE_RESOURCES);
     LogCapture log;

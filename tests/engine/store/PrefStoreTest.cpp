@@ -242,6 +242,33 @@ TEST_F(PrefStoreTest, FlushBlockedByAnotherWriterLeavesTheOldStateAndIsRetried) 
     EXPECT_EQ(other.Rows(), updated);
 }
 
+// The game saves every key at every save: what the file already holds is not written again,
+// so a flush of unchanged values needs no write lock, while a real change (also one set back
+// and forth, or of the same number as another type) still does.
+TEST_F(PrefStoreTest, AFlushWritesOnlyWhatDiffersFromTheFile) {
+    PrefStore store(Dir(), kShortWaitMs);
+    store.SetInt("coins", 10);
+    store.SetString("ship", "old");
+    ASSERT_TRUE(store.Flush());
+
+    Sql other(File());
+    other.Exec("BEGIN IMMEDIATE");  // a write now would wait and fail
+    LogCapture log;
+    store.SetInt("coins", 10);
+    store.SetString("ship", "old");
+    store.SetInt("coins", 11);
+    store.SetInt("coins", 10);  // and back: nothing to write
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    store.SetFloat("coins", 10.0f);
+    EXPECT_FALSE(store.Flush()) << "another type is a change";
+    other.Exec("ROLLBACK");
+    EXPECT_TRUE(store.Flush());
+    const std::map<std::string, std::string> rows = {{"coins", "float:10.0"},
+                                                     {"ship", "string:old"}};
+    EXPECT_EQ(other.Rows(), rows);
+}
+
 TEST_F(PrefStoreTest, FileDamagedWhileRunningIsSetAsideAndEverythingSavedAfresh) {
     PrefStore store(Dir(), kShortWaitMs);
     store.SetInt("saved earlier", 1);
