@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 
@@ -27,6 +28,16 @@ void LayoutGroup::Children(std::vector<RectTransform*>& out) const {
     }
 }
 
+namespace {
+// A child's rectangle from its parent's frame, worked out once for the group: asking the child
+// would walk up to the canvas again for every child.
+Rect RectIn(const UIFrame& parent, const RectTransform& child) {
+    const Canvas* canvas = child.GetComponent<Canvas>();
+    if (canvas && canvas->IsRootCanvas()) return child.rect();
+    return ChildFrame(parent, &child, child.gameObject()).rect;
+}
+}  // namespace
+
 void LayoutGroup::Place(RectTransform& child, Vec2 topLeft, Vec2 size) {
     const Vec2 pivot = child.pivot();
     child.SetAnchors({0, 1}, {0, 1});
@@ -39,7 +50,8 @@ void HorizontalOrVerticalLayoutGroup::ApplyLayout() {
     Children(children);
     const auto* self = GetComponent<RectTransform>();
     if (!self || children.empty()) return;
-    const Rect area = self->rect();
+    const UIFrame frame = self->Frame();
+    const Rect area = frame.rect;
     const Vec2 align = AnchorFraction(_childAlignment);
     // Main axis: along the row or column; cross axis: across it.
     const int main = _vertical ? 1 : 0;
@@ -53,16 +65,20 @@ void HorizontalOrVerticalLayoutGroup::ApplyLayout() {
     const float mainAlign = main ? 1 - align.y : align.x;
     const float crossAlign = main ? align.x : 1 - align.y;
 
+    // Placing a child changes neither its size nor its siblings'.
+    std::vector<Vec2>& sizes = _sizes;
+    sizes.clear();
     float required = 0;
     for (std::size_t i = 0; i < children.size(); ++i) {
-        const Rect r = children[i]->rect();
+        const Rect r = RectIn(frame, *children[i]);
+        sizes.push_back({r.width, r.height});
         required += main ? r.height : r.width;
         if (i > 0) required += _spacing;
     }
     float at = padStart + (mainSize - padStart - padEnd - required) * mainAlign;
-    for (auto* child : children) {
-        const Rect r = child->rect();
-        const Vec2 size{r.width, r.height};
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        RectTransform* child = children[i];
+        const Vec2 size = sizes[i];
         const float childMain = main ? size.y : size.x;
         const float childCross = main ? size.x : size.y;
         const float cross =

@@ -43,6 +43,7 @@ protected:
     RectOffset _padding;
     TextAnchor _childAlignment = TextAnchor::UpperLeft;
     std::vector<RectTransform*> _children;  // scratch, kept to spare an allocation per layout
+    std::vector<Vec2> _sizes;               // likewise
 };
 
 // A row (horizontal) or a column (vertical). Spacing may be negative: children then overlap.

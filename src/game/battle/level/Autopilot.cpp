@@ -153,7 +153,21 @@ float Autopilot::Risk(Engine::Vec2 ship, float x) const {
     float risk = 0;
     const float travel = std::fabs(x - ship.x);
     const float direction = x > ship.x ? 1.0f : -1.0f;
+    // Where the ship can be over the horizon: between here and x, at its height.
+    const float shipLeft = std::fmin(ship.x, x), shipRight = std::fmax(ship.x, x);
     for (const Danger& d : _dangers) {
+        if (!d.beam) {
+            // A danger whose whole path stays clear of the ship's whole way adds nothing at any
+            // look: skipped. The boxes' distance bounds every look's from below; the slack
+            // covers the looks' rounding, so the sum is the same as looking.
+            const Engine::Vec2 end = d.position + d.velocity * _horizon;
+            const float dx = std::fmax(0.0f, std::fmax(std::fmin(d.position.x, end.x) - shipRight,
+                                                       shipLeft - std::fmax(d.position.x, end.x)));
+            const float dy = std::fmax(0.0f, std::fmax(std::fmin(d.position.y, end.y) - ship.y,
+                                                       ship.y - std::fmax(d.position.y, end.y)));
+            constexpr float kSlack = 0.01f;
+            if (std::sqrt(dx * dx + dy * dy) - d.radius - kShipRadius >= _margin + kSlack) continue;
+        }
         float lastSide = 0;
         for (float t = 0; t <= _horizon; t += _lookStep) {
             const float sx = ship.x + direction * std::fmin(travel, _maxSpeed * t);
