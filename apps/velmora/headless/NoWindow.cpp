@@ -28,7 +28,7 @@ std::unique_ptr<Engine::Window> OpenGameWindow(const Options&, const std::string
 
 namespace Engine {
 
-std::unique_ptr<MixerAudio> MixerAudio::Open() {
+std::unique_ptr<AudioBackend> MixerAudio::OpenDevice() {
     return nullptr;
 }
 

@@ -91,7 +91,7 @@ std::unique_ptr<AudioBackend> Audio::SetBackend(std::unique_ptr<AudioBackend> ba
 }
 
 void Audio::UseDevice() {
-    if (auto mixer = MixerAudio::Open()) SetBackend(std::move(mixer));
+    if (auto mixer = MixerAudio::OpenDevice()) SetBackend(std::move(mixer));
 }
 
 SilentAudio* Audio::Recorder() {

@@ -18,6 +18,10 @@ int MixVolume(float volume) {
 }
 }  // namespace
 
+std::unique_ptr<AudioBackend> MixerAudio::OpenDevice() {
+    return Open();
+}
+
 std::unique_ptr<MixerAudio> MixerAudio::Open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Error(std::string("Audio disabled: cannot start SDL audio: ") + SDL_GetError());

@@ -18,6 +18,9 @@ class MixerAudio : public AudioBackend {
 public:
     // Null, with a logged error, when no audio device opens.
     static std::unique_ptr<MixerAudio> Open();
+    // The same as the engine's device back end, for Audio::UseDevice: the one name of this file
+    // a program without the window's libraries (velmora's headless one) has in place of it.
+    static std::unique_ptr<AudioBackend> OpenDevice();
     ~MixerAudio() override;
 
     VoiceId Start(const AudioClip& clip, float volume, bool loop) override;

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "engine/content/Scenes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -17,6 +18,8 @@
 #include "framework/Services/ServiceLocator.h"
 #include "game/core/ManagerEvents.h"
 #include "game/screens/boot/LoadSceneHelper.h"
+#include "game/screens/boot/MySceneNames.h"
+#include "game/screens/seams/LaterScreens.h"
 
 namespace Cheats {
 
@@ -160,7 +163,12 @@ void CheatHandler::OpenLevelById(int lv) {
     App::ManagerData* data = Data("open_lv");
     if (!data) return;
     data->_currentLevel = lv <= 0 ? 1 : (lv > data->_maxLevel ? data->_maxLevel : lv);
-    App::LoadSceneHelper::LoadSceneInstantly(App::Helpers::SceneName::PlayScene);
+    if (Engine::Scenes::SceneExists(App::MySceneNames::PlayScene)) {
+        App::LoadSceneHelper::LoadSceneInstantly(App::Helpers::SceneName::PlayScene);
+    } else {
+        // Until there is one, as the result screens go on: the level through the loading scene.
+        App::Seams::LaterScreens::OpenPlayScene(_sceneManager);
+    }
 }
 
 void CheatHandler::OpenWaveById(int wave) {
