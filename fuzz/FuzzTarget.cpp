@@ -39,16 +39,21 @@ void Prepare() {
 }
 
 const std::string& ScratchFolder() {
-    static const std::string folder = [] {
+    // Never destroyed: the targets' statics made after it (a store in the folder) are destroyed
+    // before the folder is removed at exit, and the removal still needs its name.
+    static const std::string& folder = *new std::string([] {
         const fs::path path =
             fs::temp_directory_path() / ("velmora-fuzz-" + std::to_string(getpid()));
         fs::create_directories(path);
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(ScratchFolder(), ec);
-        });
         return path.string();
+    }());
+    static const bool removedAtExit = [] {
+        return std::atexit([] {
+                   std::error_code ec;
+                   fs::remove_all(ScratchFolder(), ec);
+               }) == 0;
     }();
+    (void)removedAtExit;
     return folder;
 }
 
