@@ -59,7 +59,8 @@ void Toggle::Fields(FieldTable<Toggle>& f) {
         .Property<bool>(
             "isOn", [](const Toggle& t) { return t.isOn(); },
             [](Toggle& t, bool v) { t.SetIsOnWithoutNotify(v); })
-        .Field("graphic", &Toggle::_graphic);
+        .Field("graphic", &Toggle::_graphic)
+        .Field("onValueChanged", &Toggle::_persistentCalls);
 }
 
 void InputField::Fields(FieldTable<InputField>& f) {
@@ -69,7 +70,8 @@ void InputField::Fields(FieldTable<InputField>& f) {
             [](InputField& i, std::string v) { i.SetTextWithoutNotify(std::move(v)); })
         .Field("characterLimit", &InputField::_characterLimit)
         .Field("textComponent", &InputField::_textComponent)
-        .Field("placeholder", &InputField::_placeholder);
+        .Field("placeholder", &InputField::_placeholder)
+        .Field("onEndEdit", &InputField::_persistentCalls);
 }
 
 void ScrollSnap::Fields(FieldTable<ScrollSnap>& f) {

@@ -36,8 +36,8 @@ bool NamedBy(const GameObject& o, const std::string& target) {
 void Walk(const GameObject& o, const PressQuery& q, std::vector<const GameObject*>& buttons,
           std::vector<const GameObject*>& named) {
     if (!o.activeInHierarchy()) return;
-    if (const auto* button = o.GetComponent<Button>(); button && button->IsActiveAndEnabled()) {
-        for (const PersistentCall& call : button->persistentCalls()) {
+    if (const auto* widget = o.GetComponent<Selectable>(); widget && widget->IsActiveAndEnabled()) {
+        for (const PersistentCall& call : widget->persistentCalls()) {
             if (BoundTo(call, q)) {
                 buttons.push_back(&o);
                 break;

@@ -15,6 +15,9 @@ public:
     static std::string GetVersionName();
     static std::string GetVersionCode();
 
+    // Hands the URL (a web page, a store page) to the device's opener.
+    static void OpenUrl(const std::string& url);
+
     // Opens "mailto:" + recipient + "?subject=" + subject + "&body=" + body in the mail
     // application, subject and body escaped as URI data (space as %20), the recipient as given.
     static void SendMail(const std::string& recipient, const std::string& subject,

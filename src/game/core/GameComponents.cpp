@@ -43,6 +43,8 @@
 #include "game/rewards/RewardsComponents.h"
 #include "game/screens/BtnPlayer.h"
 #include "game/screens/base/ScreenComponents.h"
+#include "game/screens/settings/SettingsComponents.h"
+#include "game/screens/shop/ShopComponents.h"
 #include "game/tracking/TrackingComponents.h"
 
 namespace App {
@@ -92,6 +94,8 @@ void RegisterGameComponents() {
     RegisterRewardsComponents();
     RegisterNotificationsComponents();
     RegisterScreenComponents();
+    RegisterShopComponents();
+    RegisterSettingsComponents();
 }
 
 }  // namespace App

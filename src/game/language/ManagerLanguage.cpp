@@ -11,6 +11,10 @@ namespace App {
 void ManagerLanguage::Awake() {
     if (!SingletonAwake()) return;
     LoadJsonData();
+    LoadLanguageSelected();
+}
+
+void ManagerLanguage::LoadLanguageSelected() {
     auto* store = Engine::PrefStore::Current();
     const std::string saved = PrefReader(store).String(kSavedKey, "En");
     if (auto parsed = ParseLanguageSelected(saved)) {
@@ -45,6 +49,11 @@ std::string ManagerLanguage::GetText(std::string_view key) const {
     }
     Engine::Log::Error("Cannot find key: " + std::string(key));
     return {};
+}
+
+std::string ManagerLanguage::TextOf(std::string_view key) {
+    const ManagerLanguage* language = Instance();
+    return language ? language->GetText(key) : std::string();
 }
 
 void ManagerLanguage::ChangeLanguage() {

@@ -66,7 +66,7 @@ TEST(ScreenContent, BrokenScreensAreContentProblemsNamingTheFile) {
         "children": [{"name": "Coin", "components": [{"type": "Image"}, {"type": "Button",
           "onClick": [{"target": ".", "component": "UITopAssets", "method": "OnClickShop"}]}]},
          {"name": "Label", "components": [{"type": "Text"}, {"type": "Language", "key": "Empty"}]}]})");
-    // The others (popupWarning, popupInfoBooster) are missing altogether.
+    // The others are missing altogether.
     const std::vector<std::string> problems = Engine::Resources::CheckContent();
     EXPECT_THAT(
         problems,
@@ -82,7 +82,12 @@ TEST(ScreenContent, BrokenScreensAreContentProblemsNamingTheFile) {
                                   "field \"onClick[0].method\": UITopAssets has no handler "
                                   "\"OnClickShop\""),
             "Prefabs/UI/popupWarning.json: missing: the template of screen UIWarning",
-            "Prefabs/UI/popupInfoBooster.json: missing: the template of screen UIInfoBooster"));
+            "Prefabs/UI/popupInfoBooster.json: missing: the template of screen UIInfoBooster",
+            "Prefabs/UI/shop.json: missing: the template of screen UIShop",
+            "Prefabs/UI/popupPause.json: missing: the template of screen UISettings",
+            "Prefabs/UI/popupRating.json: missing: the template of screen UIRating",
+            "Prefabs/UI/popupUnlock.json: missing: the template of screen UIUnlock",
+            "Prefabs/UI/popupBuyItem.json: missing: the template of screen UIBuyItem"));
 }
 
 namespace {

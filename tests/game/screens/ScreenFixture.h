@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+#include <variant>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "engine/platform/Display.h"
 #include "engine/platform/HeadlessScript.h"
 #include "engine/platform/Input.h"
+#include "common/TempFolder.h"
 #include "engine/store/PrefStore.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/TextInput.h"
@@ -28,7 +31,8 @@
 #include "game/core/GameComponents.h"
 #include "game/core/ManagerEvents.h"
 #include "game/progress/ManagerData.h"
-#include "game/screens/seams/ClickTracking.h"
+#include "game/tracking/IFirebaseAnalytics.h"
+#include "game/tracking/Track.h"
 
 namespace ScreenTest {
 
@@ -63,8 +67,53 @@ public:
     }
 };
 
+// The game's event tracking as the screens report to it: each event as {"name": ..., and its
+// parameters by their keys}.
+class RecordingAnalytics : public App::IFirebaseAnalytics {
+public:
+    std::vector<nlohmann::json> events;
+    void LogEvent(const std::string& name) override { events.push_back({{"name", name}}); }
+    void LogEvent(const std::string& name, Halvorin::AnalyticsParameters& parameters) override {
+        nlohmann::json e = {{"name", name}};
+        for (const auto& [key, value] : parameters)
+            e[key] = Json(value);
+        events.push_back(e);
+    }
+    void LogEvent(const Halvorin::IAnalyticsEvent& event) override {
+        nlohmann::json e = {{"name", event.Name()}};
+        for (const auto& member : event.TaggedMembers())
+            e[Halvorin::AnalyticsParameterAttribute::KeyOf(member)] = Json(member.value);
+        events.push_back(e);
+    }
+    // The names of the events sent, in order.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> out;
+        for (const auto& e : events)
+            out.push_back(e["name"]);
+        return out;
+    }
+    // The events of one name, without their name.
+    std::vector<nlohmann::json> Of(const std::string& name) const {
+        std::vector<nlohmann::json> out;
+        for (auto e : events) {
+            if (e["name"] != name) continue;
+            e.erase("name");
+            out.push_back(e);
+        }
+        return out;
+    }
+
+private:
+    static nlohmann::json Json(const Halvorin::AnalyticsValue& value) {
+        return std::visit([](const auto& v) { return nlohmann::json(v); }, value);
+    }
+};
+
 }  // namespace ScreenTest
 
+template <>
+struct Halvorin::Implements<ScreenTest::RecordingAnalytics> : Interfaces<App::IFirebaseAnalytics> {
+};
 template <>
 struct Halvorin::Implements<ScreenTest::RecordingLog> : Interfaces<Halvorin::ILogManager> {};
 template <>
@@ -72,29 +121,36 @@ struct Halvorin::Implements<ScreenTest::FakeAds> : Interfaces<App::NullMultiAdsM
 
 namespace ScreenTest {
 
-// The shipped managers and screens on a 1080x1920 screen with a camera and an event system;
-// the framework log manager and the banner policy are fakes the test reads; clicks, trace
-// lines and what the silent audio played are noted.
+// The shipped managers and screens on a 1080x1920 screen with a camera and an event system,
+// over a preference store in a fresh data folder; the framework log manager, the event tracking
+// and the banner policy are fakes the test reads; trace lines and what the silent audio played
+// are noted.
 struct ScreenFixture : ::testing::Test {
     struct Click {
-        App::Seams::Category category;
+        Track::Category category;
         int level;
         std::string button;
         bool operator==(const Click&) const = default;
+        friend void PrintTo(const Click& c, std::ostream* os) {
+            *os << Track::NameOf(c.category) << " " << c.level << " \"" << c.button << "\"";
+        }
     };
 
     std::unique_ptr<Engine::World> world;
     App::ManagerData* data = nullptr;
     std::shared_ptr<RecordingLog> log = std::make_shared<RecordingLog>();
     std::shared_ptr<FakeAds> ads = std::make_shared<FakeAds>();
-    std::vector<Click> clicks;
+    std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
+    TempFolder dataDir{"velmora-screens"};
+    std::unique_ptr<Engine::PrefStore> store;
     std::vector<nlohmann::json> trace;
 
     void SetUp() override {
         Engine::RegisterEngineComponents();
         App::RegisterGameComponents();
         GameTest::UseSourceResources();
-        Engine::PrefStore::SetCurrent(nullptr);
+        store = std::make_unique<Engine::PrefStore>(dataDir.string());
+        Engine::PrefStore::SetCurrent(store.get());
         Engine::Screen::Set(1080, 1920, 96);
         Engine::Screen::SetSafeArea({0, 0, 1080, 1920});
         Engine::Input::Reset();
@@ -102,10 +158,7 @@ struct ScreenFixture : ::testing::Test {
         Engine::Audio::SetBackend(std::make_unique<Engine::SilentAudio>());
         Halvorin::ServiceLocator::Instance().Provide(log);
         Halvorin::ServiceLocator::Instance().Provide(ads);
-        _previousTracker = App::Seams::ClickTracking::SetTracker(
-            [this](App::Seams::Category c, int level, const std::string& button) {
-                clicks.push_back({c, level, button});
-            });
+        Halvorin::ServiceLocator::Instance().Provide(analytics);
         _previousObserver =
             Engine::Trace::SetObserver([this](const nlohmann::json& l) { trace.push_back(l); });
         world = std::make_unique<Engine::World>();
@@ -119,11 +172,26 @@ struct ScreenFixture : ::testing::Test {
     }
     void TearDown() override {
         world.reset();
-        App::Seams::ClickTracking::SetTracker(std::move(_previousTracker));
+        Engine::PrefStore::SetCurrent(nullptr);
+        store.reset();
         Engine::Trace::SetObserver(std::move(_previousObserver));
         Engine::Audio::SetBackend(nullptr);
         Engine::Screen::SetSafeArea({0, 0, 1080, 1920});
         Engine::Input::Reset();
+    }
+
+    // The clicks reported so far (every "track_click" event).
+    std::vector<Click> Clicks() const {
+        std::vector<Click> out;
+        for (const auto& e : analytics->Of("track_click")) {
+            Track::Category category{};
+            for (int i = 0; i <= int(Track::Category::dialog_promotion); ++i) {
+                if (Track::NameOf(Track::Category(i)) == e["category"].get<std::string>())
+                    category = Track::Category(i);
+            }
+            out.push_back({category, e["level"], e["button_name"]});
+        }
+        return out;
     }
 
     void Frame(int n = 1) {
@@ -173,7 +241,6 @@ struct ScreenFixture : ::testing::Test {
     }
 
 private:
-    App::Seams::ClickTracking::Tracker _previousTracker;
     Engine::Trace::Observer _previousObserver;
 };
 

@@ -6,12 +6,12 @@
 
 #include "game/progress/ManagerData.h"
 #include "game/screens/base/OpenScreens.h"
-#include "game/screens/seams/ClickTracking.h"
+#include "game/tracking/ManagerFirebase.h"
 
 namespace App {
 
 void ScreenHandler::Click(const std::shared_ptr<Halvorin::ILogManager>& log,
-                          Seams::Category category, const std::string& buttonName,
+                          Track::Category category, const std::string& buttonName,
                           std::source_location caller) {
     std::shared_ptr<Halvorin::ILogManager> logger = log;
     if (!logger) {
@@ -23,7 +23,11 @@ void ScreenHandler::Click(const std::shared_ptr<Halvorin::ILogManager>& log,
     }
     if (logger) logger->Log("", caller);
     const ManagerData* data = ManagerData::Instance();
-    Seams::ClickTracking::TrackClick(category, data ? data->_currentLevel : 0, buttonName);
+    ManagerFirebase::TrackClick(category, data ? data->_currentLevel : 0, buttonName);
+}
+
+void ScreenHandler::PlaySound(ManagerAudio::Clip ManagerAudio::*clip) {
+    if (ManagerAudio* audio = ManagerAudio::Instance()) audio->PlayAudio(audio->*clip, false);
 }
 
 void ScreenHandler::ReportMissingService(const Engine::Component& screen, const std::string& why) {

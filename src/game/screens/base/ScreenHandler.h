@@ -5,9 +5,10 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "game/battle/effects/ManagerAudio.h"
 #include "framework/Logs/ILogManager.h"
 #include "framework/Services/ServiceLocator.h"
-#include "game/screens/seams/Category.h"
+#include "game/tracking/Track.h"
 
 namespace App {
 
@@ -17,10 +18,14 @@ namespace App {
 class ScreenHandler {
 public:
     // `log` is the screen's injected log manager; without one the shared locator's is used, and
-    // without that the click is only reported.
-    static void Click(const std::shared_ptr<Halvorin::ILogManager>& log, Seams::Category category,
+    // without that the click is only reported (ManagerFirebase.TrackClick).
+    static void Click(const std::shared_ptr<Halvorin::ILogManager>& log, Track::Category category,
                       const std::string& buttonName,
                       std::source_location caller = std::source_location::current());
+
+    // Plays one of ManagerAudio's clips once on the effect channel (`&ManagerAudio::_buy`);
+    // nothing without the audio manager.
+    static void PlaySound(ManagerAudio::Clip ManagerAudio::*clip);
 
     // Fills the screen's injected members. A service that is not registered leaves its member
     // empty (the screen then skips what needs it) and is reported once per screen class as a

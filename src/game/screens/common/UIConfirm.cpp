@@ -1,6 +1,10 @@
 #include "game/screens/common/UIConfirm.h"
 
+#include "game/language/ManagerLanguage.h"
+#include "game/progress/TitleKey.h"
+
 namespace App {
+
 
 void UIConfirm::OnEnable() {
     ScreenHandler::ResolveInjection(*this);
@@ -18,18 +22,30 @@ void UIConfirm::Show(const std::string& title, Callback yes, Callback no, Callba
     gameObject().SetActive(true);
 }
 
+void UIConfirm::ShowNotEnough(const std::string& currencyWord, Callback yes) {
+    if (UIConfirm* confirm = GetInstance())
+        confirm->Show(
+            ManagerLanguage::TextOf(TitleKey::OutOf) + currencyWord + ManagerLanguage::TextOf(TitleKey::BuyMore), std::move(yes), [] {},
+            nullptr);
+}
+
+void UIConfirm::ShowReward(const std::string& reward) {
+    if (UIConfirm* confirm = GetInstance())
+        confirm->Show(ManagerLanguage::TextOf(TitleKey::YouGot) + reward, nullptr, nullptr, [] {});
+}
+
 void UIConfirm::OnClickYes() {
-    ScreenHandler::Click(_logManager, Seams::Category::dialog_confirm, "yes");
+    ScreenHandler::Click(_logManager, Track::Category::dialog_confirm, "yes");
     Answer(_callbackYes);
 }
 
 void UIConfirm::OnClickNo() {
-    ScreenHandler::Click(_logManager, Seams::Category::dialog_confirm, "no");
+    ScreenHandler::Click(_logManager, Track::Category::dialog_confirm, "no");
     Answer(_callbackNo);
 }
 
 void UIConfirm::OnClickOk() {
-    ScreenHandler::Click(_logManager, Seams::Category::dialog_confirm, "ok");
+    ScreenHandler::Click(_logManager, Track::Category::dialog_confirm, "ok");
     Answer(_callbackOk);
 }
 

@@ -28,6 +28,13 @@ public:
     std::shared_ptr<Halvorin::ILogManager> _logManager;
 
     void Show(const std::string& title, Callback yes, Callback no, Callback ok);
+
+    // The screens' two standard dialogs, on the registered dialog (nothing without one). Not
+    // enough: localized "OutOf" + the currency word ("coin!\n", "coins\n" or "gem!\n") +
+    // localized "BuyMore", with Yes (`yes`) and No (nothing). A reward: localized "YouGot" +
+    // the reward, with OK (nothing).
+    static void ShowNotEnough(const std::string& currencyWord, Callback yes);
+    static void ShowReward(const std::string& reward);
     void OnClickYes();
     void OnClickNo();
     void OnClickOk();

@@ -6,7 +6,7 @@
 #include "engine/platform/Display.h"
 #include "game/core/ManagerEvents.h"
 #include "game/progress/ManagerData.h"
-#include "game/screens/seams/ShopTabs.h"
+#include "game/screens/shop/UIShop.h"
 
 namespace App {
 
@@ -59,13 +59,13 @@ void UITopAssets::SafeArea() {
 }
 
 void UITopAssets::OnClickCoin() {
-    ScreenHandler::Click(_logManager, Seams::Category::top_asset, "shop coin");
-    Seams::ShopTabs::ShowTab(true, false, false);
+    ScreenHandler::Click(_logManager, Track::Category::top_asset, "shop coin");
+    UIShop::Open(true, false, false);
 }
 
 void UITopAssets::OnClickGem() {
-    ScreenHandler::Click(_logManager, Seams::Category::top_asset, "shop gem");
-    Seams::ShopTabs::ShowTab(false, true, false);
+    ScreenHandler::Click(_logManager, Track::Category::top_asset, "shop gem");
+    UIShop::Open(false, true, false);
 }
 
 void UITopAssets::OnClickEnergy() {}
