@@ -186,8 +186,7 @@ void RegisterUIComponents() {
                 [](Image& i, std::vector<float> v) {
                     if (v.size() == 1) v = {v[0], v[0], v[0], v[0]};
                     if (v.size() != 4) {
-                        Log::Error(
-                            "Image border: expected [width] or [left, bottom, right, top]");
+                        Log::Error("Image border: expected [width] or [left, bottom, right, top]");
                         return false;
                     }
                     for (float w : v) {

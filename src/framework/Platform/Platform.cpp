@@ -55,7 +55,7 @@ void Platform::OpenUrl(const std::string& url) {
 void Platform::SendMail(const std::string& recipient, const std::string& subject,
                         const std::string& body) {
     OpenUrl("mailto:" + recipient + "?subject=" + EscapeUriData(subject) +
-                   "&body=" + EscapeUriData(body));
+            "&body=" + EscapeUriData(body));
 }
 
 Engine::Task<void> Platform::RequestTrackingAuthorization() {

@@ -119,8 +119,8 @@ TEST_F(ScreenBase, TheConfirmDialogShowsTheButtonsItHasCallbacksFor) {
     EXPECT_EQ(yes, 1);
     EXPECT_FALSE(root->activeSelf());
     EXPECT_EQ(Clicks(), (std::vector<Click>{{Track::Category::dialog_confirm, 1, "yes"},
-                                          {Track::Category::dialog_confirm, 1, "ok"},
-                                          {Track::Category::dialog_confirm, 1, "yes"}}));
+                                            {Track::Category::dialog_confirm, 1, "ok"},
+                                            {Track::Category::dialog_confirm, 1, "yes"}}));
     EXPECT_EQ(log->lines.back().member, "OnClickYes");
 
     // An answer that asks again finds the dialog closed and leaves the new question open.
@@ -186,7 +186,7 @@ TEST_F(ScreenBase, TheTopBarFollowsTheAssetsAndSlidesInFromAbove) {
     Press("UITopAssets.OnClickEnergy");
     EXPECT_FALSE(UIBase<UIShop>::IsActived());
     EXPECT_EQ(Clicks(), (std::vector<Click>{{Track::Category::top_asset, 1, "shop coin"},
-                                          {Track::Category::top_asset, 1, "shop gem"}}));
+                                            {Track::Category::top_asset, 1, "shop gem"}}));
 }
 
 TEST_F(ScreenBase, TheBossWarningBlinksSoundsAndGoesAfterThreeAndAHalfSeconds) {

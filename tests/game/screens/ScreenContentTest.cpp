@@ -10,11 +10,13 @@
 
 #include "common/TempResources.h"
 #include "engine/content/Resources.h"
+#include "engine/content/Scenes.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "game/cheats/CheatHandler.h"
 #include "game/language/ManagerLanguage.h"
 #include "game/progress/TitleKey.h"
 #include "game/screens/ScreenFixture.h"
@@ -23,6 +25,12 @@
 #include "game/screens/common/UIConfirm.h"
 #include "game/screens/common/UIInfoBooster.h"
 #include "game/screens/common/UITopAssets.h"
+#include "game/screens/settings/UIRating.h"
+#include "game/screens/settings/UISettings.h"
+#include "game/screens/shop/UIBuyItem.h"
+#include "game/screens/shop/UIShop.h"
+#include "game/screens/shop/UIUnlock.h"
+#include "game/screens/shop/UIUpgrade.h"
 
 using namespace App;
 using ::testing::IsEmpty;
@@ -42,9 +50,12 @@ TEST(ScreenContent, TheShippedScreensHaveTheirTemplatesAndEveryKeyInBothLanguage
         std::set<std::string> keys;
         for (const auto& e : (*json)["language"][language])
             keys.insert(e["key"].get<std::string>());
-        for (const char* key : {"item_info_bullet", "item_info_super", "item_info_bomb",
-                                "item_info_slow", "item_info_shield", "item_info_heart",
-                                TitleKey::OutOf, TitleKey::BuyMore, TitleKey::YouGot})
+        for (const char* key :
+             {"item_info_bullet", "item_info_super", "item_info_bomb", "item_info_slow",
+              "item_info_shield", "item_info_heart", TitleKey::OutOf,  TitleKey::BuyMore,
+              TitleKey::YouGot,   TitleKey::Privacy, "upgrade_max",    "buy_one_for",
+              "buy_ten_for",      "reset_question",  "rate_question",  "rate_suggestion",
+              "rate_thanks",      "rate_button",     "rate_send",      "OK"})
             EXPECT_TRUE(keys.count(key)) << language << " has no " << key;
     }
 }
@@ -173,7 +184,11 @@ TEST_F(TextFit, EveryScreenTextFitsItsBoxInBothLanguages) {
             language->GetText(TitleKey::OutOf) + "coins\n" + language->GetText(TitleKey::BuyMore),
             language->GetText(TitleKey::OutOf) + "gem!\n" + language->GetText(TitleKey::BuyMore),
             language->GetText(TitleKey::YouGot) + "5000 coins",
-            language->GetText("unlock_question")};
+            language->GetText("unlock_question"),
+            language->GetText(TitleKey::OutOf) + "coin!\n" + language->GetText(TitleKey::BuyMore),
+            language->GetText(TitleKey::YouGot) + "300000 coin!",
+            language->GetText(TitleKey::YouGot) + "BoosterShield x10!",
+            language->GetText("reset_question")};
         for (const std::string& title : dialogs) {
             confirm->Show(
                 title, [] {}, [] {}, nullptr);
@@ -185,5 +200,89 @@ TEST_F(TextFit, EveryScreenTextFitsItsBoxInBothLanguages) {
         UIBase<UITopAssets>::GetInstance()->Hide();
         UIBase<UIInfoBooster>::GetInstance()->Hide();
         Frame();
+    }
+}
+
+TEST_F(TextFit, TheShopUpgradeSettingsAndRatingTextsFitTheirBoxesInBothLanguages) {
+    ManagerLanguage* language = ManagerLanguage::Instance();
+    Cheats::CheatHandler::Create();  // the settings' developer tools shown
+    data->_coin = 999999;
+    data->_gem = 999999;
+    for (const char* lang : {"En", "Vi"}) {
+        SCOPED_TRACE(lang);
+        if (std::string(lang) == "Vi") language->ChangeLanguage();
+        // The shop, one tab at a time.
+        UIShop* shop = UIShop::Open(true, false, false);
+        ASSERT_NE(shop, nullptr);
+        for (int tab = 0; tab < 3; ++tab) {
+            shop->ShowTab(tab == 0, tab == 1, tab == 2);
+            Frame();
+            EXPECT_THAT(Overflowing(), IsEmpty()) << "tab " << tab;
+        }
+        shop->Hide();
+        // The booster purchase popup with each booster's title and description, the largest
+        // price the pre-level screen asks.
+        for (const Booster booster : kAllBoosters) {
+            UIBuyItem* buy = UIBase<UIBuyItem>::GetInstance();
+            buy->Booster(booster);
+            buy->Amount(10);
+            buy->Price(9999);
+            Frame();
+            EXPECT_THAT(Overflowing(), IsEmpty()) << BoosterName(booster);
+            buy->Hide();
+            Frame();
+        }
+        UIUnlock* unlock = UIBase<UIUnlock>::GetInstance();
+        unlock->Price(60000);
+        Frame();
+        EXPECT_THAT(Overflowing(), IsEmpty());
+        unlock->Hide();
+        // The settings with the developer tools, then each page of the rating.
+        Engine::GameObject* settings = Engine::Instantiate("Prefabs/UI/popupPause");
+        Frame();
+        EXPECT_THAT(Overflowing(), IsEmpty());
+        settings->GetComponent<UISettings>()->_testInputField->SetText("999");
+        world->Destroy(settings);
+        UIRating* rating = UIBase<UIRating>::GetInstance();
+        Frame();
+        EXPECT_THAT(Overflowing(), IsEmpty());
+        rating->OnRateButtonPressed();
+        rating->inputText->SetText(std::string(4, 'W') + " " + std::string(30, 'w'));
+        Frame();
+        EXPECT_THAT(Overflowing(), IsEmpty());
+        rating->OnSendButtonPressed();
+        Frame();
+        EXPECT_THAT(Overflowing(), IsEmpty());
+        rating->Hide();
+        Frame();
+    }
+}
+
+TEST_F(TextFit, TheUpgradeScreenFitsEveryShipAndItsLargestPricesInBothLanguages) {
+    ManagerLanguage* language = ManagerLanguage::Instance();
+    Engine::GameObject* managers = &data->gameObject();
+    while (managers->transform().parent())
+        managers = &managers->transform().parent()->gameObject();
+    world->DontDestroyOnLoad(managers);
+    ASSERT_TRUE(Engine::Scenes::LoadScene("UpgradeScene"));
+    Frame();
+    UIUpgrade* screen = UIBase<UIUpgrade>::GetInstance();
+    ASSERT_NE(screen, nullptr);
+    data->_coin = 999999;
+    for (ShipData& ship : data->_shipData) {
+        ship._levelDamage = 19;  // the dearest step of each track
+        ship._levelBullet = 5;
+    }
+    for (const char* lang : {"En", "Vi"}) {
+        SCOPED_TRACE(lang);
+        if (std::string(lang) == "Vi") language->ChangeLanguage();
+        for (const char* ship : {"Tinker", "Thunder", "Hammer"}) {
+            screen->OnClickShip(ship);
+            Frame();
+            EXPECT_THAT(Overflowing(), IsEmpty()) << ship;
+        }
+        screen->OnClikUpgradeDamage();  // to "Max"
+        Frame();
+        EXPECT_THAT(Overflowing(), IsEmpty());
     }
 }

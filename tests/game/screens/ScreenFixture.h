@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
-#include <variant>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "common/TempFolder.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/content/ComponentRegistry.h"
@@ -18,7 +19,6 @@
 #include "engine/platform/Display.h"
 #include "engine/platform/HeadlessScript.h"
 #include "engine/platform/Input.h"
-#include "common/TempFolder.h"
 #include "engine/store/PrefStore.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/TextInput.h"
@@ -51,11 +51,19 @@ public:
     }
 };
 
-// A banner policy the test sets: loaded or not, of a given size; it tells its observers.
+// A banner policy the test sets: loaded or not, of a given size; it tells its observers. Its
+// rewarded videos answer `rewardEarned` at once and note who asked.
 class FakeAds : public App::NullMultiAdsManager {
 public:
     bool loaded = false;
     Engine::Vec2 size;
+    bool rewardEarned = false;
+    std::vector<Track::Category> rewardedAsked;
+    using NullMultiAdsManager::ShowRewardedVideoAd;
+    Engine::Task<bool> ShowRewardedVideoAd(Track::Category category) override {
+        rewardedAsked.push_back(category);
+        return Engine::FromResult(rewardEarned);
+    }
     bool IsBannerAdLoaded() const override { return loaded; }
     bool IsBannerAdVisible() const override { return loaded; }
     Engine::Vec2 BannerAdSize() const override { return size; }

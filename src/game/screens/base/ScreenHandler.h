@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "game/battle/effects/ManagerAudio.h"
 #include "framework/Logs/ILogManager.h"
 #include "framework/Services/ServiceLocator.h"
+#include "game/battle/effects/ManagerAudio.h"
 #include "game/tracking/Track.h"
 
 namespace App {

@@ -5,7 +5,6 @@
 
 namespace App {
 
-
 void UIConfirm::OnEnable() {
     ScreenHandler::ResolveInjection(*this);
     UIBase::OnEnable();
@@ -25,8 +24,9 @@ void UIConfirm::Show(const std::string& title, Callback yes, Callback no, Callba
 void UIConfirm::ShowNotEnough(const std::string& currencyWord, Callback yes) {
     if (UIConfirm* confirm = GetInstance())
         confirm->Show(
-            ManagerLanguage::TextOf(TitleKey::OutOf) + currencyWord + ManagerLanguage::TextOf(TitleKey::BuyMore), std::move(yes), [] {},
-            nullptr);
+            ManagerLanguage::TextOf(TitleKey::OutOf) + currencyWord +
+                ManagerLanguage::TextOf(TitleKey::BuyMore),
+            std::move(yes), [] {}, nullptr);
 }
 
 void UIConfirm::ShowReward(const std::string& reward) {

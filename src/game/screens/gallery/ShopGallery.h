@@ -19,10 +19,10 @@ public:
 
     void Start() override;
 
-    void OnClickUpgrade();                               // the upgrade scene
-    void OnClickUnlock();                                // Thunder for 6000 coins
+    void OnClickUpgrade();                                // the upgrade scene
+    void OnClickUnlock();                                 // Thunder for 6000 coins
     void OnClickBuyItem(const std::string& boosterName);  // one for 500 coins
-    void OnClickShop(const std::string& tab);            // "coin", "gem" or "booster"
+    void OnClickShop(const std::string& tab);             // "coin", "gem" or "booster"
     void OnClickSettings();
     void OnClickRating();
     void OnClickLanguage();  // English <-> Vietnamese

@@ -26,10 +26,10 @@ public:
     Engine::Handle<Engine::Text> rateDescriptionText;
     Engine::Handle<Engine::Text> sendDescriptionText;
     Engine::Handle<Engine::Text> thankDescriptionText;
-    Engine::Handle<Engine::GameObject> rateLayer;   // the stars
-    Engine::Handle<Engine::GameObject> sendLayer;   // the feedback entry
-    Engine::Handle<Engine::GameObject> thankLayer;  // thank you
-    Engine::Handle<Engine::InputField> inputText;   // the player's feedback
+    Engine::Handle<Engine::GameObject> rateLayer;               // the stars
+    Engine::Handle<Engine::GameObject> sendLayer;               // the feedback entry
+    Engine::Handle<Engine::GameObject> thankLayer;              // thank you
+    Engine::Handle<Engine::InputField> inputText;               // the player's feedback
     std::vector<Engine::Handle<Engine::Image>> rateStarButton;  // the five stars, in order
     int rateStar = -1;                                          // the star chosen, 0..4; -1 none
     std::shared_ptr<Halvorin::ILogManager> _logManager;

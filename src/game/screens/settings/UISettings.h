@@ -29,7 +29,7 @@ public:
     Engine::Handle<Engine::Text> _privacyText;           // optional
     Engine::Handle<Engine::Toggle> _btnSound;
     Engine::Handle<Engine::Toggle> _btnMusic;
-    Engine::Handle<Engine::Toggle> _btnLanguage;  // on: Vietnamese
+    Engine::Handle<Engine::Toggle> _btnLanguage;         // on: Vietnamese
     Engine::Handle<Engine::GameObject> _developerTools;  // removed without developer commands
     std::shared_ptr<Halvorin::ILogManager> _logManager;
     std::shared_ptr<Halvorin::ISceneManager> _sceneManager;

@@ -113,10 +113,9 @@ void UIBuyItem::Buy(int packs) {
         ManagerFirebase::TrackSoftCurrency(Category::dialog_info_item, level,
                                            SinkType::sink_not_set, SourceType::source_booster,
                                            packs);
-        ManagerFirebase::TrackBooster(Category::dialog_info_item, level,
-                                      BoosterResult::booster_buy_done,
-                                      ManagerFirebase::GetBoosterPack(booster),
-                                      static_cast<int>(count));
+        ManagerFirebase::TrackBooster(
+            Category::dialog_info_item, level, BoosterResult::booster_buy_done,
+            ManagerFirebase::GetBoosterPack(booster), static_cast<int>(count));
         ManagerConversion::TrackBuyBooster(booster);
         ManagerConversion::TrackPurchaseBoosterByCoinsTimes();
         if (claimCallBack) claimCallBack();
