@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -13,10 +14,14 @@ bool ParseWhole(std::string_view text, uint64_t max, uint64_t& out) {
     return ec == std::errc() && ptr == end && out <= max;
 }
 
+// About 31 years: enough for any run, and times 1000 frames a second still a frame count (a
+// larger value would overflow it and run no frame at all).
+constexpr double kMaxSeconds = 1e9;
+
 bool ParseSeconds(std::string_view text, double& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0;
+    return ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0 && out <= kMaxSeconds;
 }
 
 }  // namespace
@@ -70,6 +75,17 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
         } else if (flag == "--autopilot") {
             if (!noValue()) return false;
             out.autopilot = true;
+        } else if (flag == "--autopilot-revives") {
+            std::string_view v;
+            uint64_t n = 0;
+            if (!value(v)) return false;
+            if (!ParseWhole(v, 100, n)) {
+                error = "--autopilot-revives: \"" + std::string(v) +
+                        "\" is not a whole number from 0 to 100";
+                return false;
+            }
+            out.autopilot = true;
+            out.autopilotRevives = static_cast<int>(n);
         } else if (flag == "--dev-commands") {
             if (!noValue()) return false;
             out.devCommands = true;
@@ -90,6 +106,10 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
             if (!text(out.trace)) return false;
         } else if (flag == "--dump-state") {
             if (!text(out.dumpState)) return false;
+        } else if (flag == "--record") {
+            if (!text(out.record)) return false;
+        } else if (flag == "--replay") {
+            if (!text(out.replay)) return false;
         } else if (flag == "--seed") {
             std::string_view v;
             uint64_t n = 0;
@@ -124,8 +144,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
             double s = 0;
             if (!value(v)) return false;
             if (!ParseSeconds(v, s)) {
-                error =
-                    "--seconds: \"" + std::string(v) + "\" is not a number of seconds, 0 or more";
+                error = "--seconds: \"" + std::string(v) +
+                        "\" is not a number of seconds from 0 to 1000000000";
                 return false;
             }
             out.seconds = s;
@@ -135,7 +155,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
             if (!value(v)) return false;
             if (!ParseSeconds(v, s)) {
                 error = "--screenshot-after: \"" + std::string(v) +
-                        "\" is not a number of seconds, 0 or more";
+                        "\" is not a number of seconds from 0 to 1000000000";
                 return false;
             }
             if (i + 1 >= argc || std::string_view(argv[i + 1]).empty()) {
@@ -155,6 +175,30 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
     if (out.headless && out.screenshotAfter) {
         error = "--screenshot-after needs the window; it cannot go with --headless";
         return false;
+    }
+    if (!out.record.empty() && (out.headless || !out.replay.empty())) {
+        error = std::string("--record records a window run; it cannot go with ") +
+                (out.headless ? "--headless" : "--replay");
+        return false;
+    }
+    if (!out.replay.empty()) {
+        // The recording says how the run started and what reached it.
+        const std::pair<bool, const char*> own[] = {
+            {!out.scene.empty(), "--scene"},
+            {!out.input.empty(), "--input"},
+            {!out.commands.empty(), "--commands"},
+            {out.seed.has_value(), "--seed"},
+            {out.autopilot, "--autopilot"},
+            {out.fps.has_value(), "--fps"},
+            {out.seconds.has_value(), "--seconds"},
+            {out.screenshotAfter.has_value(), "--screenshot-after"}};
+        for (const auto& [given, name] : own) {
+            if (!given) continue;
+            error =
+                std::string("--replay cannot go with ") + name + ": the recording brings its own";
+            return false;
+        }
+        out.headless = true;
     }
     return true;
 }
@@ -184,19 +228,29 @@ With no flags, opens the game window (a display is needed). Flags:
                        "focus_gained" or "quit"
   --commands FILE      developer commands, JSON lines {"t": 2, "cmd": "add_coin", "data": "500"};
                        "clock_add" moves the wall clock by "data" seconds (negative goes back)
-  --autopilot          a built-in player steers the ship
+  --autopilot          a built-in player steers the ship; it declines revive offers
+  --autopilot-revives N
+                       the autopilot, taking up to N revive offers (a death past them ends
+                       the run, as a declined offer does)
   --dev-commands       window mode: take developer commands on a local socket in
                        $XDG_RUNTIME_DIR, readable and writable by this user only
   --trace FILE         write JSON lines of what happened (frame, t, rt, kind, name); screens
                        opening and closing are kind "screen" with "state"
   --dump-state FILE    write {"saved": <preferences>, "run": <run state>, "screens": <open
-                       screens, top first>, "notifications": <pending local notifications>}
-                       at exit
+                       screens, top first>, "notifications": <pending local notifications>,
+                       "hash": <battle state>} at exit
+  --record FILE        window mode: write the seed, the start clock, the saved preferences, what
+                       reached the game (pointer, keys, app events, commands) and each frame's
+                       length to FILE
+  --replay FILE        run such a recording headless, frame by frame, to the state it reached;
+                       in a new temporary data folder unless --data-dir is given (its saved
+                       preferences and local services' settings are then the recording's)
   --check-content      check every template and scene; print one line per problem, exit 1 if any
   --help               this text
   --version            print the version
 
-Exit codes: 0 clean run, 1 content problems, 2 bad flag, unreadable file or no display.
+Exit codes: 0 clean run, 1 content problems, 2 bad flag, unreadable file, no display or another
+copy running on the data folder, 3 the progress, the trace or the state dump could not be written.
 )";
 }
 

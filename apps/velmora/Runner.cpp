@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,6 +16,7 @@
 
 #include "WindowMode.h"
 #include "bridges/local/LocalNotificationService.h"
+#include "bridges/local/LocalServiceSettings.h"
 #include "bridges/local/LocalServices.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/content/ComponentRegistry.h"
@@ -23,12 +26,17 @@
 #include "engine/core/Async.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/StateHash.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/HeadlessScript.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/QuitSignals.h"
+#include "engine/platform/RecordingPlayer.h"
+#include "engine/platform/RunRecording.h"
 #include "engine/platform/WallClock.h"
+#include "engine/store/DataFolderLock.h"
 #include "engine/store/PrefStore.h"
 #include "game/cheats/CheatHandler.h"
 #include "game/core/GameComponents.h"
@@ -50,6 +58,24 @@ int Fail(const std::string& message) {
     return 2;
 }
 
+// A write at the end of the run that failed: the progress, the trace or the state dump.
+constexpr int kWriteFailed = 3;
+int WriteFailed(const std::string& message) {
+    std::fprintf(stderr, "velmora: %s\n", message.c_str());
+    return kWriteFailed;
+}
+
+// A quit signal asks the loop to stop after this frame, so that the game saves on its way out.
+bool QuitOnSignal() {
+    const int signal = QuitSignals::Received();
+    if (signal == 0) return false;
+    if (!Application::IsQuitRequested()) {
+        Log::Info(std::string(QuitSignals::Name(signal)) + " received: saving and quitting");
+        Application::Quit();
+    }
+    return true;
+}
+
 // Can the file be written? Probed before anything starts, without truncating it.
 bool Writable(const std::string& path) {
     std::ofstream probe(path, std::ios::app);
@@ -68,29 +94,99 @@ bool WritableNew(const std::string& path) {
     return ok;
 }
 
-nlohmann::json SavedPreferences() {
+// What the store file holds (not what memory holds: after a failed save they differ).
+nlohmann::json SavedPreferences(const PrefStore& store) {
     nlohmann::json saved = nlohmann::json::object();
-    const PrefStore* store = PrefStore::Current();
-    if (!store) return saved;
-    for (const auto& [key, value] : store->All()) {
+    for (const auto& [key, value] : store.Saved()) {
         std::visit([&saved, &key = key](const auto& v) { saved[key] = v; }, value);
     }
     return saved;
 }
 
-bool WriteDumpState(const std::string& path, const nlohmann::json& run) {
-    nlohmann::json dump = {
-        {"saved", SavedPreferences()},
+// What the dump says of the game, taken while the world still runs: "run", "notifications",
+// "hash" (of the battle state, for replays) and the members the game provides ("screens").
+nlohmann::json GameState(const World& world) {
+    const nlohmann::json run = Application::RunState();
+    nlohmann::json state = {
         {"run", run},
-        {"notifications", Halvorin::LocalServices::Notifications()->PendingJson()}};
+        {"notifications", Halvorin::LocalServices::Notifications()->PendingJson()},
+        {"hash", StateHash(world, run)}};
     const nlohmann::json members = Application::StateMembers();
     for (auto it = members.begin(); it != members.end(); ++it)
-        dump[it.key()] = it.value();
+        state[it.key()] = it.value();
+    return state;
+}
+
+// Written after the last save, so that "saved" is what the file holds.
+bool WriteDumpState(const std::string& path, const PrefStore& store, const nlohmann::json& state) {
+    nlohmann::json dump = state;
+    dump["saved"] = SavedPreferences(store);
     std::ofstream out(path, std::ios::trunc);
     out << dump.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     out.flush();
+    out.close();
+    return !out.fail();
+}
+
+// The preferences a recording started from, in place of whatever the store held.
+void LoadSavedPreferences(PrefStore& store, const nlohmann::json& saved) {
+    store.DeleteAll();
+    for (auto it = saved.begin(); it != saved.end(); ++it) {
+        if (it->is_string()) {
+            store.SetString(it.key(), it->get<std::string>());
+        } else if (it->is_number_integer()) {
+            store.SetInt(it.key(), it->get<int>());
+        } else {
+            store.SetFloat(it.key(), it->get<float>());
+        }
+    }
+    store.Flush();
+}
+
+// The local services' settings of a data folder as JSON, null when it has none or they do not
+// parse (the services then run on their defaults, and so will the replay).
+nlohmann::json ServiceSettingsOf(const std::string& dataDir) {
+    std::ifstream in(fs::path(dataDir) / Halvorin::LocalServiceSettings::FileName);
+    if (!in) return nullptr;
+    nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
+    return settings.is_discarded() ? nlohmann::json() : settings;
+}
+
+// A replay's data folder gets the recorded run's settings, or none.
+bool WriteServiceSettings(const std::string& dataDir, const nlohmann::json& settings) {
+    const fs::path file = fs::path(dataDir) / Halvorin::LocalServiceSettings::FileName;
+    std::error_code ec;
+    if (settings.is_null()) {
+        fs::remove(file, ec);
+        return !ec;
+    }
+    std::ofstream out(file, std::ios::trunc);
+    out << settings.dump(2) << '\n';
     return static_cast<bool>(out);
 }
+
+// A folder under the system's temporary folder, removed with what is in it.
+class TemporaryFolder {
+public:
+    TemporaryFolder() = default;
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        if (!_path.empty()) fs::remove_all(_path, ignored);
+    }
+    bool Make() {
+        std::error_code ec;
+        std::string pattern = (fs::temp_directory_path(ec) / "velmora-replay-XXXXXX").string();
+        if (ec || !mkdtemp(pattern.data())) return false;
+        _path = pattern;
+        return true;
+    }
+    const std::string& path() const { return _path; }
+
+private:
+    std::string _path;
+};
 
 struct Scripts {
     InputTimeline input;
@@ -112,7 +208,7 @@ void RunHeadless(World& world, const Options& o, Scripts& scripts, double& clock
     const int fps = o.fps.value_or(kDefaultFps);
     const long frames = std::lround(o.seconds.value_or(kHeadlessSeconds) * fps);
     const float dt = 1.0f / static_cast<float>(fps);
-    for (long i = 1; i <= frames && !Application::IsQuitRequested(); ++i) {
+    for (long i = 1; i <= frames && !Application::IsQuitRequested() && !QuitOnSignal(); ++i) {
         // Events due by the end of the coming frame arrive before it, then become its edges.
         // Frame i ends at exactly i/fps; the world's float clock may drift from that.
         clock = static_cast<double>(i) / fps;
@@ -124,16 +220,38 @@ void RunHeadless(World& world, const Options& o, Scripts& scripts, double& clock
     }
 }
 
+// Frame by frame as recorded: what reached the game before a frame, then the frame.
+void RunReplay(World& world, RecordingPlayer& player, double& clock) {
+    while (!player.done() && !Application::IsQuitRequested()) {
+        const Time& t = world.time();
+        Trace::SetClock(t.frameCount + 1, t.time, t.unscaledTime);
+        const float dt = player.DeliverNextFrame(world);
+        if (dt < 0) break;  // events after the last frame: the run ended there
+        clock += dt;
+        Input::BeginFrame();
+        world.Frame(dt);
+    }
+}
+
 void RunWindow(World& world, Engine::Window& window, const Options& o, Scripts& scripts) {
     // Scripts are delivered once the frame's length is known, before its input frame starts.
     window.SetFrameStartHandler([&world, &scripts](float dt) {
         scripts.DeliverBefore(world, dt, world.time().unscaledTime + dt);
     });
-    while (!Application::IsQuitRequested() && window.NextFrame(world)) {
+    // Unfocused, the game stands still; commands, signals and the time limit do not.
+    window.SetPausedHandler([&window, &o] {
+        Application::RunPausedPolls();
+        if (QuitOnSignal() || Application::IsQuitRequested() ||
+            (o.seconds && window.runTime() >= *o.seconds))
+            window.Close();
+    });
+    while (!Application::IsQuitRequested() && !QuitOnSignal() && window.NextFrame(world)) {
         world.Frame(window.deltaTime());
+        RunRecording::FrameRan(world.time().frameCount, window.deltaTime());
         window.Present(world);
-        if (o.seconds && world.time().unscaledTime >= *o.seconds) break;
+        if (o.seconds && window.runTime() >= *o.seconds) break;
     }
+    window.SetPausedHandler(nullptr);
     window.SetFrameStartHandler(nullptr);
 }
 
@@ -160,6 +278,11 @@ int Run(const Options& o) {
 
     // Everything that can be wrong with the command line is found before anything starts.
     std::string error;
+    RunRecording::Recording recording;
+    if (!o.replay.empty() && !RunRecording::Read(o.replay, recording, error)) {
+        return Fail("--replay: " + error);
+    }
+    const bool replaying = !o.replay.empty();
     std::vector<InputEvent> pointer;
     std::vector<CommandEvent> commands;
     if (!o.input.empty() && !ReadInputScript(o.input, pointer, error)) {
@@ -168,11 +291,21 @@ int Run(const Options& o) {
     if (!o.commands.empty() && !ReadCommandScript(o.commands, commands, error)) {
         return Fail("--commands: " + error);
     }
-    const std::string scene = o.scene.empty() ? kStartScene : o.scene;
+    const std::string scene =
+        replaying ? recording.header.scene : (o.scene.empty() ? kStartScene : o.scene);
     if (!Scenes::SceneExists(scene)) {
-        return Fail("--scene: no scene \"" + scene + "\" in " + resources + "/Scenes");
+        return Fail(std::string(replaying ? "--replay" : "--scene") + ": no scene \"" + scene +
+                    "\" in " + resources + "/Scenes");
     }
-    const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+    // A replay starts from the recording's saved state; without --data-dir it does so in a
+    // folder of its own, so that it never touches the player's progress.
+    TemporaryFolder replayFolder;
+    if (replaying && o.dataDir.empty() && !replayFolder.Make()) {
+        return Fail("--replay: cannot make a temporary data folder");
+    }
+    const std::string dataDir = !o.dataDir.empty() ? o.dataDir
+                                : replaying        ? replayFolder.path()
+                                                   : DefaultDataDir();
     fs::create_directories(dataDir, ec);
     if (!fs::is_directory(dataDir, ec)) {
         return Fail("--data-dir: cannot create the folder \"" + dataDir + "\"");
@@ -186,65 +319,133 @@ int Run(const Options& o) {
     if (o.screenshotAfter && !WritableNew(o.screenshotPath)) {
         return Fail("--screenshot-after: cannot write \"" + o.screenshotPath + "\"");
     }
+    if (!o.record.empty() && !WritableNew(o.record)) {
+        return Fail("--record: cannot write \"" + o.record + "\"");
+    }
+    // Held to the end: a second copy on the same folder would overwrite this one's progress.
+    const auto folderLock = DataFolderLock::Acquire(dataDir, error);
+    if (!folderLock) return Fail(error);
+    // Opened before anything can log, so that every warning and error is in it.
+    if (!o.trace.empty() && !Trace::Open(o.trace)) {
+        return Fail("--trace: cannot write \"" + o.trace + "\"");
+    }
+    Trace::SetClock(0, 0, 0);
 
     std::unique_ptr<Engine::Window> window;
     if (!o.headless) {
         window = OpenGameWindow(o, dataDir, error);
-        if (!window) return Fail(error + "; run with --headless to play without a display");
+        if (!window) {
+            Trace::Close();
+            return Fail(error + "; run with --headless to play without a display");
+        }
         Audio::UseDevice();
+    } else if (replaying) {
+        const RunRecording::Header& h = recording.header;
+        Screen::Set(h.width, h.height, h.dpi);
     } else {
         Screen::Set(1080, 1920, 96);
     }
+    // After the window: SDL installs its own handlers for two of them when its video starts.
+    QuitSignals::Install();
 
-    Application::Configure({o.headless, o.autopilot, dataDir});
+    const bool autopilot = replaying ? recording.header.autopilot : o.autopilot;
+    const Cheats::CheatHandler::StartOptions commandOptions{
+        .headless = o.headless,
+        .commandsFile = replaying ? recording.header.commands : !o.commands.empty(),
+        .devCommands = o.devCommands};
+    Application::Configure({o.headless, autopilot, o.autopilotRevives, dataDir});
     auto store = std::make_unique<PrefStore>(dataDir);
     PrefStore::SetCurrent(store.get());
-    Random::Seed(o.seed.value_or(o.headless ? kHeadlessSeed : std::random_device{}()));
-    if (!o.trace.empty() && !Trace::Open(o.trace)) {
-        return Fail("--trace: cannot write \"" + o.trace + "\"");
-    }
+    if (replaying) LoadSavedPreferences(*store, recording.header.saved);
+    const uint32_t seed =
+        replaying ? recording.header.seed
+                  : o.seed.value_or(o.headless ? kHeadlessSeed : std::random_device{}());
+    Random::Seed(seed);
     // A headless run's wall clock follows the script clock, so that it repeats exactly; the
-    // window's follows real time. Set before the services, which read what is due.
+    // window's follows real time. Set before the services, which read what is due. A replay
+    // starts from the recorded run's clock.
     double scriptClock = 0;
     if (o.headless) WallClock::SetElapsedSource([&scriptClock] { return scriptClock; });
-    if (o.now) WallClock::Set(*o.now);
+    if (replaying) {
+        WallClock::Set(recording.header.now);
+    } else if (o.now) {
+        WallClock::Set(*o.now);
+    }
+    if (!o.record.empty()) {
+        RunRecording::Header h;
+        h.seed = seed;
+        h.now = WallClock::Now();
+        h.scene = scene;
+        h.autopilot = autopilot;
+        h.commands = Cheats::CheatHandler::IsWanted(commandOptions);
+        h.width = Screen::width();
+        h.height = Screen::height();
+        h.dpi = Screen::dpi();
+        h.saved = SavedPreferences(*store);
+        h.services = ServiceSettingsOf(dataDir);
+        if (!RunRecording::Start(o.record, h, error)) return Fail("--record: " + error);
+    }
     // The stand-ins for the outside services keep their files and settings in the data folder.
+    if (replaying && !WriteServiceSettings(dataDir, recording.header.services)) {
+        return Fail("--replay: cannot write the local services' settings into \"" + dataDir + "\"");
+    }
     Halvorin::LocalServices::Install(Halvorin::LocalServiceSettings::Load(dataDir));
     // What the start-up sequence registers (event tracking, remote configuration).
     App::GameServices::ProvideMissing();
 
     int exitCode = 0;
+    bool ran = false;
+    nlohmann::json state = nlohmann::json::object();
     {
         World world;
         Scripts scripts{InputTimeline(std::move(pointer)), CommandTimeline(std::move(commands))};
         // The long-lived managers exist before any scene, as the start-up sequence leaves them.
         App::PersistentManagers::Create();
-        // Developer commands only for runs that ask for them (and debug builds).
-        Cheats::CheatHandler::StartIfWanted({.headless = o.headless,
-                                             .commandsFile = !o.commands.empty(),
-                                             .devCommands = o.devCommands});
+        // Developer commands only for runs that ask for them (and debug builds); a replay takes
+        // them exactly when its recorded run did.
+        Cheats::CheatHandler::StartIfWanted(commandOptions);
         if (!Scenes::LoadScene(scene)) {
+            RunRecording::Stop();
             exitCode = Fail("the start scene \"" + scene + "\" could not be loaded");
         } else {
             if (window) {
                 RunWindow(world, *window, o, scripts);
+            } else if (replaying) {
+                RecordingPlayer player(std::move(recording));
+                RunReplay(world, player, scriptClock);
             } else {
                 RunHeadless(world, o, scripts, scriptClock);
             }
-            world.SendApplicationQuit();
-            store->Flush();
-            if (!o.dumpState.empty() && !WriteDumpState(o.dumpState, Application::RunState())) {
-                exitCode = Fail("--dump-state: cannot write \"" + o.dumpState + "\"");
+            if (!RunRecording::Stop()) {
+                exitCode = Fail("--record: cannot write \"" + o.record + "\"");
             }
+            world.SendApplicationQuit();
+            state = GameState(world);
+            ran = true;
         }
+    }  // the managers are destroyed here, and save once more
+    // The last save, after the managers' own: a failure here is a loss the player must hear of.
+    if (!store->FlushAtExit() && exitCode == 0) {
+        exitCode = WriteFailed(store->IsMemoryOnly()
+                                   ? "the progress of this run was not saved: the saved progress "
+                                     "could not be read at start (see above)"
+                                   : "the progress of this run could not be saved (see above)");
+    }
+    if (ran && !o.dumpState.empty() && !WriteDumpState(o.dumpState, *store, state) &&
+        exitCode == 0) {
+        exitCode = WriteFailed("--dump-state: writing \"" + o.dumpState + "\" failed");
     }
     AsyncLoop::Reset();
     Halvorin::LocalServices::Install(Halvorin::LocalServiceSettings());  // closes their files
     PrefStore::SetCurrent(nullptr);
     store.reset();
+    QuitSignals::Uninstall();
     WallClock::SetElapsedSource(nullptr);
     WallClock::UseSystemClock();
-    Trace::Close();
+    if (!Trace::Close() && exitCode == 0) {
+        exitCode = WriteFailed("--trace: writing \"" + o.trace + "\" failed (" + Trace::Failure() +
+                               "); the trace is incomplete");
+    }
     Audio::SetBackend(nullptr);
     return exitCode;
 }

@@ -129,6 +129,8 @@ private:
         std::vector<GameObject*> roots = Detail::BuildSceneObjects(_world, scene, report);
         for (const auto& p : problems)
             Log::Error(p);
+        // What the scene's objects will spawn is read now, before anything wakes.
+        Resources::LoadReferencedTemplates();
         _active = scene.name;
         Trace::Write("scene", scene.name);
         std::vector<Handle<GameObject>> handles(roots.begin(), roots.end());
@@ -217,6 +219,12 @@ std::shared_ptr<SceneLoad> Scenes::LoadSceneAsync(std::string_view name,
     load->_onLoaded = std::move(onLoaded);
     world.System<SceneSystem>().Enqueue(load);
     return load;
+}
+
+std::vector<GameObject*> Scenes::BuildDormant(std::string_view name, World& world) {
+    auto scene = Detail::ReadScene(name, Detail::ProblemList());
+    if (!scene) return {};
+    return Detail::BuildSceneObjects(world, *scene, Detail::ProblemList());
 }
 
 std::string Scenes::ActiveSceneName() {

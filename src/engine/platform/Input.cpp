@@ -1,5 +1,7 @@
 #include "engine/platform/Input.h"
 
+#include "engine/platform/RunRecording.h"
+
 namespace Engine {
 
 namespace {
@@ -30,7 +32,15 @@ void Input::BeginFrame() {
     s.pendingDown = s.pendingUp = s.pendingBackDown = false;
 }
 
+namespace {
+void Record(const char* kind, Vec2 p) {
+    if (RunRecording::IsRecording())
+        RunRecording::Note("pointer", {{"pointer", kind}, {"at", {p.x, p.y}}});
+}
+}  // namespace
+
 void Input::PointerDown(Vec2 p) {
+    Record("down", p);
     auto& s = S();
     s.position = p;
     if (!s.held) s.pendingDown = true;
@@ -38,10 +48,12 @@ void Input::PointerDown(Vec2 p) {
 }
 
 void Input::PointerMove(Vec2 p) {
+    Record("move", p);
     S().position = p;
 }
 
 void Input::PointerUp(Vec2 p) {
+    Record("up", p);
     auto& s = S();
     s.position = p;
     if (s.held) s.pendingUp = true;
@@ -49,6 +61,7 @@ void Input::PointerUp(Vec2 p) {
 }
 
 void Input::SetBackKey(bool held) {
+    if (RunRecording::IsRecording()) RunRecording::Note("back", held);
     auto& s = S();
     if (held && !s.back) s.pendingBackDown = true;
     s.back = held;

@@ -4,9 +4,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -21,6 +23,8 @@ namespace Engine {
 
 namespace {
 constexpr std::size_t kHistory = 120;
+// How often a paused window looks at its clock and its paused handler.
+constexpr int kPausedPollMs = 100;
 
 double Now() {
     static const double frequency = double(SDL_GetPerformanceFrequency());
@@ -28,11 +32,10 @@ double Now() {
 }
 
 void SleepUntil(double due) {
-    double left = due - Now();
-    // The OS sleep is coarse: sleep short of the mark, then spin the last moment.
-    if (left > 0.002) SDL_Delay(Uint32((left - 0.001) * 1000.0));
-    while (Now() < due) {
-    }
+    // The kernel's sleep is good to a fraction of a millisecond: spinning up to the mark cost a
+    // tenth of a core at 60 frames per second for no visible gain.
+    const double left = due - Now();
+    if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
 }
 }  // namespace
 
@@ -191,8 +194,16 @@ bool Window::NextFrame(World& world) {
     while (!_closeRequested && SDL_PollEvent(&e))
         HandleEvent(e, world);
     if (paused() && !_closeRequested) {
+        // The game stands still, but the clock, a scheduled screenshot and whatever the paused
+        // handler serves (commands, signals, --seconds) go on, a few times a second.
+        double last = Now();
         while (paused() && !_closeRequested) {
-            if (SDL_WaitEventTimeout(&e, 250)) HandleEvent(e, world);
+            if (SDL_WaitEventTimeout(&e, kPausedPollMs)) HandleEvent(e, world);
+            const double now = Now();
+            _runTime += now - last;
+            last = now;
+            if (ScheduledShotDue()) Present(world);
+            if (_paused) _paused();
         }
         _pacer.Reset();
     }
@@ -200,11 +211,7 @@ bool Window::NextFrame(World& world) {
     _deltaTime = _pacer.Begin(Now());
     _runTime += _deltaTime;
     _intervals[_historyIndex] = _deltaTime;
-    if (_screenshotAt >= 0 && _runTime >= _screenshotAt) {
-        _screenshotAt = -1;
-        RequestScreenshot(_screenshotAtPath);
-        _scheduledPending = true;
-    }
+    ScheduledShotDue();
     if (_frameStart) _frameStart(_deltaTime);
     Input::BeginFrame();
     _workStart = Now();
@@ -314,6 +321,14 @@ void Window::Present(World& world) {
     if (_overlay) DrawOverlay();
     _device->EndFrame();
     SDL_RenderPresent(_renderer);
+}
+
+bool Window::ScheduledShotDue() {
+    if (_screenshotAt < 0 || _runTime < _screenshotAt) return false;
+    _screenshotAt = -1;
+    RequestScreenshot(_screenshotAtPath);
+    _scheduledPending = true;
+    return true;
 }
 
 void Window::RequestScreenshot(std::string path) {

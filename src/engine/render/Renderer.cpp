@@ -81,8 +81,9 @@ void Drawable::OnDisable() {
 // ---- renderer --------------------------------------------------------------------------------
 
 Renderer::~Renderer() {
-    for (Drawable* d : _drawables)
-        d->_renderer = nullptr;
+    for (Drawable* d : _drawables) {
+        if (d) d->_renderer = nullptr;
+    }
 }
 
 void Renderer::Add(Drawable* d) {
@@ -91,41 +92,67 @@ void Renderer::Add(Drawable* d) {
     d->_sequence = ++_nextSequence;
     // Enabling order is the last key, so an appended drawable keeps the list sorted unless
     // its layer or order puts it earlier.
-    if (!_drawables.empty()) {
-        const Drawable* last = _drawables.back();
-        if (d->_sortingLayer < last->_sortingLayer ||
-            (d->_sortingLayer == last->_sortingLayer && d->_sortingOrder < last->_sortingOrder))
-            _sorted = false;
+    if (!_drawing && _blanks > 64 && _blanks * 2 > _drawables.size()) Compact();
+    // Blanks do not count: the last drawable still decides whether the list stays sorted.
+    if (_sorted) {
+        for (auto it = _drawables.rbegin(); it != _drawables.rend(); ++it) {
+            const Drawable* last = *it;
+            if (!last) continue;
+            if (d->_sortingLayer < last->_sortingLayer ||
+                (d->_sortingLayer == last->_sortingLayer && d->_sortingOrder < last->_sortingOrder))
+                _sorted = false;
+            break;
+        }
     }
+    d->_slot = _drawables.size();
     _drawables.push_back(d);
 }
 
 void Renderer::Remove(Drawable* d) {
-    auto it = std::find(_drawables.begin(), _drawables.end(), d);
-    if (it != _drawables.end()) _drawables.erase(it);  // keeps the order
+    if (d->_slot < _drawables.size() && _drawables[d->_slot] == d) {
+        _drawables[d->_slot] = nullptr;
+        ++_blanks;
+    }
     d->_renderer = nullptr;
 }
 
+void Renderer::Compact() {
+    std::size_t kept = 0;
+    for (Drawable* d : _drawables) {
+        if (!d) continue;
+        d->_slot = kept;
+        _drawables[kept++] = d;
+    }
+    _drawables.resize(kept);
+    _blanks = 0;
+}
+
 void Renderer::Render(RenderDevice& device) {
+    if (_blanks > 0) Compact();
     if (!_sorted) {
         std::sort(_drawables.begin(), _drawables.end(), [](const Drawable* a, const Drawable* b) {
             if (a->_sortingLayer != b->_sortingLayer) return a->_sortingLayer < b->_sortingLayer;
             if (a->_sortingOrder != b->_sortingOrder) return a->_sortingOrder < b->_sortingOrder;
             return a->_sequence < b->_sequence;
         });
+        for (std::size_t i = 0; i < _drawables.size(); ++i)
+            _drawables[i]->_slot = i;
         _sorted = true;
     }
     DrawContext context{device,
                         RenderView::Of(Camera::Main(), device.viewWidth(), device.viewHeight())};
     // A drawable that disables another mid-draw must not shift the walk.
+    _drawing = true;
     for (std::size_t i = 0; i < _drawables.size(); ++i) {
         Drawable* d = _drawables[i];
+        if (!d) continue;
         try {
             d->Draw(context);
         } catch (const std::exception& e) {
             Log::Error(std::string("Drawing ") + d->gameObject().name() + " failed: " + e.what());
         }
     }
+    _drawing = false;
     RenderUI(device);
 }
 

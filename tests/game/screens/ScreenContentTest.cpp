@@ -77,7 +77,17 @@ TEST(ScreenContent, BrokenScreensAreContentProblemsNamingTheFile) {
         "children": [{"name": "Coin", "components": [{"type": "Image"}, {"type": "Button",
           "onClick": [{"target": ".", "component": "UITopAssets", "method": "OnClickShop"}]}]},
          {"name": "Label", "components": [{"type": "Text"}, {"type": "Language", "key": "Empty"}]}]})");
-    // The others are missing altogether.
+    // The other screens are missing altogether; what the rest of the game loads by name is
+    // there.
+    for (const char* required :
+         {"Prefabs/Managers.json", "Halvorin/Prefabs/Auxiliary/AudioPlayer.json",
+          "Halvorin/Prefabs/Auxiliary/BlockDialog.json",
+          "Halvorin/Prefabs/Auxiliary/TransitionLayer.json", "Json/remote_config_defaults.json",
+          "Json/app_links.json"})
+        temp.Write(required, "{}");
+    for (const std::string_view title : UIBuyItem::kTitles)
+        temp.Write("Prefabs/UI/Title/" + std::string(title) + ".json", "{}");
+    temp.Write("Json/Data.json", R"({"rewards": []})");
     const std::vector<std::string> problems = Engine::Resources::CheckContent();
     EXPECT_THAT(
         problems,

@@ -1,6 +1,9 @@
 #include "game/screens/settings/SettingsComponents.h"
 
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/Resources.h"
+#include "game/rewards/ConfigReader.h"
+#include "game/screens/settings/AppLinks.h"
 #include "game/screens/settings/UIRating.h"
 #include "game/screens/settings/UISettings.h"
 
@@ -10,6 +13,12 @@ void RegisterSettingsComponents() {
     using Engine::ComponentRegistry;
     ComponentRegistry::Register<UISettings>("UISettings");
     ComponentRegistry::Register<UIRating>("UIRating");
+    Engine::Resources::Require(AppLinks::kResource, Engine::Resources::Kind::Text,
+                               "the privacy, store and feedback addresses",
+                               [](std::string_view text, const std::string& file) {
+                                   AppLinks links;
+                                   ConfigReader::ReadText(text, file, links, "those links are off");
+                               });
 }
 
 }  // namespace App

@@ -1,6 +1,9 @@
 #include "game/screens/shop/ShopComponents.h"
 
+#include <string>
+
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/Resources.h"
 #include "game/screens/gallery/ShopGallery.h"
 #include "game/screens/shop/UIBuyItem.h"
 #include "game/screens/shop/UIShop.h"
@@ -16,6 +19,10 @@ void RegisterShopComponents() {
     ComponentRegistry::Register<UIUnlock>("UIUnlock");
     ComponentRegistry::Register<UIBuyItem>("UIBuyItem");
     ComponentRegistry::Register<ShopGallery>("ShopGallery");
+    for (const std::string_view title : UIBuyItem::kTitles) {
+        Engine::Resources::Require(std::string(UIBuyItem::kTitleFolder).append(title),
+                                   Engine::Resources::Kind::Template, "a booster's title");
+    }
 }
 
 }  // namespace App

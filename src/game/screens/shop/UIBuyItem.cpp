@@ -19,7 +19,7 @@ namespace {
 
 struct BoosterLook {
     App::Booster booster;
-    const char* title;  // under "Prefabs/UI/Title/"
+    const char* title;  // one of kTitles
     const char* icon;   // under "Sprites/UI/Rewards/"
     const char* descriptionKey;
 };
@@ -59,7 +59,7 @@ void UIBuyItem::Booster(App::Booster value) {
     if (Engine::GameObject* old = _title.Get()) world().Destroy(old);
     _title = nullptr;
     if (Engine::GameObject* parent = bgTop.Get())
-        _title = Engine::Instantiate(std::string("Prefabs/UI/Title/") + look->title, parent);
+        _title = Engine::Instantiate(std::string(kTitleFolder).append(look->title), parent);
     if (auto* image = imageIcon.Get())
         image->SetSprite(std::string("Sprites/UI/Rewards/") + look->icon);
     if (auto* t = textDescription.Get()) t->SetText(ManagerLanguage::TextOf(look->descriptionKey));

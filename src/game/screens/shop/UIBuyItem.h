@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <functional>
+#include <string_view>
 
 #include "engine/content/Fields.h"
 #include "engine/core/Object.h"
@@ -16,6 +18,11 @@ namespace App {
 class UIBuyItem : public UIBase<UIBuyItem> {
 public:
     using Callback = std::function<void()>;
+
+    // The boosters' title templates: kTitleFolder + one of kTitles.
+    static constexpr std::string_view kTitleFolder = "Prefabs/UI/Title/";
+    static constexpr std::array<std::string_view, 6> kTitles = {"bomb",   "bullet", "heart",
+                                                                "shield", "slow",   "super"};
 
     Engine::Handle<Engine::GameObject> bgTop;  // the booster's title is placed under it
     Engine::Handle<Engine::Image> imageIcon;

@@ -12,6 +12,7 @@
 #include "game/BattleTestSupport.h"
 #include "game/ads/NullMultiAdsManager.h"
 #include "game/battle/effects/ManagerAudio.h"
+#include "game/battle/level/Autopilot.h"
 #include "game/battle/level/IDamage.h"
 #include "game/battle/player/Player.h"
 #include "game/battle/weapons/BulletBehavior.h"
@@ -164,6 +165,31 @@ TEST_F(PlayerFixture, ThreeRevivesAreOfferedAndTheFourthDeathGoesToDefeat) {
     }
     EXPECT_EQ(Count(MyEventID::ShowPopupRevive), 3);
     EXPECT_EQ(Count(MyEventID::ShowPopupDefeat), 1);
+}
+
+// The autopilot asked to take one revive offer pays for the first and lets the second lapse.
+TEST_F(PlayerFixture, TheAutopilotTakesTheRevivesItIsAllowedAndNoMore) {
+    auto* autopilot = world->CreateObject("Autopilot")->AddComponent<Autopilot>();
+    autopilot->_revives = 1;
+    Frame();
+    HarmAt(Where());
+    Seconds(1.1 + autopilot->_reviveDelay + 0.1);
+    EXPECT_EQ(Count(MyEventID::ShowPopupRevive), 1);
+    EXPECT_EQ(data->_reviveCount, 1);
+    EXPECT_FALSE(data->_reviveIsShowed);
+    EXPECT_TRUE(ship->activeSelf()) << "revived";
+    Seconds(6);
+    for (auto* root : world->Roots()) {
+        if (root->name() == "Enemy") world->Destroy(root);
+    }
+    Frame();
+    ASSERT_EQ(data->_gameState, GameState::Playing);
+    HarmAt(Where());
+    Seconds(1.1 + autopilot->_reviveDelay + 0.5);
+    EXPECT_EQ(Count(MyEventID::ShowPopupRevive), 2) << "offered again";
+    EXPECT_EQ(data->_reviveCount, 1) << "but not taken";
+    EXPECT_EQ(data->_gameState, GameState::Ending);
+    EXPECT_FALSE(ship->activeSelf());
 }
 
 namespace {
