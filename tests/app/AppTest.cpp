@@ -838,3 +838,42 @@ TEST_F(App, ANotificationDueWhileTheGameWasClosedIsShownAtTheNextStartAndNoLonge
     EXPECT_THAT(ReadAll(fs::path(DataDir()) / "notifications.jsonl"),
                 HasSubstr("{\"call\":\"shown\",\"at\":1700009800,"));
 }
+
+// A player's session over one data folder, from direct scene starts: an upgrade and a coin pack
+// bought, then the settings changed; everything is still there at the next start.
+TEST_F(App, UpgradesPurchasesAndSettingsOfASessionAreThereAtTheNextStart) {
+    const fs::path commands = File("commands.jsonl",
+                                   "{\"t\": 0.5, \"cmd\": \"add_coin\", \"data\": \"20000\"}\n"
+                                   "{\"t\": 0.5, \"cmd\": \"add_gem\", \"data\": \"100\"}\n");
+    const fs::path shopping =
+        File("shopping.jsonl",
+             "{\"t\": 1.5, \"press\": \"UIUpgrade.OnClikUpgradeDamage\"}\n"
+             "{\"t\": 2, \"press\": \"UIUpgrade.ShowShop\"}\n"
+             "{\"t\": 2.5, \"press\": \"UIShop.OnClickBuyCoin\", \"arg\": 50}\n"
+             "{\"t\": 3, \"press\": \"UIConfirm.OnClickOk\"}\n");
+    RunResult r =
+        Run({"--headless", "--data-dir", DataDir(), "--scene", "UpgradeScene", "--seconds", "3.5",
+             "--commands", commands.string(), "--input", shopping.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+
+    const fs::path settings = File("settings.jsonl",
+                                   "{\"t\": 0.5, \"press\": \"ShopGallery.OnClickSettings\"}\n"
+                                   "{\"t\": 1, \"press\": \"UISettings.OnClickSound\"}\n"
+                                   "{\"t\": 1.5, \"press\": \"UISettings.OnClickLanguage\"}\n");
+    r = Run({"--headless", "--data-dir", DataDir(), "--scene", "ShopTest", "--seconds", "2",
+             "--input", settings.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+
+    const fs::path dump = _dir / "state.json";
+    r = Run({"--headless", "--data-dir", DataDir(), "--scene", "UpgradeScene", "--seconds", "0.5",
+             "--dump-state", dump.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto state = nlohmann::json::parse(ReadAll(dump));
+    const auto& saved = state["saved"];
+    EXPECT_EQ(saved["coin"], 20000 - 1000 + 3000);
+    EXPECT_EQ(saved["gem"], 50);
+    EXPECT_EQ(saved["levelDamageTinker"], 1);
+    EXPECT_EQ(saved["soundVolume"], 0.0) << "saved when the game quit";
+    EXPECT_EQ(saved["musicVolume"], 1.0);
+    EXPECT_EQ(saved["LanguageSelected"], "Vi");
+}
