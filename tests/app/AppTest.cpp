@@ -510,12 +510,15 @@ TEST_F(App, CheckContentPassesOnTheShippedResourcesAndListsProblemsOfABrokenFold
     const RunResult broken = Run({"--check-content", "--resources", (_dir / "broken").string()});
     EXPECT_EQ(broken.code, 1);
     EXPECT_EQ(broken.err, "");
-    // A folder without the game's screens lacks their templates too; those lines are the
-    // screens' own tests' business.
+    // A folder without the game's screens lacks their templates and resources too (booster
+    // titles, the links); those lines are the screens' own tests' business.
     std::vector<std::string> problems;
     int missingScreens = 0;
     for (const auto& line : Lines(broken.out)) {
-        if (line.find(": missing: the template of screen ") != std::string::npos) {
+        if (line.find(": missing: the template of screen ") != std::string::npos ||
+            line.find(": missing: the template of a booster's title") != std::string::npos ||
+            line.find(": missing: the text resource of the privacy, store and feedback") !=
+                std::string::npos) {
             ++missingScreens;
         } else {
             problems.push_back(line);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/TempResources.h"
 #include "engine/content/Scenes.h"
 #include "engine/content/Template.h"
 #include "engine/ui/TextInput.h"
@@ -189,6 +190,29 @@ TEST_F(SettingsScreens, TheLevelFieldOpensOnlyALevelWhoseSceneExists) {
     Frame(2);
     EXPECT_EQ(Engine::Scenes::ActiveSceneName(), "Level1");
     EXPECT_THAT(log->lines.back().message, "Loading level: Level1");
+}
+
+TEST(AppLinksTest, ADamagedOrMissingFileIsOneErrorNamingItAndItsLinksAreOff) {
+    struct Case {
+        const char* text;  // null: no file
+        const char* error;
+    };
+    const Case cases[] = {
+        {nullptr, "Can't read the text resource Json/app_links; those links are off"},
+        {"{\"privacyUrl\": ", "Json/app_links"},
+        {R"({"privacyUrl": 7, "storeUrl": "https://s.test"})", "privacyUrl"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "no file");
+        TempResources temp("velmora-links");
+        if (c.text) temp.Write("Json/app_links.json", c.text);
+        Engine::LogCapture log;
+        const AppLinks links = AppLinks::Load();
+        EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains(c.error));
+        EXPECT_TRUE(links.privacyUrl.empty());
+        EXPECT_TRUE(links.feedbackMail.empty());
+    }
 }
 
 // ---- the rating popup -------------------------------------------------------------------

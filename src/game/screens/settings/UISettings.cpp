@@ -53,6 +53,8 @@ void UISettings::Start() {
 
 void UISettings::OnEnable() {
     UIBase::OnEnable();
+    // Shown again later, it shows what changed meanwhile (a language switched elsewhere).
+    ShowToggles();
     ManagerConversion::TrackScene("settings");
 }
 
