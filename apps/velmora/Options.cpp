@@ -225,7 +225,10 @@ With no flags, opens the game window (a display is needed). Flags:
                        UI object of that name or path; "arg", "index" pick among several);
                        {"t": 4, "type": "text"} types into the field being edited;
                        {"t": 5, "app": EVENT}, EVENT "background", "foreground", "focus_lost",
-                       "focus_gained" or "quit"
+                       "focus_gained" or "quit"; keys {"t": 2, "key": "Left", "down": true};
+                       gamepads {"t": 1, "pad": "connect"|"disconnect"}, {"t": 2, "button": "A",
+                       "down": true}, {"t": 3, "axis": "LeftX", "value": -0.8}, each with "id"
+                       0..3 (docs/ARCHITECTURE.md lists the names)
   --commands FILE      developer commands, JSON lines {"t": 2, "cmd": "add_coin", "data": "500"};
                        "clock_add" moves the wall clock by "data" seconds (negative goes back)
   --autopilot          a built-in player steers the ship; it declines revive offers

@@ -40,6 +40,7 @@ std::unique_ptr<Engine::Window> OpenGameWindow(const Options& o, const std::stri
     if (!HaveDisplay(error)) return nullptr;
     Engine::WindowSettings settings;
     settings.dataDir = dataDir;
+    settings.statePath = dataDir + "/window.json";
     if (o.fps) settings.maxFps = *o.fps;
     // The window's own complaint becomes the program's one line.
     Engine::LogCapture log;

@@ -7,7 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Display.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 
 namespace Engine {
 
@@ -187,6 +189,9 @@ VAlign VerticalOf(TextAnchor a) {
     }
 }
 
+constexpr Color kFocusLine{0.55f, 0.96f, 1.0f, 1.0f};
+constexpr Color kFocusGlow{0.55f, 0.96f, 1.0f, 0.3f};
+
 bool Covers(const Rect& clip, const Rect& rect) {
     return clip.x <= rect.x && clip.y <= rect.y && clip.x + clip.width >= rect.x + rect.width &&
            clip.y + clip.height >= rect.y + rect.height;
@@ -255,6 +260,35 @@ void Renderer::RenderUI(RenderDevice& device) {
         }
     }
     if (clipped) device.ClearClip();
+    DrawFocusFrame(device, *ui);
+}
+
+void Renderer::DrawFocusFrame(RenderDevice& device, UISystem& ui) {
+    EventSystem* events = ui.currentEventSystem();
+    Selectable* focused = events ? events->focusFrameTarget() : nullptr;
+    if (!focused) return;
+    const Graphic* target = focused->targetGraphic();
+    const UIDrawItem* drawn = nullptr;
+    for (const UIDrawItem& item : _uiItems) {
+        if (item.graphic == target) drawn = &item;
+    }
+    if (!drawn) {
+        for (const UIDrawItem& item : _uiItems) {
+            if (!drawn && &item.graphic->gameObject() == &focused->gameObject()) drawn = &item;
+        }
+    }
+    if (!drawn) return;
+    // One look on every screen, in canvas units: a bright rounded line just outside the
+    // button, with a faint wider glow around it.
+    const float unit = drawn->scale.y > 0 ? drawn->scale.y : 1.0f;
+    const float gap = 10 * unit, line = 9 * unit, glow = 10 * unit, radius = 34 * unit;
+    const Rect r = drawn->rect;
+    const Rect outline{r.x - gap - line, r.y - gap - line, r.width + 2 * (gap + line),
+                       r.height + 2 * (gap + line)};
+    const Rect halo{outline.x - glow, outline.y - glow, outline.width + 2 * glow,
+                    outline.height + 2 * glow};
+    device.DrawRoundedOutline(halo, radius + glow, glow + line * 0.5f, kFocusGlow);
+    device.DrawRoundedOutline(outline, radius, line, kFocusLine);
 }
 
 }  // namespace Engine

@@ -28,6 +28,8 @@ public:
 private:
     friend class Drawable;
     void RenderUI(RenderDevice& device);
+    // Around the button the keyboard or a pad has given the focus to, over everything.
+    void DrawFocusFrame(RenderDevice& device, UISystem& ui);
 
     void Add(Drawable* d);
     void Remove(Drawable* d);

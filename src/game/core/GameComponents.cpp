@@ -3,6 +3,7 @@
 #include "bridges/local/LocalAdComponents.h"
 #include "engine/content/ComponentRegistry.h"
 #include "framework/Services/FrameworkComponents.h"
+#include "game/battle/bosses/BossComponents.h"
 #include "game/battle/effects/DesTroyParticle.h"
 #include "game/battle/effects/ManagerAudio.h"
 #include "game/battle/effects/ManagerEffect.h"
@@ -63,6 +64,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<ManagerEffect>("ManagerEffect");
     ComponentRegistry::Register<ManagerPool>("ManagerPool");
     RegisterEnemyComponents();
+    RegisterBossComponents();
     RegisterItemComponents();
     RegisterWaveComponents();
     ComponentRegistry::Register<DesTroyParticle>("DesTroyParticle");

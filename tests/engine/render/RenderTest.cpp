@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
@@ -582,5 +584,40 @@ TEST_F(RenderTest, ASpriteSwapButtonShowsItsPressedSpriteWhileHeld) {
     button->SetInteractable(false);
     Draw();
     EXPECT_TRUE(Near(Pixel(135, 240), kWhite)) << "disabled: " << Pixel(135, 240);
+    Input::Reset();
+}
+
+TEST_F(RenderTest, TheFocusedButtonShowsABrightRoundedFrameUntilThePointerPresses) {
+    Open(540, 960);  // canvas units are half a pixel
+    GameObject* canvas = UiCanvas(*world, "Main", 0);
+    world->CreateObject("EventSystem")->AddComponent<EventSystem>();
+    // 200 x 100 px in the middle: x 170..370, y 430..530.
+    Image* face = UiImage(*world, canvas, "Play", {0, 0}, {400, 200}, {0, 0, 1, 1});
+    face->gameObject().AddComponent<Button>();
+    const auto frame = [this] {
+        Input::BeginFrame();
+        world->Frame(1.0f / 60);
+        Draw();
+    };
+    frame();
+    EXPECT_TRUE(Near(Pixel(377, 480), kBlack)) << "no frame before the keys are used";
+
+    Input::KeyDown(Input::Key::Tab);
+    frame();
+    Input::KeyUp(Input::Key::Tab);
+    frame();
+    const Rgba line{140, 245, 255, 255};
+    // The line runs 5 to 9.5 px outside the button, with a faint glow beyond.
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{377, 480}, {163, 480}, {270, 537}})
+        EXPECT_TRUE(Near(Pixel(x, y), line)) << x << "," << y << ": " << Pixel(x, y);
+    EXPECT_TRUE(Near(Pixel(372, 480), kBlack)) << "a gap between button and frame";
+    EXPECT_TRUE(Near(Pixel(395, 480), kBlack)) << "no wider than its glow";
+    EXPECT_TRUE(Near(Pixel(379, 539), kBlack)) << "the corners are round: " << Pixel(379, 539);
+    EXPECT_TRUE(Near(Pixel(270, 480), kBlue)) << "the button itself as it was";
+
+    Input::PointerDown({50, 50});
+    frame();
+    EXPECT_TRUE(Near(Pixel(377, 480), kBlack)) << "the pointer's turn: no frame";
+    Input::PointerUp({50, 50});
     Input::Reset();
 }

@@ -17,6 +17,7 @@
 #include "engine/platform/HeadlessScript.h"
 #include "engine/platform/Input.h"
 #include "engine/store/PrefStore.h"
+#include "game/ContentFixture.h"
 #include "game/GameTestSupport.h"
 #include "game/battle/effects/ManagerAudio.h"
 #include "game/battle/enemies/skills/EnemiesSpawn.h"
@@ -30,38 +31,7 @@
 
 using namespace App;
 
-namespace {
-
-struct Line {
-    std::string name;
-    double t;
-};
-
-// The shipped content, loaded the way the game loads it: the services, the persistent managers,
-// then the level scene.
-struct ContentFixture : ::testing::Test {
-    std::vector<Line> events;
-    Engine::Trace::Observer previous;
-    std::unique_ptr<Engine::World> world;
-
-    void SetUp() override {
-        Engine::RegisterEngineComponents();
-        RegisterGameComponents();
-        GameTest::UseSourceResources();
-        Engine::PrefStore::SetCurrent(nullptr);
-        GameServices::ProvideMissing();
-        previous = Engine::Trace::SetObserver([this](const nlohmann::json& line) {
-            if (line["kind"] == "event") events.push_back({line["name"], line["t"]});
-        });
-        world = std::make_unique<Engine::World>();
-    }
-    void TearDown() override {
-        world.reset();
-        Engine::Trace::SetObserver(std::move(previous));
-    }
-};
-
-}  // namespace
+using GameTest::ContentFixture;
 
 TEST_F(ContentFixture, EveryTemplateAndSceneLoadsCleanly) {
     const auto problems = Engine::Resources::CheckContent();
