@@ -7,18 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "bridges/local/LocalServiceSettings.h"
+#include "bridges/local/LocalServices.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/core/Async.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/store/PrefStore.h"
 #include "game/GameTestSupport.h"
 #include "game/core/GameComponents.h"
-#include "game/services/GameServices.h"
 
 namespace GameTest {
 
-// The shipped content, loaded the way the game loads it: the services, the persistent managers,
-// then a scene. Every event-bus dispatch is noted by name and game time.
+// The shipped content, loaded the way the game loads it (GameTest::BootInto): the services, the
+// persistent managers, then a scene. Every event-bus dispatch is noted by name and game time.
 struct ContentFixture : ::testing::Test {
     struct Line {
         std::string name;
@@ -33,7 +35,10 @@ struct ContentFixture : ::testing::Test {
         App::RegisterGameComponents();
         UseSourceResources();
         Engine::PrefStore::SetCurrent(nullptr);
-        App::GameServices::ProvideMissing();
+        // A developer key, so that the attribution service starts as in a player's game.
+        Halvorin::LocalServiceSettings settings;
+        settings._attributionDevKey = "TestDevKey0123456789a";
+        Halvorin::LocalServices::Install(settings);
         previous = Engine::Trace::SetObserver([this](const nlohmann::json& line) {
             if (line["kind"] == "event") events.push_back({line["name"], line["t"]});
         });
@@ -41,6 +46,8 @@ struct ContentFixture : ::testing::Test {
     }
     void TearDown() override {
         world.reset();
+        Engine::AsyncLoop::Reset();
+        Halvorin::LocalServices::Install(Halvorin::LocalServiceSettings());
         Engine::Trace::SetObserver(std::move(previous));
     }
 

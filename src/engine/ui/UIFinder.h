@@ -19,7 +19,8 @@ struct PressQuery {
 };
 
 // The centre, in screen pixels, of what the query picks among the active UI: active, enabled
-// buttons bound to the handler, or, when none is, active UI objects of that name or path.
+// buttons or toggles bound to the handler, or, when none is, active UI objects of that name or
+// path.
 // Candidates come in the screens' order: canvases from the top one down, and within a canvas
 // in hierarchy order (parents first, children in sibling order). None, with `why` set, when
 // nothing matches. Whatever covers that point gets the press: this finds, it does not press.

@@ -15,13 +15,13 @@ public:
     static std::string GetVersionName();
     static std::string GetVersionCode();
 
-    // Hands the URL (a web page, a store page) to the device's opener.
-    static void OpenUrl(const std::string& url);
-
     // Opens "mailto:" + recipient + "?subject=" + subject + "&body=" + body in the mail
     // application, subject and body escaped as URI data (space as %20), the recipient as given.
     static void SendMail(const std::string& recipient, const std::string& subject,
                          const std::string& body);
+
+    // Hands the address to the device's opener (a web page, the store); never throws.
+    static void OpenUrl(const std::string& url);
 
     // Asks for permission to track the user across apps; the start-up sequence awaits it.
     static Engine::Task<void> RequestTrackingAuthorization();

@@ -45,6 +45,10 @@
 #include "game/rewards/RewardsComponents.h"
 #include "game/screens/BtnPlayer.h"
 #include "game/screens/base/ScreenComponents.h"
+#include "game/screens/battle/BattleScreenComponents.h"
+#include "game/screens/boot/BootComponents.h"
+#include "game/screens/home/HomeComponents.h"
+#include "game/screens/results/ResultComponents.h"
 #include "game/screens/settings/SettingsComponents.h"
 #include "game/screens/shop/ShopComponents.h"
 #include "game/tracking/TrackingComponents.h"
@@ -98,7 +102,11 @@ void RegisterGameComponents() {
     RegisterNotificationsComponents();
     RegisterScreenComponents();
     RegisterShopComponents();
+    RegisterBootComponents();
+    RegisterHomeComponents();
+    RegisterBattleScreenComponents();
     RegisterSettingsComponents();
+    RegisterResultComponents();
     RegisterContentChecks();
 }
 

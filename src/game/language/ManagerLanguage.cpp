@@ -52,11 +52,6 @@ std::string ManagerLanguage::GetText(std::string_view key) const {
     return {};
 }
 
-std::string ManagerLanguage::TextOf(std::string_view key) {
-    const ManagerLanguage* language = Instance();
-    return language ? language->GetText(key) : std::string();
-}
-
 void ManagerLanguage::ChangeLanguage() {
     languageSelected =
         languageSelected == LanguageSelected::En ? LanguageSelected::Vi : LanguageSelected::En;

@@ -27,8 +27,6 @@ public:
     // The value of the first entry with exactly this key in the selected language; "" (and the
     // error "Cannot find key: " + key) when there is none or it is empty.
     std::string GetText(std::string_view key) const;
-    // GetText of the live manager; "" without one (screens built before the managers).
-    static std::string TextOf(std::string_view key);
     // En -> Vi, anything else -> En; saved and flushed at once.
     void ChangeLanguage();
 };

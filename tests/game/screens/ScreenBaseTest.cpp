@@ -169,8 +169,7 @@ TEST_F(ScreenBase, TheTopBarFollowsTheAssetsAndSlidesInFromAbove) {
     }
     UIBase<UITopAssets>::GetInstance();
     Seconds(1.3);
-    analytics->events.clear();
-    // Each opens the shop at its tab, over the bar.
+    tracking->events.clear();
     Press("UITopAssets.OnClickCoin");
     UIShop* shop = UIBase<UIShop>::GetInstance();
     ASSERT_NE(shop, nullptr);

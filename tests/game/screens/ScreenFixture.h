@@ -51,22 +51,33 @@ public:
     }
 };
 
-// A banner policy the test sets: loaded or not, of a given size; it tells its observers. Its
-// rewarded videos answer `rewardEarned` at once and note who asked.
+// An advertising policy the test sets: a banner loaded or not, of a given size (it tells its
+// observers); the interstitials asked for at a level's end, by category; rewarded videos that
+// answer `rewarded`, or stay open until the test answers `video` when `holdVideos` is set.
 class FakeAds : public App::NullMultiAdsManager {
 public:
     bool loaded = false;
     Engine::Vec2 size;
-    bool rewardEarned = false;
-    std::vector<Track::Category> rewardedAsked;
-    using NullMultiAdsManager::ShowRewardedVideoAd;
-    Engine::Task<bool> ShowRewardedVideoAd(Track::Category category) override {
-        rewardedAsked.push_back(category);
-        return Engine::FromResult(rewardEarned);
-    }
+    std::vector<Track::Category> endGame;
+    std::vector<Track::Category> videos;
+    bool rewarded = false;
+    bool holdVideos = false;
+    bool holdInterstitials = false;
+    Engine::CompletionSource<bool> video;
+    Engine::CompletionSource<> interstitial;
     bool IsBannerAdLoaded() const override { return loaded; }
     bool IsBannerAdVisible() const override { return loaded; }
     Engine::Vec2 BannerAdSize() const override { return size; }
+    Engine::Task<void> ShowInterstitialEndGame(Track::Category category) override {
+        endGame.push_back(category);
+        if (holdInterstitials) return interstitial.Task();
+        return Engine::CompletedTask();
+    }
+    Engine::Task<bool> ShowRewardedVideoAd(Track::Category category) override {
+        videos.push_back(category);
+        if (holdVideos) return video.Task();
+        return Engine::FromResult(rewarded);
+    }
     void BannerLoaded() {
         loaded = true;
         DispatchEvent([](const AdObserver& o) {
@@ -75,55 +86,52 @@ public:
     }
 };
 
-// The game's event tracking as the screens report to it: each event as {"name": ..., and its
-// parameters by their keys}.
-class RecordingAnalytics : public App::IFirebaseAnalytics {
+// The game's event tracking, kept: each event by name with its parameters by the keys sent.
+class RecordingTracking : public App::IFirebaseAnalytics {
 public:
-    std::vector<nlohmann::json> events;
-    void LogEvent(const std::string& name) override { events.push_back({{"name", name}}); }
+    struct Event {
+        std::string name;
+        nlohmann::json params;
+    };
+    std::vector<Event> events;
+    void LogEvent(const std::string& name) override { events.push_back({name, {}}); }
     void LogEvent(const std::string& name, Halvorin::AnalyticsParameters& parameters) override {
-        nlohmann::json e = {{"name", name}};
+        nlohmann::json params = nlohmann::json::object();
         for (const auto& [key, value] : parameters)
-            e[key] = Json(value);
-        events.push_back(e);
+            std::visit([&](const auto& v) { params[key] = v; }, value);
+        events.push_back({name, params});
     }
-    void LogEvent(const Halvorin::IAnalyticsEvent& event) override {
-        nlohmann::json e = {{"name", event.Name()}};
-        for (const auto& member : event.TaggedMembers())
-            e[Halvorin::AnalyticsParameterAttribute::KeyOf(member)] = Json(member.value);
-        events.push_back(e);
+    void LogEvent(const Halvorin::IAnalyticsEvent& e) override {
+        nlohmann::json params = nlohmann::json::object();
+        for (const auto& m : e.TaggedMembers())
+            std::visit(
+                [&](const auto& v) { params[Halvorin::AnalyticsParameterAttribute::KeyOf(m)] = v; },
+                m.value);
+        events.push_back({e.Name(), params});
+    }
+    // The parameters of every event of that name, in order.
+    std::vector<nlohmann::json> Of(const std::string& name) const {
+        std::vector<nlohmann::json> out;
+        for (const auto& e : events) {
+            if (e.name == name) out.push_back(e.params);
+        }
+        return out;
     }
     // The names of the events sent, in order.
     std::vector<std::string> Names() const {
         std::vector<std::string> out;
         for (const auto& e : events)
-            out.push_back(e["name"]);
+            out.push_back(e.name);
         return out;
-    }
-    // The events of one name, without their name.
-    std::vector<nlohmann::json> Of(const std::string& name) const {
-        std::vector<nlohmann::json> out;
-        for (auto e : events) {
-            if (e["name"] != name) continue;
-            e.erase("name");
-            out.push_back(e);
-        }
-        return out;
-    }
-
-private:
-    static nlohmann::json Json(const Halvorin::AnalyticsValue& value) {
-        return std::visit([](const auto& v) { return nlohmann::json(v); }, value);
     }
 };
 
 }  // namespace ScreenTest
 
 template <>
-struct Halvorin::Implements<ScreenTest::RecordingAnalytics> : Interfaces<App::IFirebaseAnalytics> {
-};
-template <>
 struct Halvorin::Implements<ScreenTest::RecordingLog> : Interfaces<Halvorin::ILogManager> {};
+template <>
+struct Halvorin::Implements<ScreenTest::RecordingTracking> : Interfaces<App::IFirebaseAnalytics> {};
 template <>
 struct Halvorin::Implements<ScreenTest::FakeAds> : Interfaces<App::NullMultiAdsManager> {};
 
@@ -148,7 +156,7 @@ struct ScreenFixture : ::testing::Test {
     App::ManagerData* data = nullptr;
     std::shared_ptr<RecordingLog> log = std::make_shared<RecordingLog>();
     std::shared_ptr<FakeAds> ads = std::make_shared<FakeAds>();
-    std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
+    std::shared_ptr<RecordingTracking> tracking = std::make_shared<RecordingTracking>();
     TempFolder dataDir{"velmora-screens"};
     std::unique_ptr<Engine::PrefStore> store;
     std::vector<nlohmann::json> trace;
@@ -166,7 +174,7 @@ struct ScreenFixture : ::testing::Test {
         Engine::Audio::SetBackend(std::make_unique<Engine::SilentAudio>());
         Halvorin::ServiceLocator::Instance().Provide(log);
         Halvorin::ServiceLocator::Instance().Provide(ads);
-        Halvorin::ServiceLocator::Instance().Provide(analytics);
+        Halvorin::ServiceLocator::Instance().Provide(tracking);
         _previousObserver =
             Engine::Trace::SetObserver([this](const nlohmann::json& l) { trace.push_back(l); });
         world = std::make_unique<Engine::World>();
@@ -188,20 +196,6 @@ struct ScreenFixture : ::testing::Test {
         Engine::Input::Reset();
     }
 
-    // The clicks reported so far (every "track_click" event).
-    std::vector<Click> Clicks() const {
-        std::vector<Click> out;
-        for (const auto& e : analytics->Of("track_click")) {
-            Track::Category category{};
-            for (int i = 0; i <= int(Track::Category::dialog_promotion); ++i) {
-                if (Track::NameOf(Track::Category(i)) == e["category"].get<std::string>())
-                    category = Track::Category(i);
-            }
-            out.push_back({category, e["level"], e["button_name"]});
-        }
-        return out;
-    }
-
     void Frame(int n = 1) {
         for (int i = 0; i < n; ++i) {
             Engine::Input::BeginFrame();
@@ -209,6 +203,21 @@ struct ScreenFixture : ::testing::Test {
         }
     }
     void Seconds(double s) { Frame(static_cast<int>(s * 60 + 0.5)); }
+
+    // The screens' clicks, as reported to the event tracking.
+    std::vector<Click> Clicks() const {
+        std::vector<Click> out;
+        for (const auto& p : tracking->Of("track_click")) {
+            Click c{Track::Category::dialog_not_set, p["level"], p["button_name"]};
+            for (int i = 0; i <= static_cast<int>(Track::Category::dialog_promotion); ++i) {
+                if (Track::NameOf(static_cast<Track::Category>(i)) ==
+                    p["category"].get<std::string>())
+                    c.category = static_cast<Track::Category>(i);
+            }
+            out.push_back(c);
+        }
+        return out;
+    }
 
     // Presses as the --input line {"press": ...} does, then runs the frame that routes it.
     void Press(const std::string& target, const char* extra = "") {

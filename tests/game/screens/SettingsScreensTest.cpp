@@ -11,6 +11,7 @@
 #include "engine/ui/TextInput.h"
 #include "framework/Platform/Platform.h"
 #include "framework/Platform/PlatformDesktop.h"
+#include "framework/Scenes/SceneManager.h"
 #include "game/cheats/CheatHandler.h"
 #include "game/language/ManagerLanguage.h"
 #include "game/screens/ScreenFixture.h"
@@ -42,11 +43,11 @@ protected:
         ScreenFixture::TearDown();
     }
     UISettings* OpenSettings() {
-        Engine::GameObject* popup = Engine::Instantiate("Prefabs/UI/popupPause");
+        Engine::GameObject* popup = Engine::Instantiate("Prefabs/UI/popupSettings");
         Frame();
         return popup ? popup->GetComponent<UISettings>() : nullptr;
     }
-    static std::string Text(const char* key) { return ManagerLanguage::TextOf(key); }
+    static std::string Text(const char* key) { return ScreenHandler::Text(key); }
 
     Strings opened;
 
@@ -66,7 +67,7 @@ TEST_F(SettingsScreens, TheTogglesReadTheVolumesAboveOneHalfAndSwitchingStoresEx
     EXPECT_TRUE(settings->_btnMusic->isOn());
     EXPECT_FALSE(settings->_btnLanguage->isOn());
     EXPECT_TRUE(log->lines.empty()) << "setting them ran no handler";
-    EXPECT_THAT(analytics->Names(), Contains("conversion_scene_settings"));
+    EXPECT_THAT(tracking->Names(), Contains("conversion_scene_settings"));
 
     Press("UISettings.OnClickSound");
     EXPECT_TRUE(settings->_btnSound->isOn());
@@ -174,6 +175,7 @@ TEST_F(SettingsScreens, LoadDiscardsTheArmedBoostersAndTakesTheSavedCounts) {
 }
 
 TEST_F(SettingsScreens, TheLevelFieldOpensOnlyALevelWhoseSceneExists) {
+    Halvorin::ServiceLocator::Instance().Provide(std::make_shared<Halvorin::SceneManager>());
     Cheats::CheatHandler::Create();
     UISettings* settings = OpenSettings();
     Engine::LogCapture capture;
@@ -187,8 +189,8 @@ TEST_F(SettingsScreens, TheLevelFieldOpensOnlyALevelWhoseSceneExists) {
     Press("Developer/Level");
     Engine::TextInput::TextEntered("1");
     Engine::TextInput::KeyPressed(Engine::TextInput::Key::Enter);
-    Frame(2);
-    EXPECT_EQ(Engine::Scenes::ActiveSceneName(), "Level1");
+    EXPECT_TRUE(GameTest::RunUntil(
+        *world, [] { return Engine::Scenes::ActiveSceneName() == "Level1"; }, 5));
     EXPECT_THAT(log->lines.back().message, "Loading level: Level1");
 }
 

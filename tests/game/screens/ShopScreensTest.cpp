@@ -31,7 +31,7 @@ protected:
     // The conversion events sent so far.
     Strings Conversions() const {
         Strings out;
-        for (const std::string& name : analytics->Names()) {
+        for (const std::string& name : tracking->Names()) {
             if (name.rfind("conversion_", 0) == 0) out.push_back(name);
         }
         return out;
@@ -39,7 +39,7 @@ protected:
     // "sink_coins 1000" for each soft-currency event (payment, then gain: whichever is set).
     Strings Currency() const {
         Strings out;
-        for (const auto& e : analytics->Of("track_soft_currency")) {
+        for (const auto& e : tracking->Of("track_soft_currency")) {
             const std::string sink = e["sink_type"], source = e["source_type"];
             out.push_back((sink != "sink_not_set" ? sink : source) + " " +
                           std::to_string(e["value"].get<int>()));
@@ -48,10 +48,10 @@ protected:
     }
     bool DialogOpen() const { return UIBase<UIConfirm>::IsActived(); }
     std::string DialogTitle() { return UIBase<UIConfirm>::GetInstance()->_title->text(); }
-    static std::string Text(const char* key) { return ManagerLanguage::TextOf(key); }
+    static std::string Text(const char* key) { return ScreenHandler::Text(key); }
     std::string NotEnough(const char* word) { return Text("OutOf") + word + Text("BuyMore"); }
     void Restart() {
-        analytics->events.clear();
+        tracking->events.clear();
         trace.clear();
     }
     // A scene as the game loads one: the persistent managers stay.
@@ -167,9 +167,9 @@ TEST_F(ShopScreens, EachBoosterPackCostsItsGemsForTenAndABadNameStillSaves) {
         EXPECT_EQ(store->GetInt(name), 12);
         EXPECT_EQ(DialogTitle(), Text("YouGot") + name + " x10!");
         EXPECT_EQ(Currency(), (Strings{"sink_gems " + std::to_string(gems), "source_booster 10"}));
-        ASSERT_EQ(analytics->Of("track_booster").size(), 1u);
-        EXPECT_EQ(analytics->Of("track_booster")[0]["value"], 10);
-        EXPECT_EQ(analytics->Of("track_booster")[0]["booster_result"], "booster_buy_done");
+        ASSERT_EQ(tracking->Of("track_booster").size(), 1u);
+        EXPECT_EQ(tracking->Of("track_booster")[0]["value"], 10);
+        EXPECT_EQ(tracking->Of("track_booster")[0]["booster_result"], "booster_buy_done");
         EXPECT_THAT(Conversions(), Contains("conversion_buy_booster_" +
                                             std::string(ManagerConversion::BoosterWord(booster))));
         Press("UIConfirm.OnClickOk");
@@ -199,15 +199,14 @@ TEST_F(ShopScreens, TheVideoGivesAThousandCoinsOnlyWhenWatchedToTheEnd) {
     EXPECT_EQ(data->_coin, 0);
     EXPECT_FALSE(DialogOpen());
 
-    ads->rewardEarned = true;
+    ads->rewarded = true;
     Press("UIShop.OnClickCoinReward");
     Frame();
     EXPECT_EQ(data->_coin, 1000);
     EXPECT_EQ(store->GetInt("coin"), 1000);
     EXPECT_EQ(DialogTitle(), Text("YouGot") + "1000 coin!");
-    EXPECT_EQ(ads->rewardedAsked,
-              (std::vector<Track::Category>{Track::Category::dialog_shop_coins,
-                                            Track::Category::dialog_shop_coins}));
+    EXPECT_EQ(ads->videos, (std::vector<Track::Category>{Track::Category::dialog_shop_coins,
+                                                         Track::Category::dialog_shop_coins}));
     EXPECT_EQ(Currency(), (Strings{"sink_rewarded_ad 1", "source_coins 1000"}));
     EXPECT_THAT(Conversions(), Contains("conversion_watch_ad_soft_currency_shop"));
     EXPECT_THAT(Played(), Contains("Audio/coin"));
@@ -310,7 +309,7 @@ TEST_F(UpgradeScreen, ExactlyTheCostBuysALevelAndOneCoinShortOffersTheShop) {
     EXPECT_EQ(ActivePips(screen->_damageContent), 10);
     EXPECT_EQ(screen->_costUpgradeDamage->text(), "11000");
     EXPECT_EQ(Currency(), (Strings{"sink_coins 10000", "source_upgrade 1"}));
-    const auto upgrades = analytics->Of("track_upgrade");
+    const auto upgrades = tracking->Of("track_upgrade");
     ASSERT_EQ(upgrades.size(), 1u);
     EXPECT_EQ(upgrades[0]["upgrade_name"], "Power");
     EXPECT_EQ(upgrades[0]["ship"], "Tinker");
@@ -326,7 +325,7 @@ TEST_F(UpgradeScreen, ExactlyTheCostBuysALevelAndOneCoinShortOffersTheShop) {
     EXPECT_EQ(DialogTitle(), NotEnough("coin!\n"));
     EXPECT_THAT(Conversions(), Contains("conversion_showed_dialog_not_enough_coin"));
     EXPECT_THAT(Played(), Contains("Audio/error"));
-    EXPECT_THAT(analytics->Names(), Not(Contains("track_upgrade")));
+    EXPECT_THAT(tracking->Names(), Not(Contains("track_upgrade")));
     Press("UIConfirm.OnClickYes");
     ASSERT_TRUE(UIBase<UIShop>::IsActived());
     EXPECT_TRUE(UIBase<UIShop>::GetInstance()->_tabCoin->activeSelf());
@@ -350,7 +349,7 @@ TEST_F(UpgradeScreen, ATrackAtItsLastLevelShowsMaxAndCannotBeBought) {
     EXPECT_EQ(Ship(ShipType::Tinker)._levelDamage, 20);
     EXPECT_EQ(Ship(ShipType::Tinker)._levelBullet, 6);
     EXPECT_FALSE(DialogOpen());
-    EXPECT_THAT(analytics->Names(), Not(Contains("track_upgrade")));
+    EXPECT_THAT(tracking->Names(), Not(Contains("track_upgrade")));
 }
 
 // ---- unlock and booster purchase popups -------------------------------------------------
@@ -435,7 +434,7 @@ TEST_F(ShopScreens, BoostersAreBoughtByOneOrTenOnlyWhenTheCoinsExceedThePrice) {
             EXPECT_EQ(store->GetInt("BoosterBom"), 3 + c.bought);
             EXPECT_EQ(Currency(), (Strings{"sink_coins " + std::to_string(500 * packs),
                                            "source_booster " + std::to_string(packs)}));
-            EXPECT_EQ(analytics->Of("track_booster")[0]["value"], c.bought);
+            EXPECT_EQ(tracking->Of("track_booster")[0]["value"], c.bought);
             EXPECT_THAT(Conversions(), Contains("conversion_buy_booster_bomb"));
             EXPECT_THAT(Played(), Contains("Audio/buy"));
         } else {

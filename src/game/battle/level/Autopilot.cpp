@@ -12,6 +12,7 @@
 #include "game/battle/weapons/Laser.h"
 #include "game/core/ManagerEvents.h"
 #include "game/progress/ManagerData.h"
+#include "game/screens/battle/UIRevive.h"
 
 namespace App {
 
@@ -57,7 +58,12 @@ void Autopilot::OnReviveOffered() {
 void Autopilot::TakeRevive() {
     ManagerData* data = ManagerData::Instance();
     if (!data || data->_gameState != GameState::Ending) return;
-    // What the revive screen does when an offer is paid: count it, close it, bring the ship back.
+    // Paid on the revive screen when it is up, which brings the ship back and closes itself.
+    if (UIBase<UIRevive>::IsActived()) {
+        UIBase<UIRevive>::GetInstance()->Revive();
+        return;
+    }
+    // Without it, what the screen does when an offer is paid: count it, close it, revive.
     data->_reviveCount += 1;
     data->_reviveIsShowed = false;
     if (auto* events = ManagerEvents::Instance()) events->DispatcherListener(MyEventID::Revive);
@@ -215,8 +221,10 @@ void Autopilot::Update() {
         _listeners.Listen(MyEventID::ShowPopupRevive, this, &Autopilot::OnReviveOffered);
     const ManagerData* data = ManagerData::Instance();
     Player* player = Player::Instance();
-    const bool playing = data && (data->_gameState == GameState::Playing ||
-                                  data->_gameState == GameState::Introduce);
+    // Hold-to-play: the finger stays on the play area, and goes back down after a pause.
+    const bool playing =
+        data && (data->_gameState == GameState::Playing ||
+                 data->_gameState == GameState::Introduce || data->_gameState == GameState::Paused);
     if (!player || !player->gameObject().activeInHierarchy() || !playing) {
         Release();
         return;

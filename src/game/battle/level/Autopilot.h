@@ -16,8 +16,10 @@ namespace App {
 // enemies and meteors would pass the ship on its way there (their motion guessed from the last
 // frame; a beam is a band along its emitter's down axis, and passing through one between two looks
 // counts as touching it), and by how far it is from the goal: a falling item to catch, else the
-// lowest enemy to shoot (aimed ahead of its motion; of a hydra, only the head). Headless runs use
-// it to play levels without an input script.
+// lowest enemy to shoot (aimed ahead of its motion; of a hydra, only the head). It keeps the finger
+// down while the battle runs or is paused (hold-to-play) and lifts it when the ship is gone; the
+// revive offers past those it may take (--autopilot-revives, none by default) it declines, letting
+// them run out. Headless runs use it to play levels without an input script.
 class Autopilot : public Engine::Component {
 public:
     // World units per second the simulated finger moves at most.

@@ -24,14 +24,14 @@ void UIConfirm::Show(const std::string& title, Callback yes, Callback no, Callba
 void UIConfirm::ShowNotEnough(const std::string& currencyWord, Callback yes) {
     if (UIConfirm* confirm = GetInstance())
         confirm->Show(
-            ManagerLanguage::TextOf(TitleKey::OutOf) + currencyWord +
-                ManagerLanguage::TextOf(TitleKey::BuyMore),
+            ScreenHandler::Text(TitleKey::OutOf) + currencyWord +
+                ScreenHandler::Text(TitleKey::BuyMore),
             std::move(yes), [] {}, nullptr);
 }
 
 void UIConfirm::ShowReward(const std::string& reward) {
     if (UIConfirm* confirm = GetInstance())
-        confirm->Show(ManagerLanguage::TextOf(TitleKey::YouGot) + reward, nullptr, nullptr, [] {});
+        confirm->Show(ScreenHandler::Text(TitleKey::YouGot) + reward, nullptr, nullptr, [] {});
 }
 
 void UIConfirm::OnClickYes() {

@@ -47,9 +47,7 @@ void ScreenGallery::OnClickAddCoins(int amount) {
     ManagerData* data = ManagerData::Instance();
     if (!data) return;
     data->_coin += amount;
-    if (ManagerEvents* events = ManagerEvents::Instance())
-        events->DispatcherListener(MyEventID::UpdateAssets);
-    data->Save();
+    ScreenHandler::AssetsChanged();
 }
 
 }  // namespace App

@@ -18,8 +18,7 @@ void Add(bool coin, int amount) {
     ManagerData* data = ManagerData::Instance();
     if (!data) return;
     RewardCredit::Add(*data, coin, !coin, std::nullopt, amount);
-    RewardCredit::AssetsChanged();
-    data->Save();
+    ScreenHandler::AssetsChanged();
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "engine/content/Resources.h"
 #include "game/rewards/ConfigReader.h"
 #include "game/screens/settings/AppLinks.h"
+#include "game/screens/settings/UIPause.h"
 #include "game/screens/settings/UIRating.h"
 #include "game/screens/settings/UISettings.h"
 
@@ -12,6 +13,7 @@ namespace App {
 void RegisterSettingsComponents() {
     using Engine::ComponentRegistry;
     ComponentRegistry::Register<UISettings>("UISettings");
+    ComponentRegistry::Register<UIPause>("UIPause");
     ComponentRegistry::Register<UIRating>("UIRating");
     Engine::Resources::Require(AppLinks::kResource, Engine::Resources::Kind::Text,
                                "the privacy, store and feedback addresses",

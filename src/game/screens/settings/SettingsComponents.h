@@ -2,7 +2,7 @@
 
 namespace App {
 
-// The settings and rating popups.
+// The settings popup, the battle's pause popup (a settings popup) and the rating popup.
 void RegisterSettingsComponents();
 
 }  // namespace App

@@ -11,7 +11,7 @@ namespace App {
 
 namespace {
 void SetText(const Engine::Handle<Engine::Text>& text, const char* key) {
-    if (auto* t = text.Get()) t->SetText(ManagerLanguage::TextOf(key));
+    if (auto* t = text.Get()) t->SetText(ScreenHandler::Text(key));
 }
 }  // namespace
 

@@ -10,8 +10,9 @@
 #include "game/language/ManagerLanguage.h"
 #include "game/progress/ManagerData.h"
 #include "game/progress/TitleKey.h"
+#include "game/screens/battle/UIGamePlay.h"
+#include "game/screens/boot/MySceneNames.h"
 #include "game/screens/common/UIConfirm.h"
-#include "game/screens/seams/SceneFlow.h"
 #include "game/screens/settings/AppLinks.h"
 #include "game/screens/settings/SavedState.h"
 #include "game/tracking/ManagerConversion.h"
@@ -45,7 +46,7 @@ void UISettings::Start() {
     ApplyVolumes();
     ShowToggles();
     if (auto* t = _textVersion.Get()) t->SetText(Halvorin::Platform::GetVersionName());
-    if (auto* t = _privacyText.Get()) t->SetText(ManagerLanguage::TextOf(TitleKey::Privacy));
+    if (auto* t = _privacyText.Get()) t->SetText(ScreenHandler::Text(TitleKey::Privacy));
     if (!DeveloperToolsOn()) {
         if (Engine::GameObject* tools = _developerTools.Get()) world().Destroy(tools);
     }
@@ -114,7 +115,7 @@ void UISettings::OnClickResetData() {
     UIConfirm* confirm = UIBase<UIConfirm>::GetInstance();
     if (!confirm) return;
     confirm->Show(
-        ManagerLanguage::TextOf("reset_question"),
+        ScreenHandler::Text("reset_question"),
         [self] {
             SavedState::ResetAll();
             if (UISettings* settings = self.Get()) settings->ShowToggles();
@@ -144,13 +145,12 @@ void UISettings::OnClickLoad() {
 void UISettings::OnInputValue() {
     const Engine::InputField* field = _testInputField.Get();
     if (!field || !DeveloperToolsOn()) return;
-    const std::string name = "Level" + field->text();
+    const std::string name = MySceneNames::LevelPrefix + field->text();
     if (!IsLevelNumber(field->text()) || !Engine::Scenes::SceneExists(name)) {
         Engine::Log::Warning("No level \"" + field->text() + "\" to open");
         return;
     }
-    // Scene flow: a level scene, whose controller is UIGamePlay.
-    Seams::SceneFlow::Load(name, _sceneManager);
+    ScreenHandler::LoadScene<UIGamePlay>(_sceneManager, name);
     if (_logManager) _logManager->Log("Loading level: " + name);
 }
 

@@ -35,7 +35,7 @@ constexpr BoosterLook kLooks[] = {
 
 // The language's text of `key` with the number in place of "{0}".
 std::string WithNumber(const char* key, std::int64_t n) {
-    std::string text = ManagerLanguage::TextOf(key);
+    std::string text = ScreenHandler::Text(key);
     if (const auto at = text.find("{0}"); at != std::string::npos)
         text.replace(at, 3, std::to_string(n));
     return text;
@@ -62,7 +62,7 @@ void UIBuyItem::Booster(App::Booster value) {
         _title = Engine::Instantiate(std::string(kTitleFolder).append(look->title), parent);
     if (auto* image = imageIcon.Get())
         image->SetSprite(std::string("Sprites/UI/Rewards/") + look->icon);
-    if (auto* t = textDescription.Get()) t->SetText(ManagerLanguage::TextOf(look->descriptionKey));
+    if (auto* t = textDescription.Get()) t->SetText(ScreenHandler::Text(look->descriptionKey));
 }
 
 void UIBuyItem::Amount(int value) {

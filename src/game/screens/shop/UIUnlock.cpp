@@ -15,7 +15,7 @@
 namespace App {
 
 void UIUnlock::Start() {
-    if (auto* t = textQuestion.Get()) t->SetText(ManagerLanguage::TextOf("unlock_question"));
+    if (auto* t = textQuestion.Get()) t->SetText(ScreenHandler::Text("unlock_question"));
     UpdateIcon();
     UpdateAmount();
     UpdatePrice();

@@ -6,8 +6,9 @@
 #include "game/language/ManagerLanguage.h"
 #include "game/progress/ShipRank.h"
 #include "game/rewards/RewardCredit.h"
+#include "game/screens/boot/MySceneNames.h"
 #include "game/screens/common/UIConfirm.h"
-#include "game/screens/seams/SceneFlow.h"
+#include "game/screens/home/UIHome.h"
 #include "game/screens/shop/UIShop.h"
 #include "game/tracking/ManagerConversion.h"
 #include "game/tracking/ManagerFirebase.h"
@@ -33,7 +34,7 @@ void ShowPips(Engine::GameObject* content, int n) {
 void ShowCost(Engine::Button* button, Engine::Text* text, int cost) {
     if (button) button->SetInteractable(cost != 0);
     if (!text) return;
-    text->SetText(cost == 0 ? ManagerLanguage::TextOf("upgrade_max") : std::to_string(cost));
+    text->SetText(cost == 0 ? ScreenHandler::Text("upgrade_max") : std::to_string(cost));
 }
 
 }  // namespace
@@ -61,7 +62,7 @@ void UIUpgrade::UpdateStates() {
         const bool chosen = ship._shipType == _shipChoiced;
         button->SetInteractable(!chosen);
         button->gameObject().transform().SetLocalScale(chosen ? Engine::Vec3{1, 1, 1}
-                                                  : Engine::Vec3{0.8f, 0.8f, 1});
+                                                              : Engine::Vec3{0.8f, 0.8f, 1});
     }
     UpdateSpine();
     UpdateDamageState();
@@ -150,10 +151,9 @@ void UIUpgrade::Upgrade(bool damage) {
                                            SinkType::sink_coins, SourceType::source_not_set, cost);
         ManagerFirebase::TrackSoftCurrency(Category::dialog_upgrade_ship, level,
                                            SinkType::sink_not_set, SourceType::source_upgrade, 1);
-        ManagerFirebase::TrackUpgrade(Category::dialog_upgrade_ship, level,
-                                      damage ? UpgradeName::Power : UpgradeName::Bullet,
-                                      _shipChoiced,
-                                      damage ? ship._levelDamage : ship._levelBullet, 1);
+        ManagerFirebase::TrackUpgrade(
+            Category::dialog_upgrade_ship, level, damage ? UpgradeName::Power : UpgradeName::Bullet,
+            _shipChoiced, damage ? ship._levelDamage : ship._levelBullet, 1);
         ManagerConversion::TrackUpgradeAircraftByCoinTimes();
     }
     data->Save();
@@ -161,8 +161,7 @@ void UIUpgrade::Upgrade(bool damage) {
 
 void UIUpgrade::OnClickHome() {
     ScreenHandler::Click(_logManager, Track::Category::dialog_upgrade_ship, "home");
-    // Scene flow: "Home", whose controller is UIHome.
-    Seams::SceneFlow::Load("Home", _sceneManager);
+    ScreenHandler::LoadScene<UIHome>(_sceneManager, MySceneNames::Home);
 }
 
 void UIUpgrade::ShowShop() {

@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Input.h"
+#include "game/BootSupport.h"
 #include "game/ContentFixture.h"
 #include "game/battle/level/Autopilot.h"
 #include "game/progress/ManagerData.h"
@@ -34,11 +35,10 @@ TEST_P(BossLevels, RunsFromTheWarningToTheWin) {
         }
     });
     Engine::Random::Seed(2);
-    Engine::GameObject* managers = Engine::Instantiate("Prefabs/Managers");
-    world->DontDestroyOnLoad(managers);
-    managers->AddComponent<Autopilot>();
-    ASSERT_TRUE(Engine::Scenes::LoadScene(GetParam()));
+    ASSERT_TRUE(GameTest::BootInto(*world, GetParam()));
     ManagerData* data = ManagerData::Instance();
+    ASSERT_NE(data, nullptr);
+    data->gameObject().AddComponent<Autopilot>();
     const bool won = GameTest::RunUntil(
         *world, [&] { return data->_gameState == GameState::Won; }, 240);
     Engine::Input::Reset();
