@@ -8,6 +8,7 @@
 #include "game/screens/BattleScreenFixture.h"
 #include "game/screens/battle/UIRevive.h"
 #include "game/screens/settings/UIPause.h"
+#include "game/screens/shop/UIShop.h"
 
 using namespace App;
 using ScreenTest::BattleScreenFixture;
@@ -227,4 +228,37 @@ TEST_F(BattleScreen, ADeathRevivesFreeOrWithAHeartOrOpensTheOffer) {
         EXPECT_EQ(Count("Revive"), revives + (c.offer ? 0 : 1));
         EXPECT_EQ(data->_reviveIsShowed, c.offer);
     }
+}
+
+// The shop the battle opens for a booster the player has none of resumes the battle when it
+// closes; opened over the revive offer, closing it leaves the dead ship's battle as it was.
+TEST_F(BattleScreen, OnlyTheShopOpenedByAnEmptyBoosterButtonResumesTheBattleWhenClosed) {
+    Seconds(0.6);  // past the first activation
+    data->_gameState = GameState::Playing;
+    data->_boosterAmount[Booster::BoosterShield] = 0;
+    Press("UIGamePlay.OnClickBuyBooster", R"(, "arg": "BoosterShield")");
+    ASSERT_TRUE(UIBase<UIShop>::IsActived());
+    UIShop* shop = UIBase<UIShop>::GetInstance();
+    EXPECT_TRUE(shop->_tabBooster->activeSelf());
+    EXPECT_EQ(data->_gameState, GameState::Paused);
+    EXPECT_EQ(TimeScale(), 0);
+    Press("UIShop.OnClickDim", R"(, "index": 1)");  // the close button
+    EXPECT_FALSE(UIBase<UIShop>::IsActived());
+    EXPECT_EQ(data->_gameState, GameState::Playing);
+    EXPECT_EQ(TimeScale(), 1);
+
+    // A death with no extra life: the offer, too few coins, Yes to the shop, then closed.
+    data->_coin = 0;
+    data->_reviveIsShowed = true;
+    ScreenHandler::Raise(MyEventID::ShowPopupRevive);
+    data->_gameState = GameState::Ending;
+    Frame();
+    Press("UIRevive.OnClickReviveByCoin");
+    Press("UIConfirm.OnClickYes");
+    ASSERT_TRUE(UIBase<UIShop>::IsActived());
+    EXPECT_TRUE(shop->_tabCoin->activeSelf());
+    Press("UIShop.OnClickDim", R"(, "index": 1)");
+    EXPECT_FALSE(UIBase<UIShop>::IsActived());
+    EXPECT_EQ(data->_gameState, GameState::Ending);
+    EXPECT_TRUE(UIBase<UIRevive>::IsActived()) << "the offer is still there";
 }
