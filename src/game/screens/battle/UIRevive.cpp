@@ -233,21 +233,15 @@ void UIRevive::OnClickReviveByHeart() {
 }
 
 void UIRevive::NotEnough(const char* currencyWord, void (UIRevive::*shop)()) {
-    UIConfirm* confirm = UIBase<UIConfirm>::GetInstance();
-    _confirm = confirm;
-    if (confirm) {
-        const Engine::Handle<UIRevive> self(this);
-        confirm->Show(
-            ScreenHandler::Text(TitleKey::OutOf) + currencyWord +
-                ScreenHandler::Text(TitleKey::BuyMore),
-            [self, shop] {
-                if (UIRevive* revive = self.Get()) (revive->*shop)();
-            },
-            [self] {
-                if (UIRevive* revive = self.Get()) revive->ShowDefeat();
-            },
-            nullptr);
-    }
+    const Engine::Handle<UIRevive> self(this);
+    _confirm = UIConfirm::ShowNotEnough(
+        currencyWord,
+        [self, shop] {
+            if (UIRevive* revive = self.Get()) (revive->*shop)();
+        },
+        [self] {
+            if (UIRevive* revive = self.Get()) revive->ShowDefeat();
+        });
     ScreenHandler::PlaySound(&ManagerAudio::_errorPopup);
 }
 

@@ -21,12 +21,13 @@ void UIConfirm::Show(const std::string& title, Callback yes, Callback no, Callba
     gameObject().SetActive(true);
 }
 
-void UIConfirm::ShowNotEnough(const std::string& currencyWord, Callback yes) {
-    if (UIConfirm* confirm = GetInstance())
-        confirm->Show(
-            ScreenHandler::Text(TitleKey::OutOf) + currencyWord +
-                ScreenHandler::Text(TitleKey::BuyMore),
-            std::move(yes), [] {}, nullptr);
+UIConfirm* UIConfirm::ShowNotEnough(const std::string& currencyWord, Callback yes, Callback no) {
+    UIConfirm* confirm = GetInstance();
+    if (confirm)
+        confirm->Show(ScreenHandler::Text(TitleKey::OutOf) + currencyWord +
+                          ScreenHandler::Text(TitleKey::BuyMore),
+                      std::move(yes), std::move(no), nullptr);
+    return confirm;
 }
 
 void UIConfirm::ShowReward(const std::string& reward) {

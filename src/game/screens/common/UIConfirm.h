@@ -31,9 +31,10 @@ public:
 
     // The screens' two standard dialogs, on the registered dialog (nothing without one). Not
     // enough: localized "OutOf" + the currency word ("coin!\n", "coins\n" or "gem!\n") +
-    // localized "BuyMore", with Yes (`yes`) and No (nothing). A reward: localized "YouGot" +
-    // the reward, with OK (nothing).
-    static void ShowNotEnough(const std::string& currencyWord, Callback yes);
+    // localized "BuyMore", with Yes (`yes`) and No (`no`, by default nothing); answers the
+    // dialog. A reward: localized "YouGot" + the reward, with OK (nothing).
+    static UIConfirm* ShowNotEnough(
+        const std::string& currencyWord, Callback yes, Callback no = [] {});
     static void ShowReward(const std::string& reward);
     void OnClickYes();
     void OnClickNo();

@@ -103,8 +103,7 @@ void UIBuyItem::Buy(int packs) {
     if (cost < data->_coin && count <= std::numeric_limits<int>::max()) {
         data->_coin -= static_cast<int>(cost);
         RewardCredit::Add(*data, false, false, booster, static_cast<int>(count));
-        RewardCredit::AssetsChanged();
-        data->Save();
+        ScreenHandler::AssetsChanged();
         ScreenHandler::PlaySound(&ManagerAudio::_buy);
         const int level = data->_currentLevel;
         using namespace Track;

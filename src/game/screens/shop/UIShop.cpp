@@ -95,8 +95,7 @@ void UIShop::ClaimCoinsReward() {
     ManagerData* data = ManagerData::Instance();
     if (!data) return;
     RewardCredit::Add(*data, true, false, std::nullopt, kVideoCoins);
-    data->Save();
-    RewardCredit::AssetsChanged();
+    ScreenHandler::AssetsChanged();
     const int level = data->_currentLevel;
     using namespace Track;
     ManagerFirebase::TrackSoftCurrency(Category::dialog_shop_coins, level,
@@ -127,8 +126,7 @@ void UIShop::OnClickBuyCoin(int price) {
     data->_gem -= price;
     UIConfirm::ShowReward(std::to_string(coins) + " coin!");
     ScreenHandler::PlaySound(&ManagerAudio::_buy);
-    RewardCredit::AssetsChanged();
-    data->Save();
+    ScreenHandler::AssetsChanged();
     const int level = data->_currentLevel;
     using namespace Track;
     ManagerFirebase::TrackSoftCurrency(Category::dialog_shop_coins, level, SinkType::sink_gems,
@@ -155,7 +153,7 @@ void UIShop::OnClickBuyBooster(const std::string& boosterName) {
         RewardCredit::Add(*data, false, false, booster, kPack);
         UIConfirm::ShowReward(boosterName + " x10!");
         ScreenHandler::PlaySound(&ManagerAudio::_buy);
-        RewardCredit::AssetsChanged();
+        ScreenHandler::Raise(MyEventID::UpdateAssets);
         const int level = data->_currentLevel;
         using namespace Track;
         ManagerFirebase::TrackSoftCurrency(Category::dialog_shop_booster, level,

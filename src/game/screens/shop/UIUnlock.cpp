@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "game/language/ManagerLanguage.h"
 #include "game/progress/ManagerData.h"
-#include "game/rewards/RewardCredit.h"
 #include "game/screens/common/UIConfirm.h"
 #include "game/screens/shop/UIShop.h"
 #include "game/tracking/ManagerConversion.h"
@@ -63,8 +62,7 @@ void UIUnlock::OnClaim() {
     } else if (data->_coin > price) {
         ship->_lockShip = false;
         data->_coin -= price;
-        RewardCredit::AssetsChanged();
-        data->Save();
+        ScreenHandler::AssetsChanged();
         ScreenHandler::PlaySound(&ManagerAudio::_upgrade);
         ManagerFirebase::TrackSoftCurrency(Track::Category::dialog_unlock, data->_currentLevel,
                                            Track::SinkType::sink_coins,

@@ -5,7 +5,6 @@
 
 #include "game/language/ManagerLanguage.h"
 #include "game/progress/ShipRank.h"
-#include "game/rewards/RewardCredit.h"
 #include "game/screens/boot/MySceneNames.h"
 #include "game/screens/common/UIConfirm.h"
 #include "game/screens/home/UIHome.h"
@@ -143,7 +142,7 @@ void UIUpgrade::Upgrade(bool damage) {
             UpdateBulletState();
         }
         UpdateUpgradeCost();
-        RewardCredit::AssetsChanged();
+        ScreenHandler::Raise(MyEventID::UpdateAssets);
         ScreenHandler::PlaySound(&ManagerAudio::_upgrade);
         const int level = data->_currentLevel;
         using namespace Track;
