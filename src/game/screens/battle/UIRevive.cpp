@@ -7,7 +7,6 @@
 #include "engine/core/Log.h"
 #include "game/battle/effects/ManagerAudio.h"
 #include "game/progress/ManagerData.h"
-#include "game/progress/TitleKey.h"
 #include "game/screens/common/UIConfirm.h"
 #include "game/screens/common/UITopAssets.h"
 #include "game/screens/shop/UIShop.h"
