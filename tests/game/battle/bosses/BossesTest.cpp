@@ -272,3 +272,19 @@ TEST_F(BossFixture, TheHydraHandsOverToTheNextPartWhenItsHeadDies) {
                 direction.Length() * 2.4f * 0.5f, 0.1f);
     EXPECT_EQ(CountTagged("Boss"), 3);
 }
+
+// A scene closing under a living hydra: its parts go with it and no head takes over, so no
+// health bar is made for the scene that follows.
+TEST_F(BossFixture, AHydraLeftWhenTheSceneClosesHandsOverToNoOne) {
+    auto* head = Enemy<BossHydra>({0, 2, 0}, 100, "Boss");
+    head->gameObject().AddComponent<Engine::Rigidbody2D>();
+    head->_bodyBossHydra.assign(3, Engine::TemplateRef("Prefabs/Enemies/BossHydra/Body"));
+    Frame();
+    ASSERT_EQ(CountTagged("Boss"), 4);
+    data->_gameState = GameState::Ending;
+    world->UnloadSceneObjects();
+    EXPECT_TRUE(Bars(*world).empty());
+    Frame();
+    EXPECT_TRUE(Bars(*world).empty());
+    EXPECT_EQ(CountTagged("Boss"), 0);
+}
