@@ -99,6 +99,20 @@ TEST_F(BossFixture, TheAimedBurstPlacesEightBulletsThenLetsThemGoLastPlacedFirst
     }
 }
 
+// A burst without a bullet template places nothing (the pool would hand out bare objects).
+TEST_F(BossFixture, TheAimedBurstWithoutABulletPlacesNothing) {
+    auto* boss = Enemy({0, 4, 0}, 100, "Boss");
+    auto* burst = boss->gameObject().AddComponent<BossGodBullet>();
+    burst->_cooldown = 100;
+    burst->_deltaPosition = {{-1, -2, 0}, {1, -2, 0}};
+    Frame();
+    const std::size_t objects = world->ObjectCount();
+    burst->Skill();
+    Seconds(2);
+    EXPECT_TRUE(burst->_listBullet.empty());
+    EXPECT_EQ(world->ObjectCount(), objects);
+}
+
 // Six living minions stop the hatching; once one dies it hatches again, up to six.
 TEST_F(BossFixture, HatchingStopsAtSixLivingMinionsAndResumesWhenOneDies) {
     auto* boss = Enemy({0, 5, 0}, 1000, "Boss");
@@ -129,6 +143,19 @@ TEST_F(BossFixture, HatchingStopsAtSixLivingMinionsAndResumesWhenOneDies) {
     Seconds(0.6);
     EXPECT_EQ(hatch->AliveChilds(), 6) << "one more, not three";
     EXPECT_EQ(hatch->_enemyList.size(), 7u) << "the dead one stays listed";
+}
+
+// A hatch asking for more minions than there are offsets makes one per offset.
+TEST_F(BossFixture, AHatchMakesNoMoreMinionsThanItHasOffsets) {
+    auto* boss = Enemy({0, 5, 0}, 1000, "Boss");
+    auto* hatch = boss->gameObject().AddComponent<BossBagonSpawn>();
+    hatch->_cooldown = 100;
+    hatch->_countSpawnAtATime = 4;
+    hatch->_childsPosition = {{-2, -1}, {2, -1}};
+    hatch->_childPrefab = Engine::TemplateRef("Prefabs/Enemies/Mite");
+    Frame();
+    hatch->SpawnChilds();
+    EXPECT_EQ(hatch->AliveChilds(), 2);
 }
 
 // With `_loseHealth` 100 a hit of 150 spawns once; the 50 it lost beyond the threshold count
