@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "common/TempResources.h"
 #include "engine/content/Scenes.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "game/battle/player/Player.h"
 #include "game/progress/ShipData.h"
@@ -227,4 +229,15 @@ TEST_F(BattleScreen, ADeathRevivesFreeOrWithAHeartOrOpensTheOffer) {
         EXPECT_EQ(Count("Revive"), revives + (c.offer ? 0 : 1));
         EXPECT_EQ(data->_reviveIsShowed, c.offer);
     }
+}
+
+TEST_F(BattleScreen, WithoutTheReviveTemplateADeathIsOneErrorAndTheLostResultNotAStuckShip) {
+    TempResources empty("velmora-no-screens");  // no screen templates (and no scenes) at all
+    Engine::LogCapture log;
+    ScreenHandler::Raise(MyEventID::ShowPopupRevive);
+    EXPECT_FALSE(UIBase<UIRevive>::IsActived());
+    EXPECT_EQ(Count("ShowPopupDefeat"), 1) << "as if the offer was declined";
+    EXPECT_TRUE(data->_isLose);
+    ASSERT_GE(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].message, "Can't find prefab: Prefabs/UI/popupRevive");
 }
