@@ -73,6 +73,18 @@ TEST_F(Revive, TheRowOfOffersIsLargerWithTwoThanWithThree) {
         auto* row = Engine::FindByPath(*revive->_content, "Offers")
                         ->GetComponent<Engine::HorizontalLayoutGroup>();
         EXPECT_EQ(row->spacing(), hearts ? -1300 : -1100);
+        // Either way the offers sit side by side within the panel.
+        const Engine::Rect panel =
+            Engine::UIFrameOf(*Engine::FindByPath(revive->gameObject(), "Panel")).ScreenRect();
+        float lastRight = panel.x;
+        for (const auto* offer : {&revive->_btnCoin, &revive->_btnVideo, &revive->_btnHeart}) {
+            if (!Shown(*offer)) continue;
+            const Engine::Rect r =
+                Engine::UIFrameOf(*Engine::FindByPath(**offer, "Button")).ScreenRect();
+            EXPECT_GE(r.x, lastRight) << (*offer)->name();
+            EXPECT_LE(r.x + r.width, panel.x + panel.width) << (*offer)->name();
+            lastRight = r.x + r.width;
+        }
         revive->gameObject().SetActive(false);
         data->_reviveCount = 0;
     }
