@@ -221,12 +221,12 @@ void RunHeadless(World& world, const Options& o, Scripts& scripts, double& clock
 
 // --screenshots: a shot of every scene loaded and screen opened, once it has settled (its
 // slide-ins and fades done), one per frame when they come close together. A scene is also shot
-// a few frames in, as it opens: the loading scene lives for only a handful of frames; its
+// in its first frame, as it opens: the loading scene lives for only a handful of frames; its
 // settled shot ("-settled") is left out when another scene has replaced it by then.
 class ScreenShots {
 public:
     static constexpr double kSettle = 1.5;
-    static constexpr double kOpening = 0.05;
+    static constexpr double kOpening = 0;
 
     explicit ScreenShots(std::string dir) : _dir(std::move(dir)) {
         if (_dir.empty()) return;
