@@ -160,7 +160,9 @@ TEST_F(Revive, AHeartRevivesOnlyWhenOwnedAndFewerThanThreeWereUsed) {
         const int revives = Count("Revive");
         UIRevive* revive = Open();
         EXPECT_EQ(Shown(revive->_btnHeart), c.revives);
+        const int refreshes = Count("UpdateAssets");
         revive->OnClickReviveByHeart();
+        EXPECT_EQ(Count("UpdateAssets"), refreshes + (c.revives ? 1 : 0));
         EXPECT_EQ(Count("Revive"), revives + (c.revives ? 1 : 0));
         EXPECT_EQ(data->_boosterAmount[Booster::BoosterHeart], c.owned - (c.revives ? 1 : 0));
         EXPECT_EQ(data->_useHeartCount, c.used + (c.revives ? 1 : 0));
