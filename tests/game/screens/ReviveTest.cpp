@@ -134,9 +134,17 @@ TEST_F(Revive, TimeRunsOutInFourHundredFramesEvenWithTheTimeFrozenThenOneInterst
     EXPECT_TRUE(ads->endGame.empty());
     Frame(2);
     EXPECT_THAT(ads->endGame, ElementsAre(Track::Category::dialog_level_fail));
-    // Pressing now pays nothing: the level is being lost.
+    // Pressing now pays nothing, whatever the offer: the level is being lost.
+    data->_gem = 500;
+    data->_boosterAmount[Booster::BoosterHeart] = 2;
     Press("UIRevive.OnClickReviveByCoin");
+    revive->OnClickReviveByGem();
+    revive->OnClickReviveByHeart();
+    revive->OnClickReviveByVideo();
     EXPECT_EQ(data->_coin, 5000);
+    EXPECT_EQ(data->_gem, 500);
+    EXPECT_EQ(data->_boosterAmount[Booster::BoosterHeart], 2);
+    EXPECT_TRUE(ads->videos.empty());
     EXPECT_EQ(Count("Revive"), 0);
     Frame(60);
     EXPECT_EQ(ads->endGame.size(), 1u) << "asked for once";
