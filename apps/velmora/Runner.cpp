@@ -226,7 +226,6 @@ void RunHeadless(World& world, const Options& o, Scripts& scripts, double& clock
 class ScreenShots {
 public:
     static constexpr double kSettle = 1.5;
-    static constexpr double kOpening = 0;
 
     explicit ScreenShots(std::string dir) : _dir(std::move(dir)) {
         if (_dir.empty()) return;
@@ -235,7 +234,7 @@ public:
             const double rt = line.value("rt", 0.0);
             const std::string name = line.value("name", "");
             if (kind == "scene") {
-                Add({rt + kOpening, name, name});
+                Add({rt, name, name});
                 Add({rt + kSettle, name + "-settled", name});
             } else if (kind == "screen" && line.value("state", "") == "open") {
                 Add({rt + kSettle, name, ""});
