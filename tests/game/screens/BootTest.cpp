@@ -187,6 +187,13 @@ TEST_F(Boot, AStartedSceneComesAfterTheSameServicesAndManagersWithoutAFreeRevive
     EXPECT_FALSE(world->FindObjectOfType<UIGamePlay>()->IsFreeRevive);
 }
 
+TEST_F(Boot, ALevelStartedByNamePlaysAsThatLevelWithoutUnlockingIt) {
+    ASSERT_TRUE(Start("Level7"));
+    const ManagerData* data = ManagerData::Instance();
+    EXPECT_EQ(data->_currentLevel, 7);
+    EXPECT_EQ(data->_levelUnlocked, 1);
+}
+
 // Each service gets a second to start, and they start one after another: with the analytics
 // and remote configuration services never answering, the first scene comes after three.
 TEST_F(Boot, ServicesStartOneAfterAnotherEachWithinASecond) {
