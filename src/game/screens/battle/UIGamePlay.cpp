@@ -85,31 +85,32 @@ void UIGamePlay::OnDestroy() {
 }
 
 bool UIGamePlay::PointerHeld() {
-    // A desktop's steering keys will count as a finger on the play area here.
-    return Engine::Input::GetMouseButton(0);
+    return Engine::Input::GetMouseButton(0) || Engine::Input::GetMovementHeld();
 }
 
-bool UIGamePlay::PointerOverUI() {
+bool UIGamePlay::TouchesPlayArea() {
+    // A steering key is never on a button; a finger or the mouse is only when over none.
+    if (Engine::Input::GetMovementHeld()) return true;
+    if (!Engine::Input::GetMouseButton(0)) return false;
     const Engine::EventSystem* events = Engine::EventSystem::current();
-    return events && events->IsPointerOverGameObject();
+    return !(events && events->IsPointerOverGameObject());
 }
 
 void UIGamePlay::Update() {
     ManagerData* data = _mgData.Get();
     if (!data) return;
-    const bool held = PointerHeld();
     switch (data->_gameState) {
         case GameState::Playing:
-            if (held && !data->_touching && !PointerOverUI()) {
+            if (!data->_touching && TouchesPlayArea()) {
                 UnPause();
-            } else if (!held && data->_touching) {
+            } else if (data->_touching && !PointerHeld()) {
                 Pause();
             }
             break;
         case GameState::Introduce:
         case GameState::Paused:
             // Only these resume on a touch: a won or ending level must not play again.
-            if (held && !data->_touching && !PointerOverUI()) UnPause();
+            if (!data->_touching && TouchesPlayArea()) UnPause();
             break;
         default:
             break;
