@@ -20,8 +20,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Display.h"
+#include "engine/platform/Input.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
+#include "game/battle/effects/ManagerPool.h"
+#include "game/battle/level/ECSUpdate.h"
 #include "game/core/GameComponents.h"
 #include "game/progress/ManagerData.h"
 #include "game/screens/common/UIConfirm.h"
@@ -84,50 +87,75 @@ void BM_Screens(benchmark::State& state) {
 }
 BENCHMARK(BM_Screens)->ArgNames({"draw"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The battle's screens at rest: the battle screen over a battle paused by a lifted finger
-// (hold-to-play: the hint shows, the time stands still), then the result scene after a win.
-// Frames alone, headless; allocations per frame expected 0.
+// The battle's screens: the battle screen over a battle paused by a lifted finger (hold-to-play:
+// the hint shows, the time stands still); the battle screen in play, the finger held still on
+// the play area while the ship fires through the level's pool; the result scene after a win.
+// Frames alone, headless; allocations per frame expected 0 ("playing" says the battle ran
+// through every measured frame of the second).
 //
 //   BattleScreens/screen:0   the battle screen, paused
 //   BattleScreens/screen:1   the result scene
+//   BattleScreens/screen:2   the battle screen in play
 void BM_BattleScreens(benchmark::State& state) {
-    const bool result = state.range(0) != 0;
+    const int screen = static_cast<int>(state.range(0));
     Log::SetStderrEnabled(false);
     RegisterEngineComponents();
     App::RegisterGameComponents();
     Resources::SetRoot(VELMORA_SOURCE_RESOURCES);
     Screen::Set(1080, 1920, 96);
+    Input::Reset();
     {
         World world;
         Instantiate("Prefabs/Managers");
+        world.Frame(kFrame);  // their first frame makes the managers outlive scene loads
         App::ManagerData* data = App::ManagerData::Instance();
-        if (result) {
+        if (screen == 1) {
             data->_earnCoin = 250;
             data->earnStar = 3;
             Scenes::LoadScene("WinLoseScene");
         } else {
+            // What a level scene brings besides the screen: the frame dispatcher and the pool.
+            world.CreateObject("ECSUpdate")->AddComponent<App::ECSUpdate>();
+            world.CreateObject("ManagerPool")->AddComponent<App::ManagerPool>();
             Instantiate("Prefabs/UI/gamePlay");
         }
         world.Frame(kFrame);
-        if (!result) {
+        if (screen == 0) {
             data->_gameState = App::GameState::Playing;
             data->_touching = true;  // the finger lifts at the next frame: the battle pauses
+        } else if (screen == 2) {
+            data->_gameState = App::GameState::Playing;
+            Input::PointerDown({540, 500});
         }
-        for (int i = 0; i < 180; ++i)
+        // Warm-up: every text laid out once, the pool filled for the ship's bullets.
+        for (int i = 0; i < 180; ++i) {
+            Input::BeginFrame();
             world.Frame(kFrame);
+        }
 
+        bool playing = true;
         const std::int64_t allocationsBefore = Bench::AllocationCount();
         const auto start = std::chrono::steady_clock::now();
-        for (auto _ : state)
+        for (auto _ : state) {
+            Input::BeginFrame();
             world.Frame(kFrame);
+            playing = playing && data->_gameState == App::GameState::Playing;
+        }
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         const std::int64_t allocations = Bench::AllocationCount() - allocationsBefore;
         const auto frames = static_cast<double>(state.iterations());
         state.counters["budget_fraction"] = elapsed.count() / frames / (1.0 / 60.0);
         state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+        if (screen == 2) state.counters["playing"] = playing ? 1 : 0;
     }
+    Input::Reset();
 }
-BENCHMARK(BM_BattleScreens)->ArgNames({"screen"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleScreens)
+    ->ArgNames({"screen"})
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -249,7 +249,8 @@ With no flags, opens the game window (a display is needed). Flags:
                        $XDG_RUNTIME_DIR, readable and writable by this user only
   --trace FILE         write JSON lines of what happened (frame, t, rt, kind, name); screens
                        opening and closing are kind "screen" with "state", the steps of the
-                       start-up kind "boot" ("failed" when one did)
+                       start-up kind "boot" ("failed" when one did), URLs the game opens
+                       (privacy page, store page, feedback mail) kind "platform" with "url"
   --dump-state FILE    write {"saved": <preferences>, "run": <run state>, "screens": <open
                        screens, top first>, "notifications": <pending local notifications>,
                        "hash": <battle state>} at exit

@@ -220,7 +220,9 @@ void RunHeadless(World& world, const Options& o, Scripts& scripts, double& clock
 }
 
 // --screenshots: a shot of every scene loaded and screen opened, once it has settled (its
-// slide-ins and fades done), one per frame when they come close together.
+// slide-ins and fades done), one per frame when they come close together. A scene is also shot
+// in its first frame, as it opens: the loading scene lives for only a handful of frames; its
+// settled shot ("-settled") is left out when another scene has replaced it by then.
 class ScreenShots {
 public:
     static constexpr double kSettle = 1.5;
@@ -229,8 +231,14 @@ public:
         if (_dir.empty()) return;
         _previous = Trace::SetObserver([this](const nlohmann::json& line) {
             const std::string kind = line.value("kind", "");
-            if (kind == "scene" || (kind == "screen" && line.value("state", "") == "open"))
-                _pending.push_back({line.value("rt", 0.0) + kSettle, line.value("name", "")});
+            const double rt = line.value("rt", 0.0);
+            const std::string name = line.value("name", "");
+            if (kind == "scene") {
+                Add({rt, name, name});
+                Add({rt + kSettle, name + "-settled", name});
+            } else if (kind == "screen" && line.value("state", "") == "open") {
+                Add({rt + kSettle, name, ""});
+            }
         });
     }
     ~ScreenShots() {
@@ -240,19 +248,30 @@ public:
     ScreenShots& operator=(const ScreenShots&) = delete;
 
     void BeforePresent(Engine::Window& window, double now) {
-        if (_pending.empty() || _pending.front().at > now) return;
-        char prefix[16];
-        std::snprintf(prefix, sizeof prefix, "%02d-", ++_count);
-        window.RequestScreenshot(
-            (fs::path(_dir) / (prefix + _pending.front().name + ".png")).string());
-        _pending.erase(_pending.begin());
+        while (!_pending.empty() && _pending.front().at <= now) {
+            const Pending shot = _pending.front();
+            _pending.erase(_pending.begin());
+            if (!shot.scene.empty() && Scenes::ActiveSceneName() != shot.scene) continue;
+            char prefix[16];
+            std::snprintf(prefix, sizeof prefix, "%02d-", ++_count);
+            window.RequestScreenshot((fs::path(_dir) / (prefix + shot.name + ".png")).string());
+            return;
+        }
     }
 
 private:
     struct Pending {
         double at;
         std::string name;
+        std::string scene;  // taken only while this scene is the active one; "" for a screen
     };
+    // In the order they fall due.
+    void Add(Pending shot) {
+        auto at = std::upper_bound(_pending.begin(), _pending.end(), shot.at,
+                                   [](double t, const Pending& p) { return t < p.at; });
+        _pending.insert(at, std::move(shot));
+    }
+
     std::string _dir;
     std::vector<Pending> _pending;
     int _count = 0;

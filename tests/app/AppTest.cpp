@@ -568,12 +568,15 @@ TEST_F(App, CheckContentPassesOnTheShippedResourcesAndListsProblemsOfABrokenFold
     const RunResult broken = Run({"--check-content", "--resources", (_dir / "broken").string()});
     EXPECT_EQ(broken.code, 1);
     EXPECT_EQ(broken.err, "");
-    // A folder without the game's screens lacks their templates too; those lines are the
-    // screens' own tests' business.
+    // A folder without the game's screens lacks their templates and resources too (booster
+    // titles, the links); those lines are the screens' own tests' business.
     std::vector<std::string> problems;
     int missingScreens = 0;
     for (const auto& line : Lines(broken.out)) {
-        if (line.find(": missing: the template of screen ") != std::string::npos) {
+        if (line.find(": missing: the template of screen ") != std::string::npos ||
+            line.find(": missing: the template of a booster's title") != std::string::npos ||
+            line.find(": missing: the text resource of the privacy, store and feedback") !=
+                std::string::npos) {
             ++missingScreens;
         } else {
             problems.push_back(line);
@@ -983,4 +986,108 @@ TEST_F(App, ADeathWithNoHeartsAndTheOfferDeclinedEndsInTheLostResult) {
     EXPECT_EQ(state["saved"]["level"], 1);
     EXPECT_EQ(state["saved"]["coin"], 0);
     EXPECT_EQ(state["screens"], nlohmann::json({"UIWinLose"}));
+}
+
+// A new player's session over one data folder, each part a start of the program through the
+// boot, then a restart: Level1 won by the autopilot, the result's "Home", a coin pack and a
+// booster pack bought in the shop the home's top bar opens; the upgrade scene (started by name,
+// as the home screen's upgrade button will load it) with a power level bought and its way home;
+// the sound and the language switched in a battle's pause popup, left for home. At the restart
+// the boot goes to Home, and everything bought and set is there.
+TEST_F(App, ANewPlayersPurchasesUpgradeAndSettingsAreAllThereAfterARestart) {
+    struct Part {
+        std::vector<std::string> flags;
+        std::string input;
+        std::vector<std::string> scenes;
+        std::vector<std::string> clicks;  // each press reached its button once
+    };
+    std::string homeAfterTheWin;
+    for (int t = 30; t <= 88; ++t)  // tried every second, as a player taps until it is there
+        homeAfterTheWin +=
+            "{\"t\": " + std::to_string(t) + ", \"press\": \"UIWinLose.OnClickHome\"}\n";
+    const Part parts[] = {
+        {{"--seconds", "98", "--seed", "3", "--autopilot", "--commands",
+          File("gems.jsonl", "{\"t\": 1, \"cmd\": \"add_gem\", \"data\": \"100\"}\n").string()},
+         homeAfterTheWin + R"({"t": 92, "press": "UITopAssets.OnClickCoin"}
+{"t": 93, "press": "UIShop.OnClickBuyCoin", "arg": 50}
+{"t": 94, "press": "UIConfirm.OnClickOk"}
+{"t": 95, "press": "UIShop.OnClickBooster"}
+{"t": 96, "press": "UIShop.OnClickBuyBooster", "arg": "BoosterBullet"}
+{"t": 97, "press": "UIConfirm.OnClickOk"}
+)",
+         {"Splash", "Level1", "WinLoseScene", "Home"},
+         {"home", "shop coin", "buy coin", "ok", "Booster tab", "buy booster", "ok"}},
+        {{"--scene", "UpgradeScene", "--seconds", "4"},
+         R"({"t": 1.5, "press": "UIUpgrade.OnClikUpgradeDamage"}
+{"t": 2.5, "press": "UIUpgrade.OnClickHome"}
+)",
+         {"Splash", "UpgradeScene", "Home"},
+         {"upgrade power", "home"}},
+        {{"--scene", "Level1", "--seconds", "6"},
+         R"({"t": 2, "press": "UIGamePlay.OnClickPause"}
+{"t": 2.5, "press": "UIPause.OnClickSound"}
+{"t": 3, "press": "UIPause.OnClickLanguage"}
+{"t": 3.5, "press": "UIPause.OnClickMainMenu"}
+)",
+         {"Splash", "Level1", "Home"},
+         {"pause", "sound", "language", "home"}},
+    };
+    int earned = -1, upgradeCost = -1;
+    int n = 0;
+    for (const Part& part : parts) {
+        SCOPED_TRACE(part.scenes[1]);
+        const fs::path trace = _dir / ("trace" + std::to_string(++n) + ".jsonl");
+        std::vector<std::string> args = {
+            "--headless",
+            "--data-dir",
+            DataDir(),
+            "--input",
+            File("input" + std::to_string(n) + ".jsonl", part.input).string(),
+            "--trace",
+            trace.string()};
+        args.insert(args.end(), part.flags.begin(), part.flags.end());
+        const RunResult r = Run(args);
+        ASSERT_EQ(r.code, 0) << r.err;
+        std::vector<std::string> scenes, clicks, errors;
+        for (const auto& text : Lines(ReadAll(trace))) {
+            const auto line = nlohmann::json::parse(text);
+            if (line["kind"] == "scene") scenes.push_back(line["name"]);
+            if (line["kind"] == "log" && line["name"] == "error" &&
+                line["message"].get<std::string>().find("no active button") == std::string::npos)
+                errors.push_back(line["message"]);
+            if (line["kind"] != "analytics") continue;
+            if (line["name"] == "track_click") clicks.push_back(line["params"]["button_name"]);
+            if (line["name"] != "track_soft_currency") continue;
+            const auto& p = line["params"];
+            if (n == 1 && p["category"] == "scene_win_lose" && p["source_type"] == "source_coins")
+                earned = p["value"];
+            if (n == 2 && p["sink_type"] == "sink_coins") upgradeCost = p["value"];
+        }
+        EXPECT_EQ(scenes, part.scenes);
+        EXPECT_THAT(errors, ::testing::IsEmpty());
+        EXPECT_EQ(clicks, part.clicks);
+    }
+    ASSERT_GT(earned, 0);
+    ASSERT_GT(upgradeCost, 0);
+
+    // The restart: the boot goes home, for a player who has won a level.
+    const fs::path trace = _dir / "restart.jsonl", dump = _dir / "state.json";
+    const RunResult r = Run({"--headless", "--data-dir", DataDir(), "--seconds", "1", "--trace",
+                             trace.string(), "--dump-state", dump.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::vector<std::string> scenes;
+    for (const auto& text : Lines(ReadAll(trace))) {
+        const auto line = nlohmann::json::parse(text);
+        if (line["kind"] == "scene") scenes.push_back(line["name"]);
+    }
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Splash", "Home"}));
+    const auto saved = nlohmann::json::parse(ReadAll(dump))["saved"];
+    EXPECT_EQ(saved["level"], 2);
+    EXPECT_EQ(saved["coin"], earned + 3000 - upgradeCost);
+    EXPECT_EQ(saved["gem"], 100 - 50 - 20);
+    EXPECT_EQ(saved["BoosterBullet"], 10);
+    EXPECT_EQ(saved["levelDamageTinker"], 1);
+    EXPECT_EQ(saved["soundVolume"], 0.0) << "saved with the next save";
+    EXPECT_EQ(saved["musicVolume"], 1.0);
+    EXPECT_EQ(saved["LanguageSelected"], "Vi");
 }

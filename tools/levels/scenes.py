@@ -8,7 +8,7 @@ group of enemies, a meteor shower or the boss:
     "Drone row3 y=5 hold"                 placed by hand, no entry route
     "Bee loop2 x=0 y=7 r=2 s=3"           circling for good on a closed path
     "meteors Shower t=14"
-    "boss BossBee stand=Elite/Hive"      the boss's slot, held by a stand-in until it comes
+    "boss BossGod hp=4200 cd=0.8"         the boss's slot; tuning keys in bosses.py
 
 Forms: rowN, vN (the middle lowest), arcN (the ends lowest), colN, gridRxC, pair (two mirrored),
 loopN. Keys: x, y (the formation's centre), sp (spacing), from (left, right, sides, top,
@@ -22,6 +22,8 @@ so a level file holds only its own waves.
 
 import json
 import re
+
+import bosses
 
 X_LIMIT = 3.75
 FIRST_WAVE_LIMIT = 2.0
@@ -121,6 +123,7 @@ class _Wave:
         self.children = []
         self.first = None  # when its first enemy shows, seconds after activation
         self.groups = 0
+        self.templates = {}  # tuned boss templates the wave spawns, by path
 
     def shows(self, t):
         self.first = t if self.first is None else min(self.first, t)
@@ -136,19 +139,19 @@ class _Wave:
             self.children.append(entry)
             return
         if head == "boss":
-            # Until the bosses' templates exist, a stand-in enemy holds the slot; the child
-            # names the boss that takes it.
             boss = next(iter(flags))
-            stand = _enemy_path(keys["stand"])
-            if not (resources / (stand + ".json")).exists():
-                raise LevelError(f"{where}: no template {stand}")
-            delay = float(keys.get("d", 0.5))
+            spawn = {k: keys.pop(k) for k in ("y", "s", "d") if k in keys}
+            try:
+                path, variants, entrance = bosses.tuned(resources, boss, self.level, keys)
+            except bosses.BossError as e:
+                raise LevelError(f"{where}: {e}") from None
+            self.templates.update(variants)
+            delay = float(spawn.get("d", 0.5))
             self.children.append({"name": "BossSlot", "components": [{
-                "type": "SpawnEnemy", "_delayDuration": _num(delay), "_deltaDuration": 0.25,
-                "_introRoute": [{"_enemyPrefab": stand, "_introMoveSpeed": _num(keys.get("s", 5)),
-                                 "_points": [[0, 11], [0, _num(keys.get("y", 6))]]}]}],
-                "children": [{"name": boss}]})
-            self.shows(delay)
+                "type": "SpawnEnemy", "_delayDuration": _num(delay), "_deltaDuration": 0,
+                "_introRoute": [{"_enemyPrefab": path, "_introMoveSpeed": _num(spawn.get("s", 4)),
+                                 "_points": [[0, 12], [0, _num(spawn.get("y", 5.5))]]}]}]})
+            self.shows(delay + (bosses.ENTRANCE if entrance else 0))
             return
         enemy = _enemy_path(head)
         if not (resources / (enemy + ".json")).exists():
@@ -214,7 +217,8 @@ class _Wave:
         return {"name": self.name, "active": False, "children": self.children}
 
 
-def scene(desc, resources):
+def scene(desc, resources, templates=None):
+    """The level's scene; the tuned boss templates it spawns go into templates, by path."""
     n = desc["level"]
     waves = []
     for i, lines in enumerate(desc["waves"], start=1):
@@ -223,6 +227,8 @@ def scene(desc, resources):
             w.add(line, resources)
         w.check()
         waves.append(w.json())
+        if templates is not None:
+            templates.update(w.templates)
     return {
         "name": f"Level{n}",
         "objects": [
@@ -239,5 +245,8 @@ def write_all(resources, descriptions, write, only=None):
     for desc in descriptions["levels"]:
         if only and desc["level"] not in only:
             continue
+        templates = {}
         write(resources / "Scenes" / f"Level{desc['level']}.json",
-              json.dumps(scene(desc, resources), indent=1) + "\n")
+              json.dumps(scene(desc, resources, templates), indent=1) + "\n")
+        for path, t in templates.items():
+            write(resources / (path + ".json"), json.dumps(t, indent=2) + "\n")

@@ -12,9 +12,9 @@ ENEMIES = ["Bee", "Crab", "Drone", "Wasp", "Mite", "Seeker", "Hive", "Beamer", "
            "Hornet", "Sentry", "Manta", "Carrier"]
 
 RANKS = {
-    "Elite": {"health": 1.8, "score": 1.5, "cooldown": 0.8, "percent": 10, "bullet": 1.0,
+    "Elite": {"health": 1.8, "score": 1.5, "cooldown": 0.7, "percent": 15, "bullet": 1.5,
               "speed": 1.15, "volley": 0, "ring": "Sprites/Battle/Enemies/EliteRing"},
-    "Ace": {"health": 2.8, "score": 2.0, "cooldown": 0.65, "percent": 20, "bullet": 2.0,
+    "Ace": {"health": 2.8, "score": 2.0, "cooldown": 0.55, "percent": 25, "bullet": 2.5,
             "speed": 1.3, "volley": 1, "ring": "Sprites/Battle/Enemies/AceRing"},
 }
 

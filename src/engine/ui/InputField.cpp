@@ -52,6 +52,8 @@ void InputField::DeactivateInputField() {
     if (!_focused) return;
     _focused = false;
     TextInput::SetWanted(false);
+    for (const PersistentCall& call : _persistentCalls)
+        call.Invoke();
     _onEndEdit.Invoke(_text);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/ui/Selectable.h"
@@ -18,7 +19,8 @@ class FieldTable;
 class InputField : public Selectable {
 public:
     // Authored fields: the selectable's, "text", "characterLimit", "textComponent",
-    // "placeholder".
+    // "placeholder" and "onEndEdit": handler calls made when an edit ends, before the listeners
+    // added in code (they read the field's text).
     static void Fields(FieldTable<InputField>& f);
 
     const std::string& text() const { return _text; }
@@ -30,6 +32,7 @@ public:
 
     UIEvent<const std::string&>& onValueChanged() { return _onValueChanged; }
     UIEvent<const std::string&>& onEndEdit() { return _onEndEdit; }
+    const std::vector<PersistentCall>& persistentCalls() const override { return _persistentCalls; }
 
     bool isFocused() const { return _focused; }
     void ActivateInputField();
@@ -56,6 +59,7 @@ private:
     bool _focused = false;
     UIEvent<const std::string&> _onValueChanged;
     UIEvent<const std::string&> _onEndEdit;
+    std::vector<PersistentCall> _persistentCalls;
     Handle<Text> _textComponent;
     Handle<Graphic> _placeholder;
 };

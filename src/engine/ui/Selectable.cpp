@@ -104,6 +104,11 @@ void Button::OnPointerClick(const PointerEventData&) {
     _onClick.Invoke();
 }
 
+const std::vector<PersistentCall>& Selectable::persistentCalls() const {
+    static const std::vector<PersistentCall> none;
+    return none;
+}
+
 void Toggle::SetIsOn(bool on) {
     if (_isOn == on) return;
     SetIsOnWithoutNotify(on);

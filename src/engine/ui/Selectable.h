@@ -86,6 +86,10 @@ public:
     bool IsPressed() const { return _pointerDown && _pointerInside; }
     void RefreshLook();
 
+    // The handler calls content binds to this widget (a button's click, a toggle's change, an
+    // input field's end of editing); none for a plain selectable.
+    virtual const std::vector<PersistentCall>& persistentCalls() const;
+
     // Focus from the event system (input fields edit while selected).
     virtual void OnSelect() {}
     virtual void OnDeselect() {}
@@ -119,7 +123,7 @@ public:
     static void Fields(FieldTable<Button>& f);
 
     UIEvent<>& onClick() { return _onClick; }
-    const std::vector<PersistentCall>& persistentCalls() const { return _persistentCalls; }
+    const std::vector<PersistentCall>& persistentCalls() const override { return _persistentCalls; }
     void OnPointerClick(const PointerEventData& e) override;
 
 private:
@@ -131,15 +135,15 @@ private:
 class Toggle : public Selectable {
 public:
     // Authored fields: the selectable's, "isOn" (set without notifying), "graphic" and
-    // "onValueChanged": handler calls made when the value changes (the handler reads the
-    // toggle; it takes no argument), before the listeners added in code.
+    // "onValueChanged": handler calls made on every change, before the listeners added in code
+    // (they read the toggle; the handlers take no value of their own).
     static void Fields(FieldTable<Toggle>& f);
 
     bool isOn() const { return _isOn; }
     void SetIsOn(bool on);  // notifies when the value changes
     void SetIsOnWithoutNotify(bool on);
     UIEvent<bool>& onValueChanged() { return _onValueChanged; }
-    const std::vector<PersistentCall>& persistentCalls() const { return _persistentCalls; }
+    const std::vector<PersistentCall>& persistentCalls() const override { return _persistentCalls; }
 
     Graphic* graphic() const;
     void SetGraphic(Graphic* checkmark);

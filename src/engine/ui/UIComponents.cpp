@@ -76,7 +76,8 @@ void InputField::Fields(FieldTable<InputField>& f) {
             [](InputField& i, std::string v) { i.SetTextWithoutNotify(std::move(v)); })
         .Field("characterLimit", &InputField::_characterLimit)
         .Field("textComponent", &InputField::_textComponent)
-        .Field("placeholder", &InputField::_placeholder);
+        .Field("placeholder", &InputField::_placeholder)
+        .Field("onEndEdit", &InputField::_persistentCalls);
 }
 
 void ScrollSnap::Fields(FieldTable<ScrollSnap>& f) {

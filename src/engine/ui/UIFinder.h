@@ -11,8 +11,8 @@ class World;
 
 // What a scripted press aims at (the --input line {"press": ...}).
 struct PressQuery {
-    // "UIConfirm.OnClickYes" (a button or toggle bound to that handler), else an object's name or
-    // its path ("popupConfirm/Panel/BtnYes", or the end of one: "Panel/BtnYes").
+    // "UIConfirm.OnClickYes" (a button, toggle or input field bound to that handler), else an
+    // object's name or its path ("popupConfirm/Panel/BtnYes", or the end of one: "Panel/BtnYes").
     std::string target;
     std::optional<std::string> arg;  // among bound buttons: the one bound with this argument
     std::optional<int> index;        // the n-th match, from 0 (default: the first)

@@ -54,8 +54,8 @@ void Platform::OpenUrl(const std::string& url) {
 
 void Platform::SendMail(const std::string& recipient, const std::string& subject,
                         const std::string& body) {
-    Impl().OpenUrl("mailto:" + recipient + "?subject=" + EscapeUriData(subject) +
-                   "&body=" + EscapeUriData(body));
+    OpenUrl("mailto:" + recipient + "?subject=" + EscapeUriData(subject) +
+            "&body=" + EscapeUriData(body));
 }
 
 Engine::Task<void> Platform::RequestTrackingAuthorization() {

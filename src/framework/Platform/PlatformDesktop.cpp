@@ -7,7 +7,9 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 
 extern char** environ;
 
@@ -46,6 +48,9 @@ Engine::Task<void> PlatformDesktop::RequestTrackingAuthorization() {
 }
 
 void PlatformDesktop::OpenUrl(const std::string& url) {
+    Engine::Trace::Write("platform", "open_url", {{"url", url}});
+    // Tests and tools run headless: no browser or mail window for them.
+    if (Engine::Application::isHeadless()) return;
     _launcher({"xdg-open", url});
 }
 

@@ -8,7 +8,8 @@
 
 namespace Halvorin::Internal {
 
-// The desktop platform: no package version code, URLs opened with xdg-open.
+// The desktop platform: no package version code, URLs opened with xdg-open. Every URL is a
+// trace line (kind "platform", name "open_url", with "url"); a headless run opens nothing.
 class PlatformDesktop final : public IPlatformImpl {
 public:
     // Runs a program with the given argument vector (program first) and does not wait for it.

@@ -50,6 +50,7 @@
 #include "game/screens/home/HomeComponents.h"
 #include "game/screens/results/ResultComponents.h"
 #include "game/screens/settings/SettingsComponents.h"
+#include "game/screens/shop/ShopComponents.h"
 #include "game/tracking/TrackingComponents.h"
 
 namespace App {
@@ -100,6 +101,7 @@ void RegisterGameComponents() {
     RegisterRewardsComponents();
     RegisterNotificationsComponents();
     RegisterScreenComponents();
+    RegisterShopComponents();
     RegisterBootComponents();
     RegisterHomeComponents();
     RegisterBattleScreenComponents();

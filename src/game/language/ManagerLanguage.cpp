@@ -12,6 +12,10 @@ namespace App {
 void ManagerLanguage::Awake() {
     if (!SingletonAwake()) return;
     LoadJsonData();
+    LoadLanguageSelected();
+}
+
+void ManagerLanguage::LoadLanguageSelected() {
     auto* store = Engine::PrefStore::Current();
     const std::string saved = PrefReader(store).String(kSavedKey, "En");
     if (auto parsed = ParseLanguageSelected(saved)) {

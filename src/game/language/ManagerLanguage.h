@@ -22,6 +22,8 @@ public:
     void Awake() override;
 
     virtual void LoadJsonData();
+    // languageSelected from the saved "LanguageSelected" (En when absent or not a language).
+    void LoadLanguageSelected();
     // The value of the first entry with exactly this key in the selected language; "" (and the
     // error "Cannot find key: " + key) when there is none or it is empty.
     std::string GetText(std::string_view key) const;

@@ -24,8 +24,8 @@ public:
     // Raises UpdateAssets, so that the counters on screen refresh.
     static void AssetsChanged();
 
-private:
-    // Coin and gem are not boosters: none for them.
+    // The amount to coins, gems and/or a booster's count (purchases use it too). Coin and gem
+    // are not boosters: none for them.
     static void Add(ManagerData& data, bool coin, bool gem, std::optional<Booster> booster,
                     int amount);
 };

@@ -220,6 +220,36 @@ TEST_F(UiHandlers, TypedTextGoesToTheFieldBeingEditedAndANewLineEndsTheEdit) {
     EXPECT_EQ(ended, (std::vector<std::string>{"Level 12"}));
 }
 
+TEST_F(UiHandlers, TogglesAndInputFieldsCallTheirAuthoredHandlersBeforeCodeAndArePressedByThem) {
+    _temp.Write("Prefabs/form.json", R"({"components": [{"type": "RectTransform"},
+        {"type": "Canvas"}, {"type": "ShopPanel"}], "children": [
+         {"name": "Switch", "components": [
+          {"type": "RectTransform", "anchoredPosition": [0, 300], "sizeDelta": [200, 100]},
+          {"type": "Image"}, {"type": "Toggle", "onValueChanged": [
+            {"target": ".", "component": "ShopPanel", "method": "OnTab", "arg": "switch"}]}]},
+         {"name": "Field", "components": [
+          {"type": "RectTransform", "sizeDelta": [600, 120]}, {"type": "Image"},
+          {"type": "InputField", "onEndEdit": [
+            {"target": ".", "component": "Panel", "method": "OnClose"}]}]}]})");
+    GameObject* form = Instantiate("Prefabs/form");
+    MakeEventSystem();
+    auto* panel = form->GetComponent<ShopPanel>();
+    auto* toggle = FindByPath(*form, "Switch")->GetComponent<Toggle>();
+    auto* field = FindByPath(*form, "Field")->GetComponent<InputField>();
+    toggle->onValueChanged().AddListener(
+        [&](bool on) { panel->calls.push_back(on ? "on" : "off"); });
+    field->onEndEdit().AddListener([&](const std::string&) { panel->calls.push_back("ended"); });
+    Frame();
+
+    Script(R"({"t": 0, "press": "ShopPanel.OnTab"})");
+    EXPECT_TRUE(toggle->isOn());
+    toggle->SetIsOnWithoutNotify(false);              // set from code: nobody is called
+    toggle->SetIsOn(false);                           // no change: nobody is called
+    Script(R"({"t": 0, "press": "Panel.OnClose"})");  // selects the field for an edit
+    Script(R"({"t": 0, "type": "7\n"})");
+    EXPECT_EQ(panel->calls, (std::vector<std::string>{"tab switch", "on", "close", "ended"}));
+}
+
 TEST_F(UiHandlers, AToggleCallsItsHandlersWhenItsValueChangesAndAPressFindsIt) {
     _temp.Write("Prefabs/switch.json", R"({"components": [{"type": "RectTransform"},
         {"type": "Canvas"}, {"type": "Panel"}],

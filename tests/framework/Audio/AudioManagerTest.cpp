@@ -21,6 +21,7 @@
 #include "framework/Audio/AudioInfo.h"
 #include "framework/Audio/AudioManager.h"
 #include "framework/Audio/NullAudioManager.h"
+#include "framework/Audio/ScriptableAudioInfo.h"
 #include "framework/Data/JsonDataManager.h"
 #include "framework/Services/ArgumentMissingError.h"
 #include "framework/Services/FrameworkComponents.h"
@@ -255,6 +256,20 @@ TEST_F(AudioManagerTest, AClipThatCannotLoadFailsInitializeAfterTheSettingsAreAp
     }
     ASSERT_NE(manager->MusicPlayer(), nullptr);
     EXPECT_TRUE(manager->MusicPlayer()->IsMuted()) << "the saved settings were applied first";
+}
+
+// A clip set in content (ScriptableAudioInfo) is there at once and plays at its own volume
+// beside one loaded by path.
+TEST_F(AudioManagerTest, AClipSetInContentPlaysAtItsOwnVolumeBesideOneLoadedByPath) {
+    const Engine::AudioClip* tap = Engine::AudioClip::Load(kTap);
+    ASSERT_NE(tap, nullptr);
+    auto manager = Make({{Track::Home, std::make_shared<AudioInfo>(kMusic, 0.8f)},
+                         {Sfx::Tap, std::make_shared<ScriptableAudioInfo>(tap, 0.5f)}});
+    Initialize(*manager).Result();
+    manager->PlayMusic(Track::Home, 1);
+    manager->PlaySound(Sfx::Tap, 0.5f);
+    EXPECT_FLOAT_EQ(Recorder().VolumeOf(kMusic), 0.8f);
+    EXPECT_FLOAT_EQ(Recorder().VolumeOf(kTap), 0.25f);
 }
 
 TEST(NullAudioManager, KeepsWhatItIsGivenAndPlaysNothing) {

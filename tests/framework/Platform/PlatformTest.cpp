@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "common/TempFolder.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "framework/Platform/Platform.h"
 #include "framework/Platform/PlatformDesktop.h"
 
@@ -59,6 +61,26 @@ TEST_F(PlatformFixture, SendMailEscapesSubjectAndBodyButNotTheRecipient) {
         ASSERT_EQ(_launched.size(), 1u) << c.url;
         EXPECT_EQ(_launched[0], (std::vector<std::string>{"xdg-open", c.url}));
     }
+}
+
+TEST_F(PlatformFixture, OpenUrlTracesTheUrlAndLaunchesItOnlyInAWindowRun) {
+    std::vector<nlohmann::json> lines;
+    auto previous =
+        Engine::Trace::SetObserver([&](const nlohmann::json& l) { lines.push_back(l); });
+    Halvorin::Platform::OpenUrl("https://velmora.test/privacy?a=1&b=2");
+    EXPECT_EQ(_launched, (std::vector<std::vector<std::string>>{
+                             {"xdg-open", "https://velmora.test/privacy?a=1&b=2"}}));
+    Engine::Application::Settings headless;
+    headless.headless = true;
+    Engine::Application::Configure(headless);
+    Halvorin::Platform::SendMail("m@x.test", "s", "b");
+    Engine::Application::Configure({});
+    Engine::Trace::SetObserver(std::move(previous));
+    EXPECT_EQ(_launched.size(), 1u) << "a headless run opens nothing";
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["kind"], "platform");
+    EXPECT_EQ(lines[0]["name"], "open_url");
+    EXPECT_EQ(lines[1]["url"], "mailto:m@x.test?subject=s&body=b");
 }
 
 // The real launcher: arguments reach the program as they are, with no shell to interpret them.

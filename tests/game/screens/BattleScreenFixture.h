@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/TempFolder.h"
 #include "engine/content/Template.h"
-#include "engine/store/PrefStore.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/RemoteConfig/EditorRemoteConfigManager.h"
 #include "framework/Scenes/SceneManager.h"
@@ -16,19 +14,15 @@
 
 namespace ScreenTest {
 
-// The shared screen fixture with what the battle's screens need besides: a preference store
-// (saves are read back from it), the scene manager, the remote value "new_booster" (not "1")
+// The shared screen fixture (its preference store: saves are read back from `store`) with what
+// the battle's screens need besides: the scene manager, the remote value "new_booster" (not "1")
 // and the battle screen itself, started (it has brought the ship and its event system in).
 // Events dispatched on the bus are noted by name.
 struct BattleScreenFixture : ScreenFixture {
-    TempFolder folder{"velmora-battle-screens"};
-    std::unique_ptr<Engine::PrefStore> store;
     App::UIGamePlay* hud = nullptr;
 
     void SetUp() override {
         ScreenFixture::SetUp();
-        store = std::make_unique<Engine::PrefStore>(folder.string());
-        Engine::PrefStore::SetCurrent(store.get());
         auto& locator = Halvorin::ServiceLocator::Instance();
         locator.Provide(std::make_shared<Halvorin::SceneManager>());
         locator.Provide(std::make_shared<Halvorin::EditorRemoteConfigManager>(
@@ -42,8 +36,6 @@ struct BattleScreenFixture : ScreenFixture {
     void TearDown() override {
         world.reset();
         Engine::AsyncLoop::Reset();
-        Engine::PrefStore::SetCurrent(nullptr);
-        store.reset();
         ScreenFixture::TearDown();
     }
 

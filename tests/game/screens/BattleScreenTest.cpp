@@ -1,13 +1,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "common/TempResources.h"
 #include "engine/content/Scenes.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "game/battle/player/Player.h"
 #include "game/progress/ShipData.h"
 #include "game/screens/BattleScreenFixture.h"
 #include "game/screens/battle/UIRevive.h"
 #include "game/screens/settings/UIPause.h"
+#include "game/screens/shop/UIShop.h"
 
 using namespace App;
 using ScreenTest::BattleScreenFixture;
@@ -17,7 +20,8 @@ namespace {
 
 using BattleScreen = BattleScreenFixture;
 
-enum class Finger { Lifted, OnPlayArea, OnButton };
+// A steering key is a desktop's finger: it counts wherever the mouse rests.
+enum class Finger { Lifted, OnPlayArea, OnButton, SteeringKey };
 
 }  // namespace
 
@@ -49,10 +53,14 @@ TEST_F(BattleScreen, HoldToPlayResumesOnATouchOfThePlayAreaAndPausesWhenTheFinge
         // A touch never brings a won or ended level back.
         {GameState::Won, false, Finger::OnPlayArea, GameState::Won, false, 1},
         {GameState::Ending, false, Finger::OnPlayArea, GameState::Ending, false, 1},
+        {GameState::Paused, false, Finger::SteeringKey, GameState::Playing, true, 1},
+        {GameState::Playing, true, Finger::SteeringKey, GameState::Playing, true, 1},
+        {GameState::Won, false, Finger::SteeringKey, GameState::Won, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(GameStateName(c.state)) + (c.touching ? " touching" : ""));
         // Lifted away from any button, so that nothing is clicked on the way.
+        Engine::Input::KeyUp(Engine::Input::Key::Left);
         Engine::Input::PointerMove(play);
         Engine::Input::PointerUp(play);
         Frame();
@@ -60,8 +68,12 @@ TEST_F(BattleScreen, HoldToPlayResumesOnATouchOfThePlayAreaAndPausesWhenTheFinge
         data->_gameState = c.state;
         data->_touching = c.touching;
         world->time().timeScale = c.state == GameState::Paused ? 0 : 1;
-        if (c.finger != Finger::Lifted)
+        if (c.finger == Finger::SteeringKey) {
+            Engine::Input::PointerMove(button);
+            Engine::Input::KeyDown(Engine::Input::Key::Left);
+        } else if (c.finger != Finger::Lifted) {
             Engine::Input::PointerDown(c.finger == Finger::OnButton ? button : play);
+        }
         Frame();
         EXPECT_EQ(data->_gameState, c.after);
         EXPECT_EQ(data->_touching, c.touchingAfter);
@@ -69,6 +81,7 @@ TEST_F(BattleScreen, HoldToPlayResumesOnATouchOfThePlayAreaAndPausesWhenTheFinge
         EXPECT_EQ(HudPart("HoldToPlay")->activeSelf(),
                   c.after == GameState::Paused && c.state == GameState::Playing);
     }
+    Engine::Input::KeyUp(Engine::Input::Key::Left);
     Engine::Input::PointerUp(play);
 }
 
@@ -227,4 +240,48 @@ TEST_F(BattleScreen, ADeathRevivesFreeOrWithAHeartOrOpensTheOffer) {
         EXPECT_EQ(Count("Revive"), revives + (c.offer ? 0 : 1));
         EXPECT_EQ(data->_reviveIsShowed, c.offer);
     }
+}
+
+// The shop the battle opens for a booster the player has none of resumes the battle when it
+// closes; opened over the revive offer, closing it leaves the dead ship's battle as it was.
+TEST_F(BattleScreen, OnlyTheShopOpenedByAnEmptyBoosterButtonResumesTheBattleWhenClosed) {
+    Seconds(0.6);  // past the first activation
+    data->_gameState = GameState::Playing;
+    data->_boosterAmount[Booster::BoosterShield] = 0;
+    Press("UIGamePlay.OnClickBuyBooster", R"(, "arg": "BoosterShield")");
+    ASSERT_TRUE(UIBase<UIShop>::IsActived());
+    UIShop* shop = UIBase<UIShop>::GetInstance();
+    EXPECT_TRUE(shop->_tabBooster->activeSelf());
+    EXPECT_EQ(data->_gameState, GameState::Paused);
+    EXPECT_EQ(TimeScale(), 0);
+    Press("UIShop.OnClickDim", R"(, "index": 1)");  // the close button
+    EXPECT_FALSE(UIBase<UIShop>::IsActived());
+    EXPECT_EQ(data->_gameState, GameState::Playing);
+    EXPECT_EQ(TimeScale(), 1);
+
+    // A death with no extra life: the offer, too few coins, Yes to the shop, then closed.
+    data->_coin = 0;
+    data->_reviveIsShowed = true;
+    ScreenHandler::Raise(MyEventID::ShowPopupRevive);
+    data->_gameState = GameState::Ending;
+    Frame();
+    Press("UIRevive.OnClickReviveByCoin");
+    Press("UIConfirm.OnClickYes");
+    ASSERT_TRUE(UIBase<UIShop>::IsActived());
+    EXPECT_TRUE(shop->_tabCoin->activeSelf());
+    Press("UIShop.OnClickDim", R"(, "index": 1)");
+    EXPECT_FALSE(UIBase<UIShop>::IsActived());
+    EXPECT_EQ(data->_gameState, GameState::Ending);
+    EXPECT_TRUE(UIBase<UIRevive>::IsActived()) << "the offer is still there";
+}
+
+TEST_F(BattleScreen, WithoutTheReviveTemplateADeathIsOneErrorAndTheLostResultNotAStuckShip) {
+    TempResources empty("velmora-no-screens");  // no screen templates (and no scenes) at all
+    Engine::LogCapture log;
+    ScreenHandler::Raise(MyEventID::ShowPopupRevive);
+    EXPECT_FALSE(UIBase<UIRevive>::IsActived());
+    EXPECT_EQ(Count("ShowPopupDefeat"), 1) << "as if the offer was declined";
+    EXPECT_TRUE(data->_isLose);
+    ASSERT_GE(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].message, "Can't find prefab: Prefabs/UI/popupRevive");
 }

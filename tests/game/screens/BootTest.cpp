@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -23,6 +24,7 @@
 #include "framework/Services/ServiceLocator.h"
 #include "game/BootSupport.h"
 #include "game/ads/IMultiAdsManager.h"
+#include "game/cheats/CheatHandler.h"
 #include "game/core/GameComponents.h"
 #include "game/progress/ManagerData.h"
 #include "game/screens/battle/UIGamePlay.h"
@@ -149,6 +151,29 @@ TEST_F(Boot, ANewPlayerGoesStraightIntoLevelOneWithAFreeReviveAfterEveryServiceI
     EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0);
 }
 
+// A run that asks for developer commands gets their handler at the end of the boot, with the
+// scene manager it needs already there to be injected.
+TEST_F(Boot, TheDeveloperCommandHandlerComesAfterTheServicesWithItsSceneManager) {
+    Engine::LogCapture log;
+    store = std::make_unique<Engine::PrefStore>(folder.string());
+    Engine::PrefStore::SetCurrent(store.get());
+    Halvorin::LocalServices::Install(settings);
+    world = std::make_unique<Engine::World>();
+    UISplashScene::Configure(
+        {.firstScene = "",
+         .developer = {.headless = true, .commandsFile = true, .devCommands = false}});
+    ASSERT_TRUE(Engine::Scenes::LoadScene("Splash"));
+    ASSERT_TRUE(GameTest::RunUntil(
+        *world, [] { return Engine::Scenes::ActiveSceneName() == "Level1"; }, 10));
+    const auto steps = Steps();
+    const auto at = [&](const char* step) { return std::find(steps.begin(), steps.end(), step); };
+    EXPECT_LT(at("ISceneManager"), at("developer commands"));
+    ASSERT_NE(Cheats::CheatHandler::Instance(), nullptr);
+    EXPECT_NE(Cheats::CheatHandler::Instance()->_sceneManager, nullptr);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
+    world->Destroy(&Cheats::CheatHandler::Instance()->gameObject());
+}
+
 TEST_F(Boot, APlayerWhoHasWonALevelStartsAtHome) {
     ASSERT_TRUE(Start("", 2));
     EXPECT_THAT(scenes, ElementsAre("Splash", "Home"));
@@ -160,6 +185,13 @@ TEST_F(Boot, AStartedSceneComesAfterTheSameServicesAndManagersWithoutAFreeRevive
     EXPECT_NE(ManagerData::Instance(), nullptr);
     GameTest::RunFrames(*world, 2);
     EXPECT_FALSE(world->FindObjectOfType<UIGamePlay>()->IsFreeRevive);
+}
+
+TEST_F(Boot, ALevelStartedByNamePlaysAsThatLevelWithoutUnlockingIt) {
+    ASSERT_TRUE(Start("Level7"));
+    const ManagerData* data = ManagerData::Instance();
+    EXPECT_EQ(data->_currentLevel, 7);
+    EXPECT_EQ(data->_levelUnlocked, 1);
 }
 
 // Each service gets a second to start, and they start one after another: with the analytics

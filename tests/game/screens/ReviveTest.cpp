@@ -73,6 +73,18 @@ TEST_F(Revive, TheRowOfOffersIsLargerWithTwoThanWithThree) {
         auto* row = Engine::FindByPath(*revive->_content, "Offers")
                         ->GetComponent<Engine::HorizontalLayoutGroup>();
         EXPECT_EQ(row->spacing(), hearts ? -1300 : -1100);
+        // Either way the offers sit side by side within the panel.
+        const Engine::Rect panel =
+            Engine::UIFrameOf(*Engine::FindByPath(revive->gameObject(), "Panel")).ScreenRect();
+        float lastRight = panel.x;
+        for (const auto* offer : {&revive->_btnCoin, &revive->_btnVideo, &revive->_btnHeart}) {
+            if (!Shown(*offer)) continue;
+            const Engine::Rect r =
+                Engine::UIFrameOf(*Engine::FindByPath(**offer, "Button")).ScreenRect();
+            EXPECT_GE(r.x, lastRight) << (*offer)->name();
+            EXPECT_LE(r.x + r.width, panel.x + panel.width) << (*offer)->name();
+            lastRight = r.x + r.width;
+        }
         revive->gameObject().SetActive(false);
         data->_reviveCount = 0;
     }
@@ -122,9 +134,17 @@ TEST_F(Revive, TimeRunsOutInFourHundredFramesEvenWithTheTimeFrozenThenOneInterst
     EXPECT_TRUE(ads->endGame.empty());
     Frame(2);
     EXPECT_THAT(ads->endGame, ElementsAre(Track::Category::dialog_level_fail));
-    // Pressing now pays nothing: the level is being lost.
+    // Pressing now pays nothing, whatever the offer: the level is being lost.
+    data->_gem = 500;
+    data->_boosterAmount[Booster::BoosterHeart] = 2;
     Press("UIRevive.OnClickReviveByCoin");
+    revive->OnClickReviveByGem();
+    revive->OnClickReviveByHeart();
+    revive->OnClickReviveByVideo();
     EXPECT_EQ(data->_coin, 5000);
+    EXPECT_EQ(data->_gem, 500);
+    EXPECT_EQ(data->_boosterAmount[Booster::BoosterHeart], 2);
+    EXPECT_TRUE(ads->videos.empty());
     EXPECT_EQ(Count("Revive"), 0);
     Frame(60);
     EXPECT_EQ(ads->endGame.size(), 1u) << "asked for once";
@@ -148,7 +168,9 @@ TEST_F(Revive, AHeartRevivesOnlyWhenOwnedAndFewerThanThreeWereUsed) {
         const int revives = Count("Revive");
         UIRevive* revive = Open();
         EXPECT_EQ(Shown(revive->_btnHeart), c.revives);
+        const int refreshes = Count("UpdateAssets");
         revive->OnClickReviveByHeart();
+        EXPECT_EQ(Count("UpdateAssets"), refreshes + (c.revives ? 1 : 0));
         EXPECT_EQ(Count("Revive"), revives + (c.revives ? 1 : 0));
         EXPECT_EQ(data->_boosterAmount[Booster::BoosterHeart], c.owned - (c.revives ? 1 : 0));
         EXPECT_EQ(data->_useHeartCount, c.used + (c.revives ? 1 : 0));

@@ -16,6 +16,7 @@
 #include "game/screens/common/UIInfoItem.h"
 #include "game/screens/common/UITopAssets.h"
 #include "game/screens/common/UIWarning.h"
+#include "game/screens/shop/UIShop.h"
 
 using namespace App;
 using ScreenTest::ScreenFixture;
@@ -170,8 +171,19 @@ TEST_F(ScreenBase, TheTopBarFollowsTheAssetsAndSlidesInFromAbove) {
     Seconds(1.3);
     tracking->events.clear();
     Press("UITopAssets.OnClickCoin");
+    UIShop* shop = UIBase<UIShop>::GetInstance();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(UIBase<UIShop>::IsActived());
+    EXPECT_TRUE(shop->_tabCoin->activeSelf());
+    EXPECT_FALSE(shop->_tabGem->activeSelf());
+    shop->gameObject().SetActive(false);
     Press("UITopAssets.OnClickGem");
+    EXPECT_TRUE(UIBase<UIShop>::IsActived());
+    EXPECT_TRUE(shop->_tabGem->activeSelf());
+    EXPECT_FALSE(shop->_tabCoin->activeSelf());
+    shop->gameObject().SetActive(false);
     Press("UITopAssets.OnClickEnergy");
+    EXPECT_FALSE(UIBase<UIShop>::IsActived());
     EXPECT_EQ(Clicks(), (std::vector<Click>{{Track::Category::top_asset, 1, "shop coin"},
                                             {Track::Category::top_asset, 1, "shop gem"}}));
 }

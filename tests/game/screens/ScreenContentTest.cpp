@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "framework/Scenes/SceneManager.h"
+#include "game/cheats/CheatHandler.h"
 #include "game/language/ManagerLanguage.h"
 #include "game/progress/TitleKey.h"
 #include "game/screens/ScreenFixture.h"
@@ -28,7 +29,12 @@
 #include "game/screens/common/UIInfoBooster.h"
 #include "game/screens/common/UITopAssets.h"
 #include "game/screens/results/UIWinLose.h"
+#include "game/screens/settings/UIRating.h"
 #include "game/screens/settings/UISettings.h"
+#include "game/screens/shop/UIBuyItem.h"
+#include "game/screens/shop/UIShop.h"
+#include "game/screens/shop/UIUnlock.h"
+#include "game/screens/shop/UIUpgrade.h"
 
 using namespace App;
 using ::testing::IsEmpty;
@@ -48,9 +54,12 @@ TEST(ScreenContent, TheShippedScreensHaveTheirTemplatesAndEveryKeyInBothLanguage
         std::set<std::string> keys;
         for (const auto& e : (*json)["language"][language])
             keys.insert(e["key"].get<std::string>());
-        for (const char* key : {"item_info_bullet", "item_info_super", "item_info_bomb",
-                                "item_info_slow", "item_info_shield", "item_info_heart",
-                                TitleKey::OutOf, TitleKey::BuyMore, TitleKey::YouGot})
+        for (const char* key :
+             {"item_info_bullet", "item_info_super", "item_info_bomb", "item_info_slow",
+              "item_info_shield", "item_info_heart", TitleKey::OutOf,  TitleKey::BuyMore,
+              TitleKey::YouGot,   TitleKey::Privacy, "upgrade_max",    "buy_one_for",
+              "buy_ten_for",      "reset_question",  "rate_question",  "rate_suggestion",
+              "rate_thanks",      "rate_button",     "rate_send",      "OK"})
             EXPECT_TRUE(keys.count(key)) << language << " has no " << key;
     }
 }
@@ -72,12 +81,16 @@ TEST(ScreenContent, BrokenScreensAreContentProblemsNamingTheFile) {
         "children": [{"name": "Coin", "components": [{"type": "Image"}, {"type": "Button",
           "onClick": [{"target": ".", "component": "UITopAssets", "method": "OnClickShop"}]}]},
          {"name": "Label", "components": [{"type": "Text"}, {"type": "Language", "key": "Empty"}]}]})");
-    // The others are missing altogether; what the rest of the game loads by name is there.
+    // The other screens are missing altogether; what the rest of the game loads by name is
+    // there.
     for (const char* required :
          {"Prefabs/Managers.json", "Halvorin/Prefabs/Auxiliary/AudioPlayer.json",
           "Halvorin/Prefabs/Auxiliary/BlockDialog.json",
-          "Halvorin/Prefabs/Auxiliary/TransitionLayer.json", "Json/remote_config_defaults.json"})
+          "Halvorin/Prefabs/Auxiliary/TransitionLayer.json", "Json/remote_config_defaults.json",
+          "Json/app_links.json"})
         temp.Write(required, "{}");
+    for (const std::string_view title : UIBuyItem::kTitles)
+        temp.Write("Prefabs/UI/Title/" + std::string(title) + ".json", "{}");
     temp.Write("Json/Data.json", R"({"rewards": []})");
     const std::vector<std::string> problems = Engine::Resources::CheckContent();
     EXPECT_THAT(
@@ -95,10 +108,14 @@ TEST(ScreenContent, BrokenScreensAreContentProblemsNamingTheFile) {
                                   "\"OnClickShop\""),
             "Prefabs/UI/popupWarning.json: missing: the template of screen UIWarning",
             "Prefabs/UI/popupInfoBooster.json: missing: the template of screen UIInfoBooster",
+            "Prefabs/UI/shop.json: missing: the template of screen UIShop",
             "Prefabs/UI/popupDefeat.json: missing: the template of screen UIDefeat",
             "Prefabs/UI/popupPause.json: missing: the template of screen UISettings",
             "Prefabs/UI/popupRevive.json: missing: the template of screen UIRevive",
-            "Prefabs/UI/popupWin.json: missing: the template of screen UIWin"));
+            "Prefabs/UI/popupWin.json: missing: the template of screen UIWin",
+            "Prefabs/UI/popupRating.json: missing: the template of screen UIRating",
+            "Prefabs/UI/popupUnlock.json: missing: the template of screen UIUnlock",
+            "Prefabs/UI/popupBuyItem.json: missing: the template of screen UIBuyItem"));
 }
 
 namespace {
@@ -184,7 +201,11 @@ TEST_F(TextFit, EveryScreenTextFitsItsBoxInBothLanguages) {
             language->GetText(TitleKey::OutOf) + "coins\n" + language->GetText(TitleKey::BuyMore),
             language->GetText(TitleKey::OutOf) + "gem!\n" + language->GetText(TitleKey::BuyMore),
             language->GetText(TitleKey::YouGot) + "5000 coins",
-            language->GetText("unlock_question")};
+            language->GetText("unlock_question"),
+            language->GetText(TitleKey::OutOf) + "coin!\n" + language->GetText(TitleKey::BuyMore),
+            language->GetText(TitleKey::YouGot) + "300000 coin!",
+            language->GetText(TitleKey::YouGot) + "BoosterShield x10!",
+            language->GetText("reset_question")};
         for (const std::string& title : dialogs) {
             confirm->Show(
                 title, [] {}, [] {}, nullptr);
@@ -196,6 +217,90 @@ TEST_F(TextFit, EveryScreenTextFitsItsBoxInBothLanguages) {
         UIBase<UITopAssets>::GetInstance()->Hide();
         UIBase<UIInfoBooster>::GetInstance()->Hide();
         Frame();
+    }
+}
+
+TEST_F(TextFit, TheShopUpgradeSettingsAndRatingTextsFitTheirBoxesInBothLanguages) {
+    ManagerLanguage* language = ManagerLanguage::Instance();
+    Cheats::CheatHandler::Create();  // the settings' developer tools shown
+    data->_coin = 999999;
+    data->_gem = 999999;
+    for (const char* lang : {"En", "Vi"}) {
+        SCOPED_TRACE(lang);
+        if (std::string(lang) == "Vi") language->ChangeLanguage();
+        // The shop, one tab at a time.
+        UIShop* shop = UIShop::Open(true, false, false);
+        ASSERT_NE(shop, nullptr);
+        for (int tab = 0; tab < 3; ++tab) {
+            shop->ShowTab(tab == 0, tab == 1, tab == 2);
+            Frame();
+            EXPECT_THAT(Overflowing(), IsEmpty()) << "tab " << tab;
+        }
+        shop->Hide();
+        // The booster purchase popup with each booster's title and description, the largest
+        // price the pre-level screen asks.
+        for (const Booster booster : kAllBoosters) {
+            UIBuyItem* buy = UIBase<UIBuyItem>::GetInstance();
+            buy->Booster(booster);
+            buy->Amount(10);
+            buy->Price(9999);
+            Frame();
+            EXPECT_THAT(Overflowing(), IsEmpty()) << BoosterName(booster);
+            buy->Hide();
+            Frame();
+        }
+        UIUnlock* unlock = UIBase<UIUnlock>::GetInstance();
+        unlock->Price(60000);
+        Frame();
+        EXPECT_THAT(Overflowing(), IsEmpty());
+        unlock->Hide();
+        // The settings with the developer tools, then each page of the rating.
+        Engine::GameObject* settings = Engine::Instantiate("Prefabs/UI/popupSettings");
+        Frame();
+        EXPECT_THAT(Overflowing(), IsEmpty());
+        settings->GetComponent<UISettings>()->_testInputField->SetText("999");
+        world->Destroy(settings);
+        UIRating* rating = UIBase<UIRating>::GetInstance();
+        Frame();
+        EXPECT_THAT(Overflowing(), IsEmpty());
+        rating->OnRateButtonPressed();
+        rating->inputText->SetText(std::string(4, 'W') + " " + std::string(30, 'w'));
+        Frame();
+        EXPECT_THAT(Overflowing(), IsEmpty());
+        rating->OnSendButtonPressed();
+        Frame();
+        EXPECT_THAT(Overflowing(), IsEmpty());
+        rating->Hide();
+        Frame();
+    }
+}
+
+TEST_F(TextFit, TheUpgradeScreenFitsEveryShipAndItsLargestPricesInBothLanguages) {
+    ManagerLanguage* language = ManagerLanguage::Instance();
+    Engine::GameObject* managers = &data->gameObject();
+    while (managers->transform().parent())
+        managers = &managers->transform().parent()->gameObject();
+    world->DontDestroyOnLoad(managers);
+    ASSERT_TRUE(Engine::Scenes::LoadScene("UpgradeScene"));
+    Frame();
+    UIUpgrade* screen = UIBase<UIUpgrade>::GetInstance();
+    ASSERT_NE(screen, nullptr);
+    data->_coin = 999999;
+    for (ShipData& ship : data->_shipData) {
+        ship._levelDamage = 19;  // the dearest step of each track
+        ship._levelBullet = 5;
+    }
+    for (const char* lang : {"En", "Vi"}) {
+        SCOPED_TRACE(lang);
+        if (std::string(lang) == "Vi") language->ChangeLanguage();
+        for (const char* ship : {"Tinker", "Thunder", "Hammer"}) {
+            screen->OnClickShip(ship);
+            Frame();
+            EXPECT_THAT(Overflowing(), IsEmpty()) << ship;
+        }
+        screen->OnClikUpgradeDamage();  // to "Max"
+        Frame();
+        EXPECT_THAT(Overflowing(), IsEmpty());
     }
 }
 

@@ -4,9 +4,12 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "common/TempFolder.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/content/ComponentRegistry.h"
@@ -83,7 +86,7 @@ public:
     }
 };
 
-// The game's event tracking, kept: each event by name with its parameters.
+// The game's event tracking, kept: each event by name with its parameters by the keys sent.
 class RecordingTracking : public App::IFirebaseAnalytics {
 public:
     struct Event {
@@ -92,13 +95,18 @@ public:
     };
     std::vector<Event> events;
     void LogEvent(const std::string& name) override { events.push_back({name, {}}); }
-    void LogEvent(const std::string& name, Halvorin::AnalyticsParameters&) override {
-        events.push_back({name, {}});
+    void LogEvent(const std::string& name, Halvorin::AnalyticsParameters& parameters) override {
+        nlohmann::json params = nlohmann::json::object();
+        for (const auto& [key, value] : parameters)
+            std::visit([&](const auto& v) { params[key] = v; }, value);
+        events.push_back({name, params});
     }
     void LogEvent(const Halvorin::IAnalyticsEvent& e) override {
         nlohmann::json params = nlohmann::json::object();
         for (const auto& m : e.TaggedMembers())
-            std::visit([&](const auto& v) { params[m.memberName] = v; }, m.value);
+            std::visit(
+                [&](const auto& v) { params[Halvorin::AnalyticsParameterAttribute::KeyOf(m)] = v; },
+                m.value);
         events.push_back({e.Name(), params});
     }
     // The parameters of every event of that name, in order.
@@ -107,6 +115,13 @@ public:
         for (const auto& e : events) {
             if (e.name == name) out.push_back(e.params);
         }
+        return out;
+    }
+    // The names of the events sent, in order.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> out;
+        for (const auto& e : events)
+            out.push_back(e.name);
         return out;
     }
 };
@@ -122,15 +137,19 @@ struct Halvorin::Implements<ScreenTest::FakeAds> : Interfaces<App::NullMultiAdsM
 
 namespace ScreenTest {
 
-// The shipped managers and screens on a 1080x1920 screen with a camera and an event system;
-// the framework log manager and the banner policy are fakes the test reads; clicks, trace
-// lines and what the silent audio played are noted.
+// The shipped managers and screens on a 1080x1920 screen with a camera and an event system,
+// over a preference store in a fresh data folder; the framework log manager, the event tracking
+// and the banner policy are fakes the test reads; trace lines and what the silent audio played
+// are noted.
 struct ScreenFixture : ::testing::Test {
     struct Click {
         Track::Category category;
         int level;
         std::string button;
         bool operator==(const Click&) const = default;
+        friend void PrintTo(const Click& c, std::ostream* os) {
+            *os << Track::NameOf(c.category) << " " << c.level << " \"" << c.button << "\"";
+        }
     };
 
     std::unique_ptr<Engine::World> world;
@@ -138,13 +157,16 @@ struct ScreenFixture : ::testing::Test {
     std::shared_ptr<RecordingLog> log = std::make_shared<RecordingLog>();
     std::shared_ptr<FakeAds> ads = std::make_shared<FakeAds>();
     std::shared_ptr<RecordingTracking> tracking = std::make_shared<RecordingTracking>();
+    TempFolder dataDir{"velmora-screens"};
+    std::unique_ptr<Engine::PrefStore> store;
     std::vector<nlohmann::json> trace;
 
     void SetUp() override {
         Engine::RegisterEngineComponents();
         App::RegisterGameComponents();
         GameTest::UseSourceResources();
-        Engine::PrefStore::SetCurrent(nullptr);
+        store = std::make_unique<Engine::PrefStore>(dataDir.string());
+        Engine::PrefStore::SetCurrent(store.get());
         Engine::Screen::Set(1080, 1920, 96);
         Engine::Screen::SetSafeArea({0, 0, 1080, 1920});
         Engine::Input::Reset();
@@ -166,6 +188,8 @@ struct ScreenFixture : ::testing::Test {
     }
     void TearDown() override {
         world.reset();
+        Engine::PrefStore::SetCurrent(nullptr);
+        store.reset();
         Engine::Trace::SetObserver(std::move(_previousObserver));
         Engine::Audio::SetBackend(nullptr);
         Engine::Screen::SetSafeArea({0, 0, 1080, 1920});

@@ -83,14 +83,19 @@ void BossHydra::OnDestroy() {
     _speed *= kSpeedUp;
     if (Engine::Rigidbody2D* next = _nextPartRigidbody2D.Get()) {
         Engine::GameObject& part = next->gameObject();
-        if (!part.IsDestroyRequested()) {
-            if (auto* hydra = part.GetComponent<BossHydra>()) {
-                hydra->ChangeBodyToHead();
-                hydra->_direction = _direction;
-                hydra->_speed = _speed;
-            } else {
-                world().Destroy(&part);
-            }
+        if (auto* hydra = part.GetComponent<BossHydra>()) {
+            // At the end of the frame: when the scene is closing, the part is gone by then and
+            // no health bar is made for it in the scene that follows.
+            world().AtEndOfFrame(
+                [hydra = Engine::Handle<BossHydra>(hydra), direction = _direction, speed = _speed] {
+                    BossHydra* head = hydra.Get();
+                    if (!head || head->gameObject().IsDestroyRequested()) return;
+                    head->ChangeBodyToHead();
+                    head->_direction = direction;
+                    head->_speed = speed;
+                });
+        } else {
+            world().Destroy(&part);
         }
     }
     EnemiesBase::OnDestroy();

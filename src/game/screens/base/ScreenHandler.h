@@ -26,7 +26,7 @@ class ManagerData;
 class ScreenHandler {
 public:
     // `log` is the screen's injected log manager; without one the shared locator's is used, and
-    // without that the click is only reported.
+    // without that the click is only reported (ManagerFirebase.TrackClick).
     static void Click(const std::shared_ptr<Halvorin::ILogManager>& log, Track::Category category,
                       const std::string& buttonName,
                       std::source_location caller = std::source_location::current());

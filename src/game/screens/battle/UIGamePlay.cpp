@@ -14,8 +14,8 @@
 #include "game/screens/boot/MySceneNames.h"
 #include "game/screens/common/UITopAssets.h"
 #include "game/screens/results/UIWinLose.h"
-#include "game/screens/seams/ShopTabs.h"
 #include "game/screens/settings/UISettings.h"
+#include "game/screens/shop/UIShop.h"
 #include "game/tracking/ManagerConversion.h"
 #include "game/tracking/ManagerFirebase.h"
 
@@ -85,31 +85,32 @@ void UIGamePlay::OnDestroy() {
 }
 
 bool UIGamePlay::PointerHeld() {
-    // A desktop's steering keys will count as a finger on the play area here.
-    return Engine::Input::GetMouseButton(0);
+    return Engine::Input::GetMouseButton(0) || Engine::Input::GetMovementHeld();
 }
 
-bool UIGamePlay::PointerOverUI() {
+bool UIGamePlay::TouchesPlayArea() {
+    // A steering key is never on a button; a finger or the mouse is only when over none.
+    if (Engine::Input::GetMovementHeld()) return true;
+    if (!Engine::Input::GetMouseButton(0)) return false;
     const Engine::EventSystem* events = Engine::EventSystem::current();
-    return events && events->IsPointerOverGameObject();
+    return !(events && events->IsPointerOverGameObject());
 }
 
 void UIGamePlay::Update() {
     ManagerData* data = _mgData.Get();
     if (!data) return;
-    const bool held = PointerHeld();
     switch (data->_gameState) {
         case GameState::Playing:
-            if (held && !data->_touching && !PointerOverUI()) {
+            if (!data->_touching && TouchesPlayArea()) {
                 UnPause();
-            } else if (!held && data->_touching) {
+            } else if (data->_touching && !PointerHeld()) {
                 Pause();
             }
             break;
         case GameState::Introduce:
         case GameState::Paused:
             // Only these resume on a touch: a won or ending level must not play again.
-            if (held && !data->_touching && !PointerOverUI()) UnPause();
+            if (!data->_touching && TouchesPlayArea()) UnPause();
             break;
         default:
             break;
@@ -270,7 +271,12 @@ void UIGamePlay::OnClickBuyBooster(const std::string& boosterName) {
         const int owned = ScreenHandler::Owned(*data, *booster);
         if (owned <= 0) {
             Pause();
-            Seams::ShopTabs::ShowTab(false, false, true);
+            // Closing this opening resumes the battle (no other opening does).
+            const Engine::Handle<UIGamePlay> self(this);
+            UIShop::Open(false, false, true, [self] {
+                if (UIGamePlay* hud = self.Get(); hud && hud->gameObject().activeInHierarchy())
+                    hud->UnPause();
+            });
             if (UITopAssets* top = UIBase<UITopAssets>::GetInstance())
                 top->gameObject().SetActive(true);
         } else if (ActiveBooster(*booster)) {

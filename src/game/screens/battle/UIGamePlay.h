@@ -104,9 +104,10 @@ public:
 private:
     static Engine::Task<void> WonAfterInterstitial(Engine::Handle<UIGamePlay> self,
                                                    std::shared_ptr<IMultiAdsManager> ads);
-    // Whether the finger (or, on a desktop, a steering key) is on the play area.
+    // A finger (the mouse) or, on a desktop, a steering key is held.
     static bool PointerHeld();
-    static bool PointerOverUI();
+    // Held on the play area: a steering key, or a finger that is over no button.
+    static bool TouchesPlayArea();
     void EndLevel(bool lost);
     void FireArmedBoostersNow();
     void ShowHoldToPlay(bool shown);

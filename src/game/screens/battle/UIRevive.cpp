@@ -7,10 +7,9 @@
 #include "engine/core/Log.h"
 #include "game/battle/effects/ManagerAudio.h"
 #include "game/progress/ManagerData.h"
-#include "game/progress/TitleKey.h"
 #include "game/screens/common/UIConfirm.h"
 #include "game/screens/common/UITopAssets.h"
-#include "game/screens/seams/ShopTabs.h"
+#include "game/screens/shop/UIShop.h"
 #include "game/tracking/ManagerConversion.h"
 #include "game/tracking/ManagerFirebase.h"
 
@@ -233,30 +232,24 @@ void UIRevive::OnClickReviveByHeart() {
 }
 
 void UIRevive::NotEnough(const char* currencyWord, void (UIRevive::*shop)()) {
-    UIConfirm* confirm = UIBase<UIConfirm>::GetInstance();
-    _confirm = confirm;
-    if (confirm) {
-        const Engine::Handle<UIRevive> self(this);
-        confirm->Show(
-            ScreenHandler::Text(TitleKey::OutOf) + currencyWord +
-                ScreenHandler::Text(TitleKey::BuyMore),
-            [self, shop] {
-                if (UIRevive* revive = self.Get()) (revive->*shop)();
-            },
-            [self] {
-                if (UIRevive* revive = self.Get()) revive->ShowDefeat();
-            },
-            nullptr);
-    }
+    const Engine::Handle<UIRevive> self(this);
+    _confirm = UIConfirm::ShowNotEnough(
+        currencyWord,
+        [self, shop] {
+            if (UIRevive* revive = self.Get()) (revive->*shop)();
+        },
+        [self] {
+            if (UIRevive* revive = self.Get()) revive->ShowDefeat();
+        });
     ScreenHandler::PlaySound(&ManagerAudio::_errorPopup);
 }
 
 void UIRevive::ShowShopCoin() {
-    Seams::ShopTabs::ShowTab(true, false, false);
+    UIShop::Open(true, false, false);
 }
 
 void UIRevive::ShowShopGem() {
-    Seams::ShopTabs::ShowTab(false, true, false);
+    UIShop::Open(false, true, false);
 }
 
 }  // namespace App

@@ -241,9 +241,25 @@ Engine::Task<void> UISplashScene::InitServices() {
     LoadScene();
 }
 
+// A level started by name plays, and is credited, as that level (for this run only: the
+// unlocked level is what is saved).
+void UISplashScene::PlayAsTheStartedLevel(const std::string& scene) {
+    ManagerData* data = ManagerData::Instance();
+    const std::string prefix = MySceneNames::LevelPrefix;
+    if (!data || scene.size() <= prefix.size() || scene.compare(0, prefix.size(), prefix) != 0)
+        return;
+    int level = 0;
+    for (std::size_t i = prefix.size(); i < scene.size(); ++i) {
+        if (scene[i] < '0' || scene[i] > '9' || level > data->_maxLevel) return;
+        level = level * 10 + (scene[i] - '0');
+    }
+    if (level >= 1 && level <= data->_maxLevel) data->_currentLevel = level;
+}
+
 void UISplashScene::LoadScene() {
     const std::string& asked = Options().firstScene;
     if (!asked.empty() && asked != MySceneNames::Splash) {
+        PlayAsTheStartedLevel(asked);
         _asyncOperation = Engine::Scenes::LoadSceneAsync(asked);
         Engine::Trace::Write("boot", "first scene", {{"scene", asked}});
         return;

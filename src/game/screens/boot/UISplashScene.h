@@ -51,6 +51,7 @@ public:
     void Loading();
     // The whole boot; continues on the frame loop. Public for tests that await it.
     Engine::Task<void> InitServices();
+    static void PlayAsTheStartedLevel(const std::string& scene);
     void LoadScene();
 
     static void Fields(Engine::FieldTable<UISplashScene>& f) {

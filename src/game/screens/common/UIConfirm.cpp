@@ -1,5 +1,8 @@
 #include "game/screens/common/UIConfirm.h"
 
+#include "game/language/ManagerLanguage.h"
+#include "game/progress/TitleKey.h"
+
 namespace App {
 
 void UIConfirm::OnEnable() {
@@ -16,6 +19,20 @@ void UIConfirm::Show(const std::string& title, Callback yes, Callback no, Callba
     if (auto* b = _btnOk.Get()) b->SetActive(static_cast<bool>(_callbackOk));
     if (auto* t = _title.Get()) t->SetText(title);
     gameObject().SetActive(true);
+}
+
+UIConfirm* UIConfirm::ShowNotEnough(const std::string& currencyWord, Callback yes, Callback no) {
+    UIConfirm* confirm = GetInstance();
+    if (confirm)
+        confirm->Show(ScreenHandler::Text(TitleKey::OutOf) + currencyWord +
+                          ScreenHandler::Text(TitleKey::BuyMore),
+                      std::move(yes), std::move(no), nullptr);
+    return confirm;
+}
+
+void UIConfirm::ShowReward(const std::string& reward) {
+    if (UIConfirm* confirm = GetInstance())
+        confirm->Show(ScreenHandler::Text(TitleKey::YouGot) + reward, nullptr, nullptr, [] {});
 }
 
 void UIConfirm::OnClickYes() {

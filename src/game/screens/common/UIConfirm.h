@@ -28,6 +28,14 @@ public:
     std::shared_ptr<Halvorin::ILogManager> _logManager;
 
     void Show(const std::string& title, Callback yes, Callback no, Callback ok);
+
+    // The screens' two standard dialogs, on the registered dialog (nothing without one). Not
+    // enough: localized "OutOf" + the currency word ("coin!\n", "coins\n" or "gem!\n") +
+    // localized "BuyMore", with Yes (`yes`) and No (`no`, by default nothing); answers the
+    // dialog. A reward: localized "YouGot" + the reward, with OK (nothing).
+    static UIConfirm* ShowNotEnough(
+        const std::string& currencyWord, Callback yes, Callback no = [] {});
+    static void ShowReward(const std::string& reward);
     void OnClickYes();
     void OnClickNo();
     void OnClickOk();

@@ -6,7 +6,7 @@
 #include "engine/platform/Display.h"
 #include "game/core/ManagerEvents.h"
 #include "game/progress/ManagerData.h"
-#include "game/screens/seams/ShopTabs.h"
+#include "game/screens/shop/UIShop.h"
 
 namespace App {
 
@@ -60,12 +60,12 @@ void UITopAssets::SafeArea() {
 
 void UITopAssets::OnClickCoin() {
     ScreenHandler::Click(_logManager, Track::Category::top_asset, "shop coin");
-    Seams::ShopTabs::ShowTab(true, false, false);
+    UIShop::Open(true, false, false);
 }
 
 void UITopAssets::OnClickGem() {
     ScreenHandler::Click(_logManager, Track::Category::top_asset, "shop gem");
-    Seams::ShopTabs::ShowTab(false, true, false);
+    UIShop::Open(false, true, false);
 }
 
 void UITopAssets::OnClickEnergy() {}

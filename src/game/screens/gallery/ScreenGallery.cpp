@@ -1,16 +1,13 @@
 #include "game/screens/gallery/ScreenGallery.h"
 
-#include <string>
-
 #include "game/battle/effects/ManagerEffect.h"
 #include "game/core/ManagerEvents.h"
 #include "game/language/ManagerLanguage.h"
 #include "game/progress/ManagerData.h"
-#include "game/progress/TitleKey.h"
 #include "game/screens/common/UIConfirm.h"
 #include "game/screens/common/UIInfoBooster.h"
 #include "game/screens/common/UITopAssets.h"
-#include "game/screens/seams/ShopTabs.h"
+#include "game/screens/shop/UIShop.h"
 
 namespace App {
 
@@ -19,18 +16,12 @@ void ScreenGallery::Start() {
 }
 
 void ScreenGallery::OnClickConfirm() {
-    UIConfirm* confirm = UIBase<UIConfirm>::GetInstance();
-    if (!confirm) return;
     // As the screens ask when coins run short (the currency word is not translated).
-    confirm->Show(
-        ScreenHandler::Text(TitleKey::OutOf) + "coins\n" + ScreenHandler::Text(TitleKey::BuyMore),
-        [] { Seams::ShopTabs::ShowTab(true, false, false); }, [] {}, nullptr);
+    UIConfirm::ShowNotEnough("coins\n", [] { UIShop::Open(true, false, false); });
 }
 
 void ScreenGallery::OnClickReward() {
-    UIConfirm* confirm = UIBase<UIConfirm>::GetInstance();
-    if (!confirm) return;
-    confirm->Show(ScreenHandler::Text(TitleKey::YouGot) + "500 coins", nullptr, nullptr, [] {});
+    UIConfirm::ShowReward("500 coins");
 }
 
 void ScreenGallery::OnClickBoosters() {

@@ -10,7 +10,8 @@
 #include "game/screens/boot/MySceneNames.h"
 #include "game/screens/home/UIHome.h"
 #include "game/screens/seams/LaterScreens.h"
-#include "game/screens/seams/ShopTabs.h"
+#include "game/screens/shop/UIShop.h"
+#include "game/screens/shop/UIUpgrade.h"
 #include "game/tracking/ManagerConversion.h"
 #include "game/tracking/ManagerFirebase.h"
 
@@ -183,12 +184,12 @@ void UIWinLose::OnClickRetry() {
 
 void UIWinLose::OnClickShop() {
     ScreenHandler::Click(_logManager, kCategory, "shop");
-    Seams::ShopTabs::ShowTab(true, false, false);
+    UIShop::Open(true, false, false);
 }
 
 void UIWinLose::OnClickUpgrade() {
     ScreenHandler::Click(_logManager, kCategory, "upgrade");
-    Seams::LaterScreens::OpenUpgradeScene(_sceneManager);
+    ScreenHandler::LoadScene<UIUpgrade>(_sceneManager, MySceneNames::UpgradeScene);
 }
 
 void UIWinLose::OnClickHome() {

@@ -37,14 +37,6 @@ void LaterScreens::OpenPlayScene(const std::shared_ptr<Halvorin::ISceneManager>&
     }
 }
 
-void LaterScreens::OpenUpgradeScene(const std::shared_ptr<Halvorin::ISceneManager>& scenes) {
-    if (Engine::Scenes::SceneExists(MySceneNames::UpgradeScene)) {
-        LoadUntyped(scenes, MySceneNames::UpgradeScene);
-        return;
-    }
-    Engine::Log::Warning("The upgrade screen is not built yet: it cannot open");
-}
-
 void LaterScreens::OpenLuckyWheel() {
     Engine::Log::Warning("The lucky wheel is not built yet: it cannot open");
 }

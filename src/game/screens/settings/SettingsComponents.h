@@ -2,7 +2,7 @@
 
 namespace App {
 
-// The settings popup and the battle's pause popup, as content names them.
+// The settings popup, the battle's pause popup (a settings popup) and the rating popup.
 void RegisterSettingsComponents();
 
 }  // namespace App

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 #include "engine/content/Fields.h"
+#include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
@@ -14,19 +14,23 @@
 
 namespace App {
 
-// The settings popup: sound effects and music on or off, the language, the version and the
-// privacy policy, and developer buttons (reset, save and load the progress, open a level by
-// number). In battle the pause popup carries the same behaviour.
+// The settings popup: sound effects and music on or off, English or Vietnamese, the version, the
+// privacy policy and the desktop controls. Where developer commands are on (the rule of the
+// command handler), it also carries the developer tools: reset (after a question), save and
+// load the saved progress, and a field that opens a level by number; elsewhere they are
+// removed. The home and level-select scenes each hold one, shown by activation; in battle the
+// pause popup derives from it.
+//
+// The toggles' and the field's handlers read the widget, so they take no value.
 class UISettings : public UIBase<UISettings> {
 public:
-    // Authored; each may be left out of a template.
-    Engine::Handle<Engine::InputField> _testInputField;  // developer: a level number
-    Engine::Handle<Engine::Text> _textVersion;
-    Engine::Handle<Engine::Text> _privacyText;
+    Engine::Handle<Engine::InputField> _testInputField;  // the developer level field
+    Engine::Handle<Engine::Text> _textVersion;           // optional
+    Engine::Handle<Engine::Text> _privacyText;           // optional
     Engine::Handle<Engine::Toggle> _btnSound;
     Engine::Handle<Engine::Toggle> _btnMusic;
-    Engine::Handle<Engine::Toggle> _btnLanguage;  // on: Vietnamese
-    std::string _privacyUrl;                      // the privacy policy's address, a setting
+    Engine::Handle<Engine::Toggle> _btnLanguage;         // on: Vietnamese
+    Engine::Handle<Engine::GameObject> _developerTools;  // removed without developer commands
     std::shared_ptr<Halvorin::ILogManager> _logManager;
     std::shared_ptr<Halvorin::ISceneManager> _sceneManager;
 
@@ -34,7 +38,6 @@ public:
     void OnEnable() override;
     void PlayEnableAudio() override;
 
-    // Bound to the toggles' changes; they read the toggle.
     void OnClickSound();
     void OnClickMusic();
     void OnClickLanguage();
@@ -42,8 +45,10 @@ public:
     void OnClickResetData();
     void OnClickSave();
     void OnClickLoad();
-    // Bound to the end of editing of the level field; it reads the field.
-    void OnInputValue(const std::string& value);
+    void OnInputValue();
+
+    // Whether this run takes developer commands (a command handler exists).
+    static bool DeveloperToolsOn();
 
     static void Fields(Engine::FieldTable<UISettings>& f) {
         f.Field("_testInputField", &UISettings::_testInputField)
@@ -52,7 +57,7 @@ public:
             .Field("_btnSound", &UISettings::_btnSound)
             .Field("_btnMusic", &UISettings::_btnMusic)
             .Field("_btnLanguage", &UISettings::_btnLanguage)
-            .Field("_privacyUrl", &UISettings::_privacyUrl);
+            .Field("_developerTools", &UISettings::_developerTools);
     }
     static void Handlers(Engine::HandlerTable<UISettings>& h) {
         h.Base<UIBase<UISettings>>()
@@ -69,6 +74,10 @@ public:
         return Halvorin::InjectAttribute::Members(&UISettings::_logManager,
                                                   &UISettings::_sceneManager);
     }
+
+private:
+    // The toggles from the saved volumes and the language, without running their handlers.
+    void ShowToggles();
 };
 
 }  // namespace App

@@ -10,6 +10,7 @@
 #include "engine/platform/Display.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/battle/bosses/BossBagon.h"
+#include "game/battle/bosses/BossBagonLazer.h"
 #include "game/battle/bosses/BossBase.h"
 #include "game/battle/bosses/BossBee.h"
 #include "game/battle/bosses/BossFixture.h"
@@ -18,6 +19,9 @@
 #include "game/battle/bosses/skills/BossGodBullet.h"
 #include "game/battle/effects/ManagerEffect.h"
 #include "game/battle/enemies/HealthBar.h"
+#include "game/battle/enemies/skills/EnemiesLaser.h"
+#include "game/battle/enemies/skills/EnemiesManyBullet.h"
+#include "game/battle/enemies/skills/EnemiesSpawn.h"
 #include "game/screens/common/UIWarning.h"
 
 using namespace App;
@@ -175,6 +179,58 @@ TEST_F(BossFixture, TheHatchingBossSwitchesSkillsByHealthAndOneBigHitSkipsAPhase
     }
 }
 
+// The volley above 70 %, the minions down to 50 %, then the beams once there is a ship to aim at,
+// the switches made again every frame. In the beam phase the boss faces the ship, but holds
+// still from half a second before each beam roll until 4 s after it.
+TEST_F(BossFixture, TheBeamBossSwitchesEveryFrameAndHoldsItsAimAroundEachBeam) {
+    auto* boss = Enemy<BossBagonLazer>({0, 4, 0}, 100, "Boss");
+    GameObject& o = boss->gameObject();
+    auto* volley = o.AddComponent<EnemiesManyBullet>();
+    auto* spawn = o.AddComponent<EnemiesSpawn>();
+    auto* beams = o.AddComponent<EnemiesLaser>();
+    for (SkillBase* skill : std::initializer_list<SkillBase*>{volley, spawn, beams}) {
+        skill->_cooldown = 100;
+        skill->_percent = 0;
+    }
+    Frame();
+    EXPECT_TRUE(volley->Enabled());
+    EXPECT_FALSE(spawn->Enabled());
+    EXPECT_FALSE(beams->Enabled());
+    boss->GotHit(40);
+    Frame();
+    EXPECT_TRUE(spawn->Enabled());
+    EXPECT_FALSE(volley->Enabled());
+    volley->SetEnabled(true);
+    Frame();
+    EXPECT_FALSE(volley->Enabled()) << "switched off again";
+
+    boss->GotHit(20);  // 40 %
+    Frame();
+    EXPECT_TRUE(spawn->Enabled()) << "no ship to aim at: the beams wait";
+    GameObject* ship = world->CreateObject("Ship");
+    ship->SetTag("Character");
+    ship->transform().SetPosition({3, -4, 0});
+    Frame();
+    EXPECT_TRUE(beams->Enabled());
+    EXPECT_FALSE(spawn->Enabled());
+    auto facing = [&] {
+        const Vec3 toShip = ship->transform().position() - o.transform().position();
+        return Vec3::Distance(-o.transform().up(), Vec3(toShip.xy().Normalized())) < 1e-3f;
+    };
+    EXPECT_TRUE(facing());
+
+    beams->_timeCount = beams->_cooldown - 0.4f;
+    ship->transform().SetPosition({-3, -4, 0});
+    Frame();
+    EXPECT_FALSE(facing()) << "the beams are about to roll";
+    EXPECT_FLOAT_EQ(boss->pauseTime, BossBagonLazer::kHoldAim);
+    beams->_timeCount = 0;  // rolled
+    Seconds(3.9);
+    EXPECT_FALSE(facing());
+    Seconds(0.2);
+    EXPECT_TRUE(facing());
+}
+
 TEST_F(BossFixture, TheGodBossTurnsGreenOnceBelowThirtyPercent) {
     auto* god = Enemy<BossGod>({0, 4, 0}, 100, "Boss");
     GameObject& o = god->gameObject();
@@ -271,4 +327,20 @@ TEST_F(BossFixture, TheHydraHandsOverToTheNextPartWhenItsHeadDies) {
     EXPECT_NEAR(Vec3::Distance(next->transform().position(), from),
                 direction.Length() * 2.4f * 0.5f, 0.1f);
     EXPECT_EQ(CountTagged("Boss"), 3);
+}
+
+// A scene closing under a living hydra: its parts go with it and no head takes over, so no
+// health bar is made for the scene that follows.
+TEST_F(BossFixture, AHydraLeftWhenTheSceneClosesHandsOverToNoOne) {
+    auto* head = Enemy<BossHydra>({0, 2, 0}, 100, "Boss");
+    head->gameObject().AddComponent<Engine::Rigidbody2D>();
+    head->_bodyBossHydra.assign(3, Engine::TemplateRef("Prefabs/Enemies/BossHydra/Body"));
+    Frame();
+    ASSERT_EQ(CountTagged("Boss"), 4);
+    data->_gameState = GameState::Ending;
+    world->UnloadSceneObjects();
+    EXPECT_TRUE(Bars(*world).empty());
+    Frame();
+    EXPECT_TRUE(Bars(*world).empty());
+    EXPECT_EQ(CountTagged("Boss"), 0);
 }

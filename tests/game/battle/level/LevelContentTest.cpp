@@ -22,7 +22,14 @@
 #include "game/BootSupport.h"
 #include "game/ContentFixture.h"
 #include "game/GameTestSupport.h"
+#include "game/battle/bosses/BossHydra.h"
+#include "game/battle/bosses/skills/BossAlienBullet.h"
+#include "game/battle/bosses/skills/BossBagonSpawn.h"
+#include "game/battle/bosses/skills/BossBeeSpawnEnemy.h"
+#include "game/battle/bosses/skills/BossGodBullet.h"
 #include "game/battle/effects/ManagerAudio.h"
+#include "game/battle/enemies/EnemiesBase.h"
+#include "game/battle/enemies/SkillBase.h"
 #include "game/battle/enemies/skills/EnemiesSpawn.h"
 #include "game/battle/level/Autopilot.h"
 #include "game/battle/level/LevelManager.h"
@@ -113,8 +120,21 @@ TEST_F(ContentFixture, Level1IsNotWonWithoutInput) {
 
 namespace {
 
-// Everything the levels spawn or place, built once each without waking: the enemy templates and
-// whatever they spawn in turn.
+// The template the boss slot of a level's last wave spawns (null when it has none).
+const Engine::Template* BossOf(int level, Engine::World& scratch) {
+    for (const Engine::GameObject* root :
+         Engine::Scenes::BuildDormant("Level" + std::to_string(level), scratch)) {
+        if (!root->GetComponent<LevelManager>()) continue;
+        const Engine::GameObject* slot = root->Child(root->childCount() - 1)->FindChild("BossSlot");
+        const SpawnEnemy* spawner = slot ? slot->GetComponent<SpawnEnemy>() : nullptr;
+        if (!spawner || spawner->IntroRouteCount().size() != 1) return nullptr;
+        return spawner->IntroRouteCount()[0]._enemyPrefab.Get();
+    }
+    return nullptr;
+}
+
+// Everything the levels spawn or place, built once each without waking: the enemy and boss
+// templates and whatever they spawn in turn.
 struct Cast {
     Engine::World scratch;
     std::map<std::string, Engine::GameObject*> enemies;  // by template path
@@ -129,6 +149,8 @@ struct Cast {
         o->GetComponents(spawners);
         for (const EnemiesSpawn* s : spawners)
             Add(s->_childPrefab);
+        if (const auto* s = o->GetComponent<BossBeeSpawnEnemy>()) Add(s->_childPrefab);
+        if (const auto* s = o->GetComponent<BossBagonSpawn>()) Add(s->_childPrefab);
     }
     void Gather(const Engine::GameObject& o) {
         std::vector<SpawnEnemy*> spawners;
@@ -158,11 +180,24 @@ TEST_F(ContentFixture, ThirtyLevelsGrowLongerEachEndingInABossSlotEveryFifthLeve
         EXPECT_GE(level->childCount(), previousWaves) << name << " has fewer waves";
         previousWaves = level->childCount();
         const Engine::GameObject* last = level->Child(level->childCount() - 1);
-        const Engine::GameObject* slot = last->FindChild("BossSlot");
-        EXPECT_EQ(slot != nullptr, n % 5 == 0) << name;
-        if (slot && slot->childCount() == 1) bosses.insert(slot->Child(0)->name());
+        EXPECT_EQ(last->FindChild("BossSlot") != nullptr, n % 5 == 0) << name;
+        if (n % 5 != 0) continue;
+        const Engine::Template* boss = BossOf(n, scratch);
+        ASSERT_NE(boss, nullptr) << name << ": its slot spawns one boss";
+        const Engine::GameObject* built = Engine::BuildDormant(*boss, scratch);
+        ASSERT_NE(built, nullptr) << boss->path();
+        EXPECT_EQ(built->tag(), "Boss") << boss->path();
+        for (const char* type :
+             {"BossBee", "BossBagon", "BossBagonLazer", "BossGod", "BossHydra"}) {
+            if (Engine::ComponentRegistry::Find(type)->FindOn(*built)) bosses.insert(type);
+        }
     }
     EXPECT_GE(previousWaves, 8u) << "the last level is the longest";
+    EXPECT_NE(BossOf(30, scratch), nullptr);
+    if (const Engine::Template* last = BossOf(30, scratch)) {
+        EXPECT_TRUE(Engine::BuildDormant(*last, scratch)->GetComponent<BossHydra>())
+            << "the hydra closes the last level";
+    }
     EXPECT_EQ(bosses, (std::set<std::string>{"BossBee", "BossBagon", "BossBagonLazer", "BossGod",
                                              "BossHydra"}))
         << "every boss has a slot";
@@ -188,15 +223,24 @@ TEST_F(ContentFixture, TheLevelsUseEveryEnemyMoveSkillMeteorShowerAndDropTable) 
     std::set<std::string> bases;
     for (const auto& [path, enemy] : cast.enemies) {
         ASSERT_NE(enemy, nullptr) << path;
-        EXPECT_EQ(enemy->tag(), "Enemy") << path;
+        EXPECT_TRUE(enemy->tag() == "Enemy" || enemy->tag() == "Boss") << path;
         if (std::count(path.begin(), path.end(), '/') == 2) bases.insert(path);
     }
     EXPECT_GE(bases.size(), 12u) << "distinct enemy templates";
-    for (const char* type :
-         {"EnemiesDropdown", "EnemiesDropdownRandom", "EnemiesGoDown", "EnemiesGoBulletDown",
-          "EnemiesRushPlayer", "EnemiesGoZicZac", "EnemiesFollowPlayer", "EnemiesManyBullet",
-          "EnemiesBullet", "EnemiesBulletFollowPlayer", "EnemiesBomber", "EnemiesLaser",
-          "EnemiesSkillByAnimation", "EnemiesSpawn", "EnemiesShield"}) {
+    for (const char* type : {"EnemiesDropdown",         "EnemiesDropdownRandom",
+                             "EnemiesGoDown",           "EnemiesGoBulletDown",
+                             "EnemiesRushPlayer",       "EnemiesGoZicZac",
+                             "EnemiesFollowPlayer",     "EnemiesManyBullet",
+                             "EnemiesBullet",           "EnemiesBulletFollowPlayer",
+                             "EnemiesBomber",           "EnemiesLaser",
+                             "EnemiesSkillByAnimation", "EnemiesSpawn",
+                             "EnemiesShield",           "BossGodBullet",
+                             "BossAlienBullet",         "BossAlienLaser",
+                             "BossBeeBullet",           "BossBeeGun",
+                             "BossBeeDropDown",         "MinionBeeDropDown",
+                             "BossBeeSpawnEnemy",       "BossBagonSpawn",
+                             "BossChildsDropdown",      "BossChildsLaser",
+                             "DropDownAndRotate",       "BossRotateMove"}) {
         const Engine::ComponentType* t = Engine::ComponentRegistry::Find(type);
         ASSERT_NE(t, nullptr) << type;
         EXPECT_TRUE(std::any_of(cast.enemies.begin(), cast.enemies.end(),
@@ -210,6 +254,50 @@ TEST_F(ContentFixture, TheLevelsUseEveryEnemyMoveSkillMeteorShowerAndDropTable) 
             EXPECT_NE(text.find('"' + path + '"'), std::string::npos) << "no level uses " << path;
         }
     }
+}
+
+namespace {
+
+// Health to beat: a boss's own, and for a hydra that of every part that must die after it.
+float HealthToBeat(const Engine::GameObject& boss, Engine::World& scratch) {
+    float health = boss.GetComponent<EnemiesBase>()->_health;
+    if (const auto* hydra = boss.GetComponent<BossHydra>()) {
+        for (const auto& part : hydra->_bodyBossHydra) {
+            const Engine::GameObject* built = Engine::BuildDormant(*part.Get(), scratch);
+            if (built && built->GetComponent<BossHydra>())
+                health += built->GetComponent<EnemiesBase>()->_health;
+        }
+    }
+    return health;
+}
+
+}  // namespace
+
+TEST_F(ContentFixture, EachBossIsTougherThanTheOneBefore) {
+    Engine::World scratch;
+    float before = 0;
+    for (int n = 5; n <= 30; n += 5) {
+        const Engine::Template* boss = BossOf(n, scratch);
+        ASSERT_NE(boss, nullptr) << n;
+        const float health = HealthToBeat(*Engine::BuildDormant(*boss, scratch), scratch);
+        EXPECT_GT(health, before) << "Level" << n;
+        before = health;
+    }
+
+    // The two gods: the later one has shorter cooldowns and faster shots.
+    const Engine::GameObject* god20 = Engine::BuildDormant(*BossOf(20, scratch), scratch);
+    const Engine::GameObject* god25 = Engine::BuildDormant(*BossOf(25, scratch), scratch);
+    std::vector<SkillBase*> skills20, skills25;
+    god20->GetComponents(skills20);
+    god25->GetComponents(skills25);
+    ASSERT_EQ(skills20.size(), skills25.size());
+    ASSERT_FALSE(skills20.empty());
+    for (std::size_t i = 0; i < skills20.size(); ++i)
+        EXPECT_LT(skills25[i]->_cooldown, skills20[i]->_cooldown) << i;
+    EXPECT_GT(god25->GetComponent<BossGodBullet>()->_bulletSpeed,
+              god20->GetComponent<BossGodBullet>()->_bulletSpeed);
+    EXPECT_GT(god25->GetComponent<BossAlienBullet>()->_bulletSpeed,
+              god20->GetComponent<BossAlienBullet>()->_bulletSpeed);
 }
 
 // A late level to its end: the autopilot, paying for revives as a player may, wins it.

@@ -8,7 +8,8 @@ namespace App {
 
 void BossGodBullet::Skill() {
     SkillBaseRetention::Skill();
-    if (_deltaPosition.empty()) return;
+    // Without a bullet template the pool would hand out bare objects that nothing ever recycles.
+    if (_deltaPosition.empty() || !_bullet.IsSet()) return;
     StartCoroutine(Place());
     Invoke("StartShoot", _delayShoot, [this] { StartShoot(); });
 }
