@@ -157,6 +157,9 @@ TEST_F(App, ABadCommandLineIsOneLineOnStderrAndExitCode2) {
              "\"autopilot\": false, \"commands\": false, \"screen\": [540, 960, 96], "
              "\"saved\": {}}\n{\"f\": 1, \"dt\": 0.02}\n{\"f\": 3, \"dt\": 0.02}\n")
             .string();
+    // Found by fuzzing: a version that is not a number stopped the program.
+    const std::string textVersion =
+        File("text-version.recording.jsonl", "{\"recording\": \"background\"}\n").string();
     const std::string badPad =
         File("bad-pad.recording.jsonl",
              "{\"recording\": 1, \"seed\": 1, \"now\": 0, \"scene\": \"Level1\", "
@@ -224,6 +227,9 @@ TEST_F(App, ABadCommandLineIsOneLineOnStderrAndExitCode2) {
         {{"--replay", badInput}, "velmora: --replay: " + badInput + ":1: not a recording", {}},
         {{"--replay", badRecording},
          "velmora: --replay: " + badRecording + ":3: frame 3 out of order (expected 2)",
+         {}},
+        {{"--replay", textVersion},
+         "velmora: --replay: " + textVersion + ":1: not a recording of version 1",
          {}},
         {{"--replay", badPad},
          "velmora: --replay: " + badPad +

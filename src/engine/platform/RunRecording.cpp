@@ -41,7 +41,10 @@ bool Member(const nlohmann::json& line, const char* key, T& out, Check valid, co
 }
 
 bool ReadHeader(const nlohmann::json& line, RunRecording::Header& h, std::string& why) {
-    if (line.value("recording", 0) != RunRecording::kVersion) {
+    // Looked at before it is read: value() would throw on a member of another type.
+    const auto version = line.find("recording");
+    if (version == line.end() || !version->is_number_integer() ||
+        version->get<int64_t>() != RunRecording::kVersion) {
         why =
             "not a recording of version " + std::to_string(RunRecording::kVersion) +
             " (the first line must hold \"recording\": " + std::to_string(RunRecording::kVersion) +
