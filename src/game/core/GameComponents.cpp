@@ -43,6 +43,8 @@
 #include "game/rewards/RewardsComponents.h"
 #include "game/screens/BtnPlayer.h"
 #include "game/screens/base/ScreenComponents.h"
+#include "game/screens/intro/IntroScreenComponents.h"
+#include "game/screens/rewards/RewardScreenComponents.h"
 #include "game/tracking/TrackingComponents.h"
 
 namespace App {
@@ -92,6 +94,8 @@ void RegisterGameComponents() {
     RegisterRewardsComponents();
     RegisterNotificationsComponents();
     RegisterScreenComponents();
+    RegisterRewardScreenComponents();
+    RegisterIntroScreenComponents();
 }
 
 }  // namespace App
