@@ -70,6 +70,17 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
         } else if (flag == "--autopilot") {
             if (!noValue()) return false;
             out.autopilot = true;
+        } else if (flag == "--autopilot-revives") {
+            std::string_view v;
+            uint64_t n = 0;
+            if (!value(v)) return false;
+            if (!ParseWhole(v, 100, n)) {
+                error = "--autopilot-revives: \"" + std::string(v) +
+                        "\" is not a whole number from 0 to 100";
+                return false;
+            }
+            out.autopilot = true;
+            out.autopilotRevives = static_cast<int>(n);
         } else if (flag == "--dev-commands") {
             if (!noValue()) return false;
             out.devCommands = true;
@@ -184,7 +195,10 @@ With no flags, opens the game window (a display is needed). Flags:
                        "focus_gained" or "quit"
   --commands FILE      developer commands, JSON lines {"t": 2, "cmd": "add_coin", "data": "500"};
                        "clock_add" moves the wall clock by "data" seconds (negative goes back)
-  --autopilot          a built-in player steers the ship
+  --autopilot          a built-in player steers the ship; it declines revive offers
+  --autopilot-revives N
+                       the autopilot, taking up to N revive offers (a death past them ends
+                       the run, as a declined offer does)
   --dev-commands       window mode: take developer commands on a local socket in
                        $XDG_RUNTIME_DIR, readable and writable by this user only
   --trace FILE         write JSON lines of what happened (frame, t, rt, kind, name); screens

@@ -10,6 +10,7 @@ struct Options {
     bool version = false;
     bool headless = false;
     bool autopilot = false;
+    int autopilotRevives = 0;
     bool devCommands = false;
     bool checkContent = false;
     std::string dataDir;    // empty: the user's data folder

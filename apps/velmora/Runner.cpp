@@ -196,7 +196,7 @@ int Run(const Options& o) {
         Screen::Set(1080, 1920, 96);
     }
 
-    Application::Configure({o.headless, o.autopilot, dataDir});
+    Application::Configure({o.headless, o.autopilot, o.autopilotRevives, dataDir});
     auto store = std::make_unique<PrefStore>(dataDir);
     PrefStore::SetCurrent(store.get());
     Random::Seed(o.seed.value_or(o.headless ? kHeadlessSeed : std::random_device{}()));

@@ -219,6 +219,12 @@ std::shared_ptr<SceneLoad> Scenes::LoadSceneAsync(std::string_view name,
     return load;
 }
 
+std::vector<GameObject*> Scenes::BuildDormant(std::string_view name, World& world) {
+    auto scene = Detail::ReadScene(name, Detail::ProblemList());
+    if (!scene) return {};
+    return Detail::BuildSceneObjects(world, *scene, Detail::ProblemList());
+}
+
 std::string Scenes::ActiveSceneName() {
     World* world = World::Current();
     if (!world) return {};

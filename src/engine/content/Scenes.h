@@ -20,6 +20,7 @@
 
 namespace Engine {
 
+class GameObject;
 class World;
 
 // The progress of one asynchronous scene load.
@@ -61,6 +62,12 @@ public:
     // scene does not exist.
     static std::shared_ptr<SceneLoad> LoadSceneAsync(std::string_view name,
                                                      std::function<void()> onLoaded = {});
+
+    // The scene's root objects built into `world` with every field set and reference bound, but
+    // never woken (no Awake, OnEnable or Start): for checks that read authored values, usually
+    // in a scratch world of their own. Empty when the scene is missing or malformed (the
+    // problems are CheckContent's to report).
+    static std::vector<GameObject*> BuildDormant(std::string_view name, World& world);
 
     // The last scene loaded into the current world ("" before any).
     static std::string ActiveSceneName();

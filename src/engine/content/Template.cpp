@@ -69,6 +69,13 @@ GameObject* Instantiate(const Template& original, GameObject* parent, Vec3 posit
     return InstantiateImpl(original, parent, &position, rotation);
 }
 
+GameObject* BuildDormant(const Template& original, World& world) {
+    Detail::TreeBuilder builder(world, Detail::ProblemList(original.file(), nullptr));
+    GameObject* root = builder.BuildTemplate(original, nullptr);
+    if (root) builder.ResolveReferences();
+    return root;
+}
+
 GameObject* Instantiate(std::string_view path, GameObject* parent) {
     auto loaded = Resources::LoadTemplate(path);
     return loaded ? InstantiateImpl(*loaded, parent, nullptr, 0) : nullptr;

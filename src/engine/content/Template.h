@@ -86,4 +86,9 @@ GameObject* Instantiate(std::string_view path, GameObject* parent = nullptr);
 GameObject* Instantiate(std::string_view path, GameObject* parent, Vec3 position,
                         float rotation = 0);
 
+// Builds the template's tree as a root of `world` with every field set and reference bound, but
+// never wakes it (no Awake, OnEnable or Start): for checks that read authored values, usually
+// in a scratch world of their own. Null when it cannot be built.
+GameObject* BuildDormant(const Template& original, World& world);
+
 }  // namespace Engine

@@ -30,6 +30,9 @@ Application::Platform Application::platform() {
 bool Application::autopilot() {
     return S().settings.autopilot;
 }
+int Application::autopilotRevives() {
+    return S().settings.autopilotRevives;
+}
 const std::string& Application::dataPath() {
     return S().settings.dataPath;
 }

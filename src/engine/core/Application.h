@@ -17,6 +17,8 @@ public:
     struct Settings {
         bool headless = false;
         bool autopilot = false;
+        // Revive offers the autopilot takes before it lets a death end the run.
+        int autopilotRevives = 0;
         std::string dataPath;
         Platform platform = Platform::Desktop;
     };
@@ -24,6 +26,7 @@ public:
     static bool isHeadless();
     static Platform platform();
     static bool autopilot();               // --autopilot: a built-in player steers the ship
+    static int autopilotRevives();         // --autopilot-revives N: revive offers it takes
     static const std::string& dataPath();  // the data folder (preferences, logs)
     static const char* version();
 

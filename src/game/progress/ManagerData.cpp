@@ -116,9 +116,10 @@ void ManagerData::LoadData() {
         prefs.Long(MyPlayerPrefs::_luckyWheelTimePointClickFree, 0, 0, kLongMax);
     _luckyWheelData.SpinCount = prefs.Int(MyPlayerPrefs::_luckyWheelSpinCount, 0, 0, kIntMax);
 
-    // The offer table itself comes from remote configuration, which is not part of this store;
-    // until that reader exists the table keeps its defaults.
+    // The offer table comes from remote configuration (or its text resource), not this store;
+    // whatever is wrong with it is logged and never stops the load half-way.
     _isShowRewardedInterstitial = false;
+    _rewardedInterstitialData = RewardedInterstitialData::Load();
 
     _soundVolume = prefs.Float(MyPlayerPrefs::_soundVolume, 1, 0, 1);
     _musicVolume = prefs.Float(MyPlayerPrefs::_musicVolume, 1, 0, 1);

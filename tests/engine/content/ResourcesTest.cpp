@@ -613,3 +613,43 @@ TEST_F(ResourcesTest, EngineComponentsLoadThroughTheirCheckedAccessors) {
     EXPECT_TRUE(path->ClosedLoop());
     EXPECT_EQ(DumpFields(*circle)["radius"].get<float>(), 0.3f);
 }
+
+// A template whose root places another one (a variant) takes the base's tree with its overrides
+// and additions; a dormant build sets every field and reference and wakes nothing, for templates
+// and scenes alike.
+TEST_F(ResourcesTest, AVariantTemplateBuiltDormantHasItsFieldsAndNothingAwake) {
+    Write("Prefabs/Ship.json", kShip);
+    Write("Prefabs/Bullet.json", kBullet);
+    Write("Json/Info.txt", "hello");
+    Write("Prefabs/Tank.json", R"({"template": "Prefabs/Ship", "name": "Tank",
+        "overrides": [{"type": "Ship", "_title": "Heavy"},
+                      {"child": "Body/Gun", "type": "HeavyGun", "_damage": 20}],
+        "children": [{"name": "Halo"}]})");
+    Write("Scenes/Yard.json", R"({"name": "Yard", "objects": [{"template": "Prefabs/Tank"},
+        {"name": "Marker"}]})");
+    World world;
+    LogCapture log;
+    auto tank = Resources::LoadTemplate("Prefabs/Tank");
+    ASSERT_NE(tank, nullptr);
+    EXPECT_TRUE(Errors(log).empty()) << Errors(log).front();
+
+    GameObject* built = BuildDormant(*tank, world);
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->name(), "Tank");
+    EXPECT_NE(built->FindChild("Halo"), nullptr);
+    const auto* ship = built->GetComponent<Ship>();
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->_title, "Heavy");
+    EXPECT_EQ(ship->_kind, Kind::Tank) << "what the variant leaves alone is the base's";
+    ASSERT_NE(ship->_gun.Get(), nullptr);
+    EXPECT_EQ(ship->_gun->_damage, 20);
+    EXPECT_FALSE(ship->_gun->awoken);
+    EXPECT_EQ(ship->bodySeenByAwake, nullptr);
+
+    const auto roots = Scenes::BuildDormant("Yard", world);
+    ASSERT_EQ(roots.size(), 2u);
+    EXPECT_EQ(roots[0]->GetComponent<Ship>()->_title, "Heavy");
+    EXPECT_FALSE(roots[0]->GetComponent<Ship>()->_gun->awoken);
+    EXPECT_EQ(roots[1]->name(), "Marker");
+    EXPECT_TRUE(Scenes::BuildDormant("Nowhere", world).empty());
+}

@@ -2,12 +2,18 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
+#include "common/TempResources.h"
 #include "engine/content/ResourceFiles.h"
 #include "engine/core/Log.h"
 #include "engine/store/PrefStore.h"
+#include "framework/RemoteConfig/EditorRemoteConfigManager.h"
+#include "framework/Services/ServiceLocator.h"
 #include "game/GameTestSupport.h"
 #include "game/progress/ManagerData.h"
 
@@ -39,7 +45,14 @@ struct DataFixture : ::testing::Test {
 
     void SetUp() override {
         GameTest::UseSourceResources();
+        UseRemoteOffer("{}");
         OpenStore();
+    }
+    // The remote value of the rewarded-interstitial offer, as start-up registers it.
+    static void UseRemoteOffer(const std::string& value) {
+        Halvorin::ServiceLocator::Instance().Provide(
+            std::make_shared<Halvorin::EditorRemoteConfigManager>(
+                Halvorin::RemoteConfigDefaults{{"reward_interstitial_data", value}}));
     }
     void TearDown() override {
         world.reset();
@@ -376,4 +389,99 @@ TEST(ShipData, CostsFollowTheUpgradeTablesAndStopAtTheTop) {
     EXPECT_FALSE(maxed.IsCanUpgrade(1000000));
     EXPECT_FALSE(ShipData{}.IsCanUpgrade(999));
     EXPECT_TRUE(ShipData{}.IsCanUpgrade(1000));
+}
+
+namespace {
+std::vector<std::tuple<Booster, int, int>> Entries(const RewardedInterstitialData& d) {
+    std::vector<std::tuple<Booster, int, int>> out;
+    for (const auto& [booster, item] : d.BoosterTypes)
+        out.emplace_back(booster, item.Amount, item.Percent);
+    return out;
+}
+}  // namespace
+
+TEST_F(DataFixture, TheOfferTableComesFromRemoteOrItsResourceAndABadValueNeverStopsTheLoad) {
+    using B = Booster;
+    using Entry = std::tuple<Booster, int, int>;
+    // Json/reward_interstitial_data, in its order.
+    const std::vector<Entry> resource = {{B::BoosterHeart, 1, 20}, {B::BoosterShield, 2, 20},
+                                         {B::BoosterBom, 2, 20},   {B::BoosterSuper, 2, 15},
+                                         {B::BoosterSlow, 2, 15},  {B::BoosterBullet, 1, 10}};
+    struct Case {
+        const char* what;
+        const char* remote;  // null: the remote configuration has no such key
+        int coins;
+        std::vector<Entry> boosters;
+        bool error;
+    };
+    const std::vector<Case> cases = {
+        {"{} reads the resource", "{}", 2000, resource, false},
+        {"remote values, in their order",
+         R"({"Coins": 500, "BoosterTypes": {"BoosterSlow": {"Amount": 3},
+             "BoosterBom": {"Percent": 40}}})",
+         500,
+         {{B::BoosterSlow, 3, 100}, {B::BoosterBom, 1, 40}},
+         false},
+        {"members left out take their defaults", R"({"Other": 1})", 2000, {}, false},
+        {"negative counts read 0",
+         R"({"Coins": -5, "BoosterTypes": {"BoosterHeart": {"Amount": -2, "Percent": -10}}})",
+         0,
+         {{B::BoosterHeart, 0, 0}},
+         false},
+        {"not JSON", "{Coins: 5", 2000, resource, true},
+        {"not an object", "[5]", 2000, resource, true},
+        {"an unknown booster", R"({"BoosterTypes": {"BoosterLaser": {"Amount": 1}}})", 2000,
+         resource, true},
+        {"a count that is no whole number", R"({"Coins": "many"})", 2000, resource, true},
+        {"no such key", nullptr, 2000, resource, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.remote) {
+            UseRemoteOffer(c.remote);
+        } else {
+            Halvorin::ServiceLocator::Instance().Provide(
+                std::make_shared<Halvorin::EditorRemoteConfigManager>(
+                    Halvorin::RemoteConfigDefaults{}));
+        }
+        store->SetString("shipSelected", "Thunder");
+        store->SetFloat("musicVolume", 0.25f);
+        Engine::LogCapture log;
+        ManagerData* d = Start();
+        EXPECT_EQ(d->_rewardedInterstitialData.Coins, c.coins);
+        EXPECT_EQ(Entries(d->_rewardedInterstitialData), c.boosters);
+        EXPECT_EQ(log.Count(Engine::LogLevel::Error), c.error ? 1 : 0);
+        EXPECT_EQ(log.Contains("\"reward_interstitial_data\""), c.error)
+            << "the error names the key";
+        EXPECT_EQ(d->_shipSelected, ShipType::Thunder) << "the later steps still load";
+        EXPECT_EQ(d->_musicVolume, 0.25f);
+        world.reset();
+    }
+
+    // A resource that cannot be read leaves the record's defaults, with one error naming it.
+    UseRemoteOffer("{}");
+    TempResources resources("velmora-offer");
+    resources.Write("Json/reward_interstitial_data.json", R"({"Coins": true})");
+    Engine::LogCapture log;
+    const RewardedInterstitialData broken = RewardedInterstitialData::Load();
+    EXPECT_EQ(broken.Coins, 2000);
+    EXPECT_TRUE(broken.BoosterTypes.empty());
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("Json/reward_interstitial_data"));
+}
+
+TEST(RewardedInterstitialData, TheDrawOffersTheFirstBoosterWhoseRunningSumExceedsIt) {
+    RewardedInterstitialData offer;
+    offer.BoosterTypes = {{Booster::BoosterBom, {2, 30}}, {Booster::BoosterSlow, {5, 60}}};
+    struct Case {
+        int r;
+        std::optional<std::pair<Booster, int>> drawn;
+    };
+    for (const Case& c :
+         {Case{0, std::pair(Booster::BoosterBom, 2)}, Case{29, std::pair(Booster::BoosterBom, 2)},
+          Case{30, std::pair(Booster::BoosterSlow, 5)},
+          Case{89, std::pair(Booster::BoosterSlow, 5)}, Case{90, std::nullopt},
+          Case{99, std::nullopt}}) {
+        EXPECT_EQ(offer.DrawBooster(c.r), c.drawn) << c.r;
+    }
 }

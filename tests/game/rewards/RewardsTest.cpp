@@ -281,7 +281,8 @@ TEST_F(RewardsTest, LoginGiftSettingsComeFromRemoteThenTheResourceAndNeverGoNega
 
     // A remote configuration that lacks the key reads the resource, with one error naming it.
     Halvorin::ServiceLocator::Instance().Provide(
-        std::make_shared<Halvorin::EditorRemoteConfigManager>(Halvorin::RemoteConfigDefaults{}));
+        std::make_shared<Halvorin::EditorRemoteConfigManager>(
+            Halvorin::RemoteConfigDefaults{{"reward_interstitial_data", std::string("{}")}}));
     Engine::LogCapture log;
     auto* gift = (Restart(), ManagerGift::Instance());
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);

@@ -9,6 +9,7 @@
 #include "engine/platform/Input.h"
 #include "game/battle/player/Player.h"
 #include "game/battle/weapons/Laser.h"
+#include "game/core/ManagerEvents.h"
 #include "game/progress/ManagerData.h"
 
 namespace App {
@@ -38,7 +39,25 @@ Autopilot* Autopilot::CreateIfWanted() {
     if (!world) return nullptr;
     Engine::GameObject* object = world->CreateObject("Autopilot");
     world->DontDestroyOnLoad(object);
-    return object->AddComponent<Autopilot>();
+    Autopilot* autopilot = object->AddComponent<Autopilot>();
+    autopilot->_revives = Engine::Application::autopilotRevives();
+    return autopilot;
+}
+
+void Autopilot::OnReviveOffered() {
+    const ManagerData* data = ManagerData::Instance();
+    // The offers of a level are counted from its start, as the revive screen counts them.
+    if (!data || data->_reviveCount >= _revives) return;
+    Invoke("TakeRevive", _reviveDelay, [this] { TakeRevive(); });
+}
+
+void Autopilot::TakeRevive() {
+    ManagerData* data = ManagerData::Instance();
+    if (!data || data->_gameState != GameState::Ending) return;
+    // What the revive screen does when an offer is paid: count it, close it, bring the ship back.
+    data->_reviveCount += 1;
+    data->_reviveIsShowed = false;
+    if (auto* events = ManagerEvents::Instance()) events->DispatcherListener(MyEventID::Revive);
 }
 
 void Autopilot::Release() {
@@ -147,6 +166,9 @@ float Autopilot::GoalX(Engine::Vec2 ship) {
 }
 
 void Autopilot::Update() {
+    // The bus comes with the persistent managers, which may be built after this object.
+    if (!_listeners.IsListening() && ManagerEvents::Instance())
+        _listeners.Listen(MyEventID::ShowPopupRevive, this, &Autopilot::OnReviveOffered);
     const ManagerData* data = ManagerData::Instance();
     Player* player = Player::Instance();
     const bool playing = data && (data->_gameState == GameState::Playing ||

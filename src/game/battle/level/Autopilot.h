@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "game/core/ListenerHandle.h"
 
 namespace App {
 
@@ -24,6 +25,11 @@ public:
     float _lookStep = 0.05f;
     // Clearance kept from a danger beyond the two bodies touching.
     float _margin = 0.3f;
+    // Revive offers it takes in a level (--autopilot-revives), as a player paying for them
+    // would; past them a death ends the run.
+    int _revives = 0;
+    // Seconds it takes to answer an offer.
+    float _reviveDelay = 1.0f;
 
     // A persistent object carrying the autopilot, when the run asked for one; null otherwise.
     static Autopilot* CreateIfWanted();
@@ -40,6 +46,8 @@ private:
     };
 
     void Release();
+    void OnReviveOffered();
+    void TakeRevive();
     void GatherDangers(Engine::Vec2 ship);
     float GoalX(Engine::Vec2 ship);
     float Risk(Engine::Vec2 ship, float x) const;
@@ -52,6 +60,7 @@ private:
     // Where each moving thing was last frame, by object id.
     std::unordered_map<uint64_t, Engine::Vec2> _last;
     std::unordered_map<uint64_t, Engine::Vec2> _seen;
+    ListenerHandle _listeners;
 };
 
 }  // namespace App

@@ -1,8 +1,15 @@
 #include "game/battle/player/Player.h"
 
+#include <exception>
+#include <string>
+
+#include "engine/core/Async.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
+#include "framework/Services/ServiceLocator.h"
+#include "game/ads/NullMultiAdsManager.h"
 #include "game/battle/effects/ManagerAudio.h"
 #include "game/battle/effects/ObjectPoolExtention.h"
 #include "game/battle/level/IDamage.h"
@@ -18,9 +25,28 @@ void Play(ManagerAudio::Clip ManagerAudio::*clip) {
 void Raise(MyEventID id) {
     if (auto* events = ManagerEvents::Instance()) events->DispatcherListener(id);
 }
+
+// Whatever the interstitial's end, the defeat follows: a failed show must not leave the player
+// in front of a destroyed ship with no way on.
+Engine::Task<void> DefeatAfterInterstitial(Engine::Handle<Player> player,
+                                           std::shared_ptr<IMultiAdsManager> ads) {
+    try {
+        co_await ads->ShowInterstitialEndGame(Track::Category::dialog_level_fail);
+    } catch (const std::exception& e) {
+        Engine::Log::Error(std::string("The interstitial before the defeat failed: ") + e.what());
+    }
+    if (Player* live = player.Get()) live->ShowDefeat();
+}
 }  // namespace
 
 void Player::Start() {
+    try {
+        Halvorin::ServiceLocator::Instance().ResolveInjection(*this);
+    } catch (const std::exception& e) {
+        Engine::Log::Error(std::string("Player: ") + e.what() +
+                           "; no interstitial before the defeat");
+    }
+    if (!_multiAdsManager) _multiAdsManager = std::make_shared<NullMultiAdsManager>();
     _camera = Engine::Camera::Main();
     _playerTransform = &transform();
     _mgData = ManagerData::Instance();
@@ -171,7 +197,7 @@ void Player::ShowRevive() {
     if (data->_reviveCount < kMaxReviveOffers) {
         Raise(MyEventID::ShowPopupRevive);
     } else {
-        ShowDefeat();
+        DefeatAfterInterstitial(this, _multiAdsManager).Forget();
     }
 }
 

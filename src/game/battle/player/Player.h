@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/content/Fields.h"
@@ -8,6 +9,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Display.h"
 #include "engine/tween/Tween.h"
+#include "framework/Services/InjectAttribute.h"
+#include "game/ads/IMultiAdsManager.h"
 #include "game/battle/player/IPlayer.h"
 #include "game/battle/player/ShipObject.h"
 #include "game/core/ListenerHandle.h"
@@ -52,6 +55,9 @@ public:
     Engine::Vec2 _moveToPosition;        // where the next physics step puts the body
     Engine::Sequence _actions;           // position tweens (fly-in, fly-out)
     Engine::Sequence _actions2;          // scale tweens
+    // The advertising policy, injected when the ship starts (a null one when none is
+    // registered): the interstitial before the defeat.
+    std::shared_ptr<IMultiAdsManager> _multiAdsManager;
 
     void Start() override;
     void Update() override;
@@ -90,6 +96,9 @@ public:
             .Field("_EF_HammerKillEnemy", &Player::_ef_HammerKillEnemy)
             .Field("_EF_ThunderKillEnemy", &Player::_ef_ThunderKillEnemy)
             .Field("_effects", &Player::_effects);
+    }
+    static auto InjectedMembers() {
+        return Halvorin::InjectAttribute::Members(&Player::_multiAdsManager);
     }
 
 private:

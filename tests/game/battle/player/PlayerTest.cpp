@@ -5,10 +5,14 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Input.h"
+#include "framework/Services/ServiceLocator.h"
 #include "game/BattleTestSupport.h"
+#include "game/ads/NullMultiAdsManager.h"
 #include "game/battle/effects/ManagerAudio.h"
+#include "game/battle/level/Autopilot.h"
 #include "game/battle/level/IDamage.h"
 #include "game/battle/player/Player.h"
 #include "game/battle/weapons/BulletBehavior.h"
@@ -161,6 +165,87 @@ TEST_F(PlayerFixture, ThreeRevivesAreOfferedAndTheFourthDeathGoesToDefeat) {
     }
     EXPECT_EQ(Count(MyEventID::ShowPopupRevive), 3);
     EXPECT_EQ(Count(MyEventID::ShowPopupDefeat), 1);
+}
+
+// The autopilot asked to take one revive offer pays for the first and lets the second lapse.
+TEST_F(PlayerFixture, TheAutopilotTakesTheRevivesItIsAllowedAndNoMore) {
+    auto* autopilot = world->CreateObject("Autopilot")->AddComponent<Autopilot>();
+    autopilot->_revives = 1;
+    Frame();
+    HarmAt(Where());
+    Seconds(1.1 + autopilot->_reviveDelay + 0.1);
+    EXPECT_EQ(Count(MyEventID::ShowPopupRevive), 1);
+    EXPECT_EQ(data->_reviveCount, 1);
+    EXPECT_FALSE(data->_reviveIsShowed);
+    EXPECT_TRUE(ship->activeSelf()) << "revived";
+    Seconds(6);
+    for (auto* root : world->Roots()) {
+        if (root->name() == "Enemy") world->Destroy(root);
+    }
+    Frame();
+    ASSERT_EQ(data->_gameState, GameState::Playing);
+    HarmAt(Where());
+    Seconds(1.1 + autopilot->_reviveDelay + 0.5);
+    EXPECT_EQ(Count(MyEventID::ShowPopupRevive), 2) << "offered again";
+    EXPECT_EQ(data->_reviveCount, 1) << "but not taken";
+    EXPECT_EQ(data->_gameState, GameState::Ending);
+    EXPECT_FALSE(ship->activeSelf());
+}
+
+namespace {
+
+// A policy whose end-of-level interstitials the test ends.
+struct HeldInterstitials : NullMultiAdsManager {
+    std::vector<Track::Category> asked;
+    std::vector<Engine::CompletionSource<void>> shows;
+    Engine::Task<void> ShowInterstitialEndGame(Track::Category category) override {
+        asked.push_back(category);
+        return shows.emplace_back().Task();
+    }
+};
+
+struct PlayerWithAds : PlayerFixture {
+    std::shared_ptr<HeldInterstitials> ads = std::make_shared<HeldInterstitials>();
+    void SetUp() override {
+        Halvorin::ServiceLocator::Instance().Provide(ads);  // the ship injects it when it starts
+        PlayerFixture::SetUp();
+    }
+};
+
+}  // namespace
+
+template <>
+struct Halvorin::Implements<HeldInterstitials> : Interfaces<NullMultiAdsManager> {};
+
+TEST_F(PlayerWithAds, ADeathWithNoReviveLeftWaitsForTheInterstitialHoweverItEnds) {
+    data->_reviveCount = 3;
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "the show fails" : "the show closes");
+        const int defeats = Count(MyEventID::ShowPopupDefeat);
+        HarmAt(Where());
+        Frame(3);
+        Seconds(1.1);
+        ASSERT_EQ(ads->asked.size(), ads->shows.size());
+        ASSERT_EQ(ads->asked.back(), Track::Category::dialog_level_fail);
+        Seconds(2);
+        EXPECT_EQ(Count(MyEventID::ShowPopupDefeat), defeats) << "not before it ends";
+        Engine::LogCapture log;
+        if (fails) {
+            ads->shows.back().SetException(
+                std::make_exception_ptr(std::runtime_error("no network")));
+        } else {
+            ads->shows.back().SetResult();
+        }
+        Frame();
+        EXPECT_EQ(Count(MyEventID::ShowPopupDefeat), defeats + 1);
+        EXPECT_EQ(log.Count(Engine::LogLevel::Error), fails ? 1 : 0);
+        // Back for the next death, as a revive would bring it.
+        data->_reviveIsShowed = false;
+        events->DispatcherListener(MyEventID::Revive);
+        Seconds(6);
+    }
+    EXPECT_EQ(ads->asked.size(), 2u);
+    EXPECT_EQ(Count(MyEventID::ShowPopupRevive), 0);
 }
 
 TEST_F(PlayerFixture, GunItemsRaiseTheLevelToTenAndSwitchShips) {
