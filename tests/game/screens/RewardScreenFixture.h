@@ -8,12 +8,16 @@
 #include <variant>
 #include <vector>
 
+#include "bridges/firebase/FirebaseAnalyticsManager.h"
+#include "bridges/local/LocalServiceSettings.h"
+#include "bridges/local/LocalServices.h"
 #include "common/TempFolder.h"
 #include "engine/core/Async.h"
 #include "engine/core/Random.h"
 #include "engine/platform/WallClock.h"
 #include "engine/store/PrefStore.h"
 #include "framework/RemoteConfig/EditorRemoteConfigManager.h"
+#include "game/ads/ManagerMultiAds.h"
 #include "game/screens/ScreenFixture.h"
 #include "game/screens/common/UIConfirm.h"
 #include "game/tracking/IFirebaseAnalytics.h"
@@ -91,8 +95,13 @@ struct RewardScreenFixture : ScreenFixture {
     std::unique_ptr<Engine::PrefStore> store;
     std::shared_ptr<ScriptedAds> policy = std::make_shared<ScriptedAds>();
     std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
+    std::shared_ptr<Halvorin::EditorRemoteConfigManager> remote =
+        std::make_shared<Halvorin::EditorRemoteConfigManager>(
+            Halvorin::RemoteConfigDefaults{{"gift_config_v2", std::string("{}")},
+                                           {"reward_interstitial_data", std::string("{}")}});
 
     void BeforeManagers() override {
+        Engine::Log::SetStderrEnabled(false);
         Engine::AsyncLoop::Reset();
         Engine::WallClock::SetElapsedSource([] { return 0.0; });
         Engine::WallClock::Set(kNow);
@@ -101,17 +110,41 @@ struct RewardScreenFixture : ScreenFixture {
         auto& locator = Halvorin::ServiceLocator::Instance();
         locator.Provide(policy);
         locator.Provide(analytics);
-        locator.Provide(std::make_shared<Halvorin::EditorRemoteConfigManager>(
-            Halvorin::RemoteConfigDefaults{{"gift_config_v2", std::string("{}")},
-                                           {"reward_interstitial_data", std::string("{}")}}));
+        locator.Provide(remote);
     }
     void TearDown() override {
         ScreenFixture::TearDown();
         Engine::AsyncLoop::Reset();
+        Halvorin::LocalServices::Install(Halvorin::LocalServiceSettings());
         Engine::PrefStore::SetCurrent(nullptr);
         store.reset();
         Engine::WallClock::SetElapsedSource(nullptr);
         Engine::WallClock::UseSystemClock();
+        Engine::Log::SetStderrEnabled(true);
+    }
+
+    // The game's own advertising policy over the local ad network in place of the scripted one:
+    // its rewarded ads load at once, run for a second and grant their reward as `when` says
+    // (Never: the player closes them before the end).
+    void UseLocalAdNetwork(Halvorin::LocalServiceSettings::AdRewardWhen when) {
+        Halvorin::LocalServiceSettings settings;
+        settings._dataDir = dir.path();
+        settings._ads._applicationId = "local-app~1";
+        for (auto format :
+             {Halvorin::AdFormat::Rewarded, Halvorin::AdFormat::RewardedInterstitial}) {
+            auto& unit = settings._ads.Unit(format);
+            unit._adUnitId = "local-" + std::string(Halvorin::AdFormatName(format));
+            unit._loadDelayMs = 0;
+            unit._durationMs = 1000;
+            unit._rewardWhen = when;
+        }
+        Halvorin::LocalServices::Install(settings);
+        auto firebase = Halvorin::FirebaseAnalyticsManager::Builder().Build();
+        firebase->Initialize(1).Forget();
+        auto real = std::make_shared<App::ManagerMultiAds>(firebase, remote);
+        real->Initialize().Forget();
+        Halvorin::ServiceLocator::Instance().Provide(real);
+        Seconds(0.5);
     }
 
     // Opens a popup as the home screen does (or shows it again when it was dimmed).

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "game/rewards/ManagerHourlyGift.h"
 #include "game/rewards/ManagerLuckyWheel.h"
 #include "game/screens/RewardScreenFixture.h"
+#include "game/screens/intro/UIIntroScreen.h"
 #include "game/screens/rewards/RewardMarkers.h"
 #include "game/screens/rewards/UIDailyGift.h"
 #include "game/screens/rewards/UIDailyGiftInfo.h"
@@ -340,4 +342,70 @@ TEST_F(RewardScreens, LoginGiftClaimsItsRewardOrFourTimesItAfterAWatchedVideo) {
                             "conversion_claim_login_gift_with_ads",
                             "conversion_claim_login_gift_with_ads_1_times",
                             "conversion_claim_login_gift", "conversion_claim_login_gift_2_times"));
+}
+
+TEST_F(RewardScreens, ThroughTheLocalAdNetworkOnlyAVideoWatchedToItsEndRewards) {
+    using When = Halvorin::LocalServiceSettings::AdRewardWhen;
+    for (When when : {When::BeforeClose, When::Never}) {
+        const bool watched = when == When::BeforeClose;
+        SCOPED_TRACE(watched ? "watched" : "closed early");
+        UseLocalAdNetwork(when);
+        analytics->events.clear();
+        data->_coin = 0;
+        data->_dailyGiftData = DailyGiftData();
+        data->_hourlyGiftData = HourlyGiftData();
+        data->_luckyWheelData = LuckyWheelData();
+        ManagerGift::Instance()->TimePointGift(0);
+        ManagerGift::Instance()->RewardCount = 0;
+
+        UIDailyGift* board = Open<UIDailyGift>();
+        Press("UIDailyGiftItem.OnClick");
+        Press("UIDailyGiftInfo.OnClickClaimAds");
+        Seconds(3);
+        if (!watched) Press("UIDailyGiftInfo.OnClickClaim");
+        EXPECT_EQ(data->_coin, watched ? 400 : 200);
+        CloseMessage();
+        board->Hide();
+
+        data->_coin = 0;
+        UIGift* gift = Open<UIGift>();
+        Press("UIGift.OnClickClaimAds");
+        Seconds(3);
+        EXPECT_EQ(data->_coin, watched ? 400 : 0);
+        EXPECT_EQ(UIBase<UIGift>::IsActived(), !watched);
+        CloseMessage();
+        if (!watched) gift->Hide();
+
+        UILuckyWheel* wheel = Open<UILuckyWheel>();
+        Press("UILuckyWheel.OnClickAds");
+        Seconds(3);
+        EXPECT_EQ(data->_luckyWheelData.SpinCount, watched ? 1 : 0);
+        CloseMessage();
+        wheel->Hide();
+
+        data->_coin = 0;
+        UIHourlyGift* ladder = Open<UIHourlyGift>();
+        Press("UIHourlyGift.OnClickClaim");
+        CloseMessage();
+        Press("UIHourlyGift.OnClickClaimAds");
+        Seconds(3);
+        EXPECT_EQ(data->_coin, watched ? 300 : 100);
+        CloseMessage();
+        ladder->Hide();
+
+        data->_coin = 0;
+        std::optional<Result> result;
+        UIIntroScreen* intro = UIIntroScreen::Offer(RewardInterstitialPopupType::Win, true, "",
+                                                    [&result](Result r) { result = r; });
+        Seconds(8);
+        EXPECT_EQ(result, watched ? Result::Rewarded : Result::Skip);
+        EXPECT_EQ(data->_coin, watched ? 2000 : 0);
+        intro->Hide();  // the next case's policy is injected into a new one
+
+        int done = 0;
+        for (const std::string& e : Events("track_watch"))
+            done += e.ends_with("watch_done");
+        EXPECT_EQ(done, watched ? 5 : 0);
+        Frame();
+    }
 }

@@ -107,17 +107,10 @@ void UIIntroScreen::RandomReward() {
         _amountReward = offer.Coins;
         return;
     }
-    // The first booster whose running sum of chances passes the draw; none when they add up to
-    // no more than it.
-    const int draw = Engine::Random::Range(0, 100);
-    int sum = 0;
-    for (const auto& [booster, item] : offer.BoosterTypes) {
-        sum += item.Percent;
-        if (sum > draw) {
-            _amountReward = item.Amount;
-            _booster = booster;
-            return;
-        }
+    // None when the chances add up to no more than the draw: the offer stays as it was.
+    if (const auto drawn = offer.DrawBooster(Engine::Random::Range(0, 100))) {
+        _booster = drawn->first;
+        _amountReward = drawn->second;
     }
 }
 
