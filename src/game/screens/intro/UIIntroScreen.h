@@ -85,8 +85,10 @@ public:
         h.Base<UIBase<UIIntroScreen>>().Method("OnClickSkip", &UIIntroScreen::OnClickSkip);
     }
     static auto InjectedMembers() {
-        return Halvorin::InjectAttribute::Members(&UIIntroScreen::_logManager,
-                                                  &UIIntroScreen::_multiAdsManager);
+        // The policy first: a lookup that fails stops the filling, and the log manager is the
+        // one a screen can do without.
+        return Halvorin::InjectAttribute::Members(&UIIntroScreen::_multiAdsManager,
+                                                  &UIIntroScreen::_logManager);
     }
 
 private:

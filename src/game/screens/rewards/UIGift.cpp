@@ -93,6 +93,7 @@ void UIGift::Claim(int bonus) {
     ManagerGift* manager = ManagerGift::Instance();
     if (_claimed || !manager || !manager->CanCollect()) return;
     _claimed = true;
+    PlayCollect();
     const int base = manager->GetReward();
     const int credited = manager->Claim(bonus);  // credits, stamps the claim and saves
     RewardReport::Claim(Track::Category::dialog_gift, RewardKind::Of(_type), base, bonus);

@@ -39,8 +39,10 @@ public:
     }
 
     static auto InjectedMembers() {
-        return Halvorin::InjectAttribute::Members(&UIRewardPopup::_logManager,
-                                                  &UIRewardPopup::_multiAdsManager);
+        // The policy first: a lookup that fails stops the filling, and the log manager is the
+        // one a screen can do without.
+        return Halvorin::InjectAttribute::Members(&UIRewardPopup::_multiAdsManager,
+                                                  &UIRewardPopup::_logManager);
     }
 
 protected:
