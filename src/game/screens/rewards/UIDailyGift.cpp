@@ -16,14 +16,7 @@ void UIDailyGift::Start() {
         };
         item->onClaimed = [this] { Refresh(); };
     }
-    _started = true;
-    Refresh();
-}
-
-void UIDailyGift::OnEnable() {
-    UIRewardPopup::OnEnable();
-    // Shown again after being dimmed: the day may have changed meanwhile.
-    if (_started) Refresh();
+    Started();
 }
 
 void UIDailyGift::Refresh() {

@@ -15,17 +15,13 @@ public:
     std::vector<Engine::Handle<UIDailyGiftItem>> _items;  // day 1, day 2, ...
 
     void Start() override;
-    void OnEnable() override;
     // Moves to the next day when one has begun, then redraws every day.
-    void Refresh();
+    void Refresh() override;
 
     static void Fields(Engine::FieldTable<UIDailyGift>& f) {
         f.Field("_items", &UIDailyGift::_items);
     }
     static void Handlers(Engine::HandlerTable<UIDailyGift>& h) { h.Base<UIBase<UIDailyGift>>(); }
-
-private:
-    bool _started = false;
 };
 
 }  // namespace App

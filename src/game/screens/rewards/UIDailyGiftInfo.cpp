@@ -9,7 +9,6 @@
 #include "game/rewards/RewardKind.h"
 #include "game/screens/rewards/RewardReport.h"
 #include "game/screens/rewards/RewardScreenText.h"
-#include "game/screens/rewards/RewardedVideo.h"
 #include "game/tracking/ManagerConversion.h"
 
 namespace App {
@@ -53,15 +52,10 @@ void UIDailyGiftInfo::OnClickClaim() {
 
 void UIDailyGiftInfo::OnClickClaimAds() {
     ScreenHandler::Click(_logManager, Seams::Category::dialog_daily_gift, "claim ads");
-    if (_claimed || _videoPending) return;
-    _videoPending = true;
+    if (_claimed) return;
     // The bonus belongs to this video's answer alone: one that is not watched leaves the next
     // plain claim as it is.
-    RewardedVideo::Watch(_multiAdsManager, *this, Track::Category::dialog_daily_gift,
-                         [this](bool watched) {
-                             _videoPending = false;
-                             if (watched) Claim(kVideoBonus);
-                         });
+    AfterVideo(Track::Category::dialog_daily_gift, [this] { Claim(kVideoBonus); });
 }
 
 void UIDailyGiftInfo::OnClickOutSide() {

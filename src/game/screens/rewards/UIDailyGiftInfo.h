@@ -53,7 +53,6 @@ private:
     DailyGiftType _type = DailyGiftType::Coin;
     std::function<void()> _claimCallback;
     bool _claimed = false;
-    bool _videoPending = false;
     Engine::Tween _turn;
 };
 

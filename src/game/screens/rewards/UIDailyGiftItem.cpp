@@ -12,13 +12,12 @@ namespace App {
 
 void UIDailyGiftItem::SetType(DailyGiftType value) {
     type = value;
-    ShowIcon("Sprites/UI/Rewards/" + std::string(RewardKind::Of(type).Word()));
-    SetAmount(amount);
+    ShowReward(RewardKind::Of(type));
 }
 
 void UIDailyGiftItem::SetAmount(int value) {
     amount = value;
-    ShowAmount(RewardScreenText::Amount(RewardKind::Of(type).coin, amount));
+    ShowReward(RewardKind::Of(type));
 }
 
 void UIDailyGiftItem::SetDay(int value) {

@@ -7,7 +7,6 @@
 #include "game/rewards/RewardKind.h"
 #include "game/screens/rewards/RewardReport.h"
 #include "game/screens/rewards/RewardScreenText.h"
-#include "game/screens/rewards/RewardedVideo.h"
 #include "game/tracking/ManagerConversion.h"
 
 namespace App {
@@ -75,13 +74,8 @@ void UIGift::OnClickClaim() {
 void UIGift::OnClickClaimAds() {
     ScreenHandler::Click(_logManager, Seams::Category::dialog_gift, "claim ads");
     const ManagerGift* manager = ManagerGift::Instance();
-    if (_claimed || _videoPending || !manager || !manager->CanCollect()) return;
-    _videoPending = true;
-    RewardedVideo::Watch(_multiAdsManager, *this, Track::Category::dialog_gift,
-                         [this](bool watched) {
-                             _videoPending = false;
-                             if (watched) Claim(kVideoBonus);
-                         });
+    if (_claimed || !manager || !manager->CanCollect()) return;
+    AfterVideo(Track::Category::dialog_gift, [this] { Claim(kVideoBonus); });
 }
 
 void UIGift::OnClickOutSide() {

@@ -69,7 +69,6 @@ private:
 
     GiftType _type = GiftType::Coin;
     bool _claimed = false;
-    bool _videoPending = false;
     bool _waiting = false;  // the time layer was shown in the last frame
     std::int64_t _shownTime = -1;
 };

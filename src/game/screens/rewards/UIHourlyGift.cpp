@@ -5,21 +5,13 @@
 #include "game/rewards/RewardKind.h"
 #include "game/screens/rewards/RewardReport.h"
 #include "game/screens/rewards/RewardScreenText.h"
-#include "game/screens/rewards/RewardedVideo.h"
 #include "game/tracking/ManagerConversion.h"
 
 namespace App {
 
 void UIHourlyGift::Start() {
     ScreenHandler::ResolveInjection(*this);
-    _started = true;
-    Refresh();
-}
-
-void UIHourlyGift::OnEnable() {
-    UIRewardPopup::OnEnable();
-    // Shown again after being dimmed: the countdown stood still meanwhile.
-    if (_started) Refresh();
+    Started();
 }
 
 void UIHourlyGift::Refresh() {
@@ -83,16 +75,11 @@ void UIHourlyGift::OnClickClaim() {
 void UIHourlyGift::OnClickClaimAds() {
     ScreenHandler::Click(_logManager, Seams::Category::dialog_hourly_gift, "claim ads");
     const ManagerHourlyGift* manager = ManagerHourlyGift::Instance();
-    if (_videoPending || !manager || !manager->CanCollect() || manager->GetCurrentIndex() == 0)
-        return;
-    _videoPending = true;
-    RewardedVideo::Watch(_multiAdsManager, *this, Track::Category::dialog_hourly_gift,
-                         [this](bool watched) {
-                             _videoPending = false;
-                             if (!watched) return;
-                             ManagerConversion::TrackClaimHourlGiftWithAd();
-                             Claim(true);
-                         });
+    if (!manager || !manager->CanCollect() || manager->GetCurrentIndex() == 0) return;
+    AfterVideo(Track::Category::dialog_hourly_gift, [this] {
+        ManagerConversion::TrackClaimHourlGiftWithAd();
+        Claim(true);
+    });
 }
 
 void UIHourlyGift::Claim(bool byVideo) {

@@ -22,10 +22,9 @@ public:
     Engine::Handle<Engine::Text> _txtTimer;
 
     void Start() override;
-    void OnEnable() override;
     void Update() override;
     // Restarts a ladder whose window has passed, takes the countdown, redraws.
-    void Refresh();
+    void Refresh() override;
 
     void OnClickClaim();
     void OnClickClaimAds();
@@ -52,8 +51,6 @@ private:
     float _countTime = 0;         // frame time gathered towards the next second
     std::int64_t _shownCountdown = -1;
     bool _windowEnded = false;  // the window's end was handled, until the next claim
-    bool _videoPending = false;
-    bool _started = false;
 };
 
 }  // namespace App

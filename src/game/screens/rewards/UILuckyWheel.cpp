@@ -5,13 +5,11 @@
 #include <string>
 
 #include "engine/core/World.h"
-#include "game/language/ManagerLanguage.h"
 #include "game/progress/TitleKey.h"
 #include "game/rewards/RewardKind.h"
 #include "game/screens/common/UIConfirm.h"
 #include "game/screens/rewards/RewardReport.h"
 #include "game/screens/rewards/RewardScreenText.h"
-#include "game/screens/rewards/RewardedVideo.h"
 #include "game/screens/seams/ShopTabs.h"
 #include "game/tracking/ManagerConversion.h"
 
@@ -54,14 +52,7 @@ void UILuckyWheel::Start() {
     if (Engine::Text* price = _txtPrice.Get()) price->SetText(std::to_string(_priceTurn));
     SetAngle(_startAngle);
     StartPulse();
-    _started = true;
-    Refresh();
-}
-
-void UILuckyWheel::OnEnable() {
-    UIRewardPopup::OnEnable();
-    // Shown again after being dimmed: the turn clocks stood still meanwhile.
-    if (_started) Refresh();
+    Started();
 }
 
 void UILuckyWheel::OnDestroy() {
@@ -189,37 +180,32 @@ void UILuckyWheel::TurnTaken(Track::SinkType sink, int paid) {
 
 void UILuckyWheel::OnClickFree() {
     ScreenHandler::Click(_logManager, Seams::Category::dialog_lucky_wheel, "free");
-    ManagerLuckyWheel* manager = ManagerLuckyWheel::Instance();
-    if (!manager || _free.remain > 0) return;
-    // Locked at once, so that a second tap takes nothing.
-    _free.remain = manager->LifeTimeClickFree();
-    SetActive(_freeLock, true);
-    PlayCollect();
-    if (manager->TakeFreeTurn()) {
-        TurnTaken(Track::SinkType::sink_free, 1);
-        ManagerConversion::TrackLuckyWheelNoAd();
-    }
-    Refresh();
+    if (_free.remain <= 0) ClockTurn(true);
 }
 
 void UILuckyWheel::OnClickAds() {
     ScreenHandler::Click(_logManager, Seams::Category::dialog_lucky_wheel, "Ads");
-    if (_ads.remain > 0 || _videoPending) return;
-    _videoPending = true;
-    RewardedVideo::Watch(_multiAdsManager, *this, Track::Category::dialog_lucky_wheel,
-                         [this](bool watched) {
-                             _videoPending = false;
-                             ManagerLuckyWheel* manager = ManagerLuckyWheel::Instance();
-                             if (!watched || !manager) return;
-                             _ads.remain = manager->LifeTimeClickAds();
-                             SetActive(_adsLock, true);
-                             PlayCollect();
-                             if (manager->TakeAdsTurn()) {
-                                 TurnTaken(Track::SinkType::sink_rewarded_ad, 1);
-                                 ManagerConversion::TrackLuckyWheelWatchAd();
-                             }
-                             Refresh();
-                         });
+    if (_ads.remain <= 0)
+        AfterVideo(Track::Category::dialog_lucky_wheel, [this] { ClockTurn(false); });
+}
+
+void UILuckyWheel::ClockTurn(bool free) {
+    ManagerLuckyWheel* manager = ManagerLuckyWheel::Instance();
+    if (!manager) return;
+    // Locked at once, so that a second tap takes nothing.
+    TurnClock& clock = free ? _free : _ads;
+    clock.remain = free ? manager->LifeTimeClickFree() : manager->LifeTimeClickAds();
+    SetActive(free ? _freeLock : _adsLock, true);
+    PlayCollect();
+    if (free ? manager->TakeFreeTurn() : manager->TakeAdsTurn()) {
+        TurnTaken(free ? Track::SinkType::sink_free : Track::SinkType::sink_rewarded_ad, 1);
+        if (free) {
+            ManagerConversion::TrackLuckyWheelNoAd();
+        } else {
+            ManagerConversion::TrackLuckyWheelWatchAd();
+        }
+    }
+    Refresh();
 }
 
 void UILuckyWheel::OnClickCoins() {

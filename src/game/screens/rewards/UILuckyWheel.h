@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -37,11 +36,10 @@ public:
     int _priceTurn = 500;                    // coins for one bought turn
 
     void Start() override;
-    void OnEnable() override;
     void OnDestroy() override;
     void Update() override;
     // Reads the turn clocks and the spins left, and sets buttons, locks and the pulse by them.
-    void Refresh();
+    void Refresh() override;
 
     void OnClickSpin();
     void OnClickFree();
@@ -92,6 +90,8 @@ private:
     void EndSpin();
     void Award();
     void TurnTaken(Track::SinkType sink, int paid);
+    // The free turn or the video turn, by its clock.
+    void ClockTurn(bool free);
 
     TurnClock _free;
     TurnClock _ads;
@@ -102,8 +102,6 @@ private:
     float _startAngle = 0;
     float _finalAngle = 0;
     float _angle = 0;
-    bool _videoPending = false;
-    bool _started = false;
     Engine::Sequence _pulse;
 };
 

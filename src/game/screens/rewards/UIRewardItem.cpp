@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "game/screens/rewards/RewardScreenText.h"
 
 namespace App {
 
@@ -44,6 +45,11 @@ void UIRewardItem::ShowIcon(const std::string& sprite) {
 
 void UIRewardItem::ShowAmount(const std::string& text) {
     if (Engine::Text* label = _txtAmount.Get()) label->SetText(text);
+}
+
+void UIRewardItem::ShowReward(const RewardKind& kind) {
+    ShowIcon("Sprites/UI/Rewards/" + std::string(kind.Word()));
+    ShowAmount(RewardScreenText::Amount(kind.coin, amount));
 }
 
 }  // namespace App

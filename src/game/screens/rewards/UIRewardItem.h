@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
+#include "game/rewards/RewardKind.h"
 
 namespace App {
 
@@ -43,6 +44,9 @@ public:
 protected:
     void ShowIcon(const std::string& sprite);
     void ShowAmount(const std::string& text);
+    // The kind's picture under "Sprites/UI/Rewards/" and `amount` as "200" for coins, "x2" for
+    // anything else.
+    void ShowReward(const RewardKind& kind);
 
 private:
     Engine::Sequence _fade;

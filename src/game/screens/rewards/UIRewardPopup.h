@@ -9,6 +9,8 @@
 #include "game/ads/IMultiAdsManager.h"
 #include "game/battle/effects/ManagerAudio.h"
 #include "game/screens/base/UIBase.h"
+#include "game/screens/rewards/RewardedVideo.h"
+#include "game/tracking/Track.h"
 
 namespace App {
 
@@ -25,6 +27,14 @@ public:
     // markers there.
     void SetHome(std::function<void()> refreshMarkers) { _refreshHome = std::move(refreshMarkers); }
 
+    // Redraws from the reward's manager; the boards do it each time they are shown again.
+    virtual void Refresh() {}
+
+    void OnEnable() override {
+        UIBase<T>::OnEnable();
+        // Shown again after being dimmed: clocks and days may have moved meanwhile.
+        if (_started) Refresh();
+    }
     void OnDisable() override {
         UIBase<T>::OnDisable();
         if (_refreshHome) _refreshHome();
@@ -46,6 +56,24 @@ public:
     }
 
 protected:
+    // The end of a popup's first start: from now on each showing refreshes it.
+    void Started() {
+        _started = true;
+        Refresh();
+    }
+    // Shows a rewarded video for `category` and runs `watched` once it was watched to its end,
+    // if the popup is still there then. One video at a time: a tap while one plays does nothing.
+    void AfterVideo(Track::Category category, std::function<void()> watched) {
+        if (_videoPending) return;
+        _videoPending = true;
+        RewardedVideo::Watch(_multiAdsManager, *this, category,
+                             [this, watched = std::move(watched)](bool completed) {
+                                 _videoPending = false;
+                                 if (completed) watched();
+                             });
+    }
+    bool IsVideoPending() const { return _videoPending; }
+
     // Plays the claim sound of the reward screens.
     static void PlayCollect() {
         if (ManagerAudio* audio = ManagerAudio::Instance())
@@ -54,6 +82,8 @@ protected:
 
 private:
     std::function<void()> _refreshHome;
+    bool _started = false;
+    bool _videoPending = false;
 };
 
 }  // namespace App
