@@ -37,7 +37,7 @@ public:
     void Start() override;
     void Update() override;
     // The locks follow whether the gift can be collected.
-    void Refresh();
+    void Refresh() override;
 
     void OnClickClaim();
     void OnClickClaimAds();

@@ -72,7 +72,6 @@ protected:
                                  if (completed) watched();
                              });
     }
-    bool IsVideoPending() const { return _videoPending; }
 
     // Plays the claim sound of the reward screens.
     static void PlayCollect() {
