@@ -13,10 +13,14 @@ bool ParseWhole(std::string_view text, uint64_t max, uint64_t& out) {
     return ec == std::errc() && ptr == end && out <= max;
 }
 
+// About 31 years: enough for any run, and times 1000 frames a second still a frame count (a
+// larger value would overflow it and run no frame at all).
+constexpr double kMaxSeconds = 1e9;
+
 bool ParseSeconds(std::string_view text, double& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0;
+    return ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0 && out <= kMaxSeconds;
 }
 
 }  // namespace
@@ -135,8 +139,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
             double s = 0;
             if (!value(v)) return false;
             if (!ParseSeconds(v, s)) {
-                error =
-                    "--seconds: \"" + std::string(v) + "\" is not a number of seconds, 0 or more";
+                error = "--seconds: \"" + std::string(v) +
+                        "\" is not a number of seconds from 0 to 1000000000";
                 return false;
             }
             out.seconds = s;
@@ -146,7 +150,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
             if (!value(v)) return false;
             if (!ParseSeconds(v, s)) {
                 error = "--screenshot-after: \"" + std::string(v) +
-                        "\" is not a number of seconds, 0 or more";
+                        "\" is not a number of seconds from 0 to 1000000000";
                 return false;
             }
             if (i + 1 >= argc || std::string_view(argv[i + 1]).empty()) {
@@ -210,7 +214,8 @@ With no flags, opens the game window (a display is needed). Flags:
   --help               this text
   --version            print the version
 
-Exit codes: 0 clean run, 1 content problems, 2 bad flag, unreadable file or no display.
+Exit codes: 0 clean run, 1 content problems, 2 bad flag, unreadable file, no display or another
+copy running on the data folder, 3 the progress, the trace or the state dump could not be written.
 )";
 }
 

@@ -28,7 +28,9 @@
 #include "engine/platform/Display.h"
 #include "engine/platform/HeadlessScript.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/platform/WallClock.h"
+#include "engine/store/DataFolderLock.h"
 #include "engine/store/PrefStore.h"
 #include "game/cheats/CheatHandler.h"
 #include "game/core/GameComponents.h"
@@ -50,6 +52,24 @@ int Fail(const std::string& message) {
     return 2;
 }
 
+// A write at the end of the run that failed: the progress, the trace or the state dump.
+constexpr int kWriteFailed = 3;
+int WriteFailed(const std::string& message) {
+    std::fprintf(stderr, "velmora: %s\n", message.c_str());
+    return kWriteFailed;
+}
+
+// A quit signal asks the loop to stop after this frame, so that the game saves on its way out.
+bool QuitOnSignal() {
+    const int signal = QuitSignals::Received();
+    if (signal == 0) return false;
+    if (!Application::IsQuitRequested()) {
+        Log::Info(std::string(QuitSignals::Name(signal)) + " received: saving and quitting");
+        Application::Quit();
+    }
+    return true;
+}
+
 // Can the file be written? Probed before anything starts, without truncating it.
 bool Writable(const std::string& path) {
     std::ofstream probe(path, std::ios::app);
@@ -68,28 +88,36 @@ bool WritableNew(const std::string& path) {
     return ok;
 }
 
-nlohmann::json SavedPreferences() {
+// What the store file holds (not what memory holds: after a failed save they differ).
+nlohmann::json SavedPreferences(const PrefStore& store) {
     nlohmann::json saved = nlohmann::json::object();
-    const PrefStore* store = PrefStore::Current();
-    if (!store) return saved;
-    for (const auto& [key, value] : store->All()) {
+    for (const auto& [key, value] : store.Saved()) {
         std::visit([&saved, &key = key](const auto& v) { saved[key] = v; }, value);
     }
     return saved;
 }
 
-bool WriteDumpState(const std::string& path, const nlohmann::json& run) {
-    nlohmann::json dump = {
-        {"saved", SavedPreferences()},
-        {"run", run},
+// What the dump says of the game, taken while the world still runs: "run", "notifications"
+// and the members the game provides ("screens"); "hash" comes with the replays.
+nlohmann::json GameState() {
+    nlohmann::json state = {
+        {"run", Application::RunState()},
         {"notifications", Halvorin::LocalServices::Notifications()->PendingJson()}};
     const nlohmann::json members = Application::StateMembers();
     for (auto it = members.begin(); it != members.end(); ++it)
-        dump[it.key()] = it.value();
+        state[it.key()] = it.value();
+    return state;
+}
+
+// Written after the last save, so that "saved" is what the file holds.
+bool WriteDumpState(const std::string& path, const PrefStore& store, const nlohmann::json& state) {
+    nlohmann::json dump = state;
+    dump["saved"] = SavedPreferences(store);
     std::ofstream out(path, std::ios::trunc);
     out << dump.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     out.flush();
-    return static_cast<bool>(out);
+    out.close();
+    return !out.fail();
 }
 
 struct Scripts {
@@ -112,7 +140,7 @@ void RunHeadless(World& world, const Options& o, Scripts& scripts, double& clock
     const int fps = o.fps.value_or(kDefaultFps);
     const long frames = std::lround(o.seconds.value_or(kHeadlessSeconds) * fps);
     const float dt = 1.0f / static_cast<float>(fps);
-    for (long i = 1; i <= frames && !Application::IsQuitRequested(); ++i) {
+    for (long i = 1; i <= frames && !Application::IsQuitRequested() && !QuitOnSignal(); ++i) {
         // Events due by the end of the coming frame arrive before it, then become its edges.
         // Frame i ends at exactly i/fps; the world's float clock may drift from that.
         clock = static_cast<double>(i) / fps;
@@ -129,11 +157,19 @@ void RunWindow(World& world, Engine::Window& window, const Options& o, Scripts& 
     window.SetFrameStartHandler([&world, &scripts](float dt) {
         scripts.DeliverBefore(world, dt, world.time().unscaledTime + dt);
     });
-    while (!Application::IsQuitRequested() && window.NextFrame(world)) {
+    // Unfocused, the game stands still; commands, signals and the time limit do not.
+    window.SetPausedHandler([&window, &o] {
+        Application::RunPausedPolls();
+        if (QuitOnSignal() || Application::IsQuitRequested() ||
+            (o.seconds && window.runTime() >= *o.seconds))
+            window.Close();
+    });
+    while (!Application::IsQuitRequested() && !QuitOnSignal() && window.NextFrame(world)) {
         world.Frame(window.deltaTime());
         window.Present(world);
-        if (o.seconds && world.time().unscaledTime >= *o.seconds) break;
+        if (o.seconds && window.runTime() >= *o.seconds) break;
     }
+    window.SetPausedHandler(nullptr);
     window.SetFrameStartHandler(nullptr);
 }
 
@@ -186,23 +222,33 @@ int Run(const Options& o) {
     if (o.screenshotAfter && !WritableNew(o.screenshotPath)) {
         return Fail("--screenshot-after: cannot write \"" + o.screenshotPath + "\"");
     }
+    // Held to the end: a second copy on the same folder would overwrite this one's progress.
+    const auto folderLock = DataFolderLock::Acquire(dataDir, error);
+    if (!folderLock) return Fail(error);
+    // Opened before anything can log, so that every warning and error is in it.
+    if (!o.trace.empty() && !Trace::Open(o.trace)) {
+        return Fail("--trace: cannot write \"" + o.trace + "\"");
+    }
+    Trace::SetClock(0, 0, 0);
 
     std::unique_ptr<Engine::Window> window;
     if (!o.headless) {
         window = OpenGameWindow(o, dataDir, error);
-        if (!window) return Fail(error + "; run with --headless to play without a display");
+        if (!window) {
+            Trace::Close();
+            return Fail(error + "; run with --headless to play without a display");
+        }
         Audio::UseDevice();
     } else {
         Screen::Set(1080, 1920, 96);
     }
+    // After the window: SDL installs its own handlers for two of them when its video starts.
+    QuitSignals::Install();
 
     Application::Configure({o.headless, o.autopilot, o.autopilotRevives, dataDir});
     auto store = std::make_unique<PrefStore>(dataDir);
     PrefStore::SetCurrent(store.get());
     Random::Seed(o.seed.value_or(o.headless ? kHeadlessSeed : std::random_device{}()));
-    if (!o.trace.empty() && !Trace::Open(o.trace)) {
-        return Fail("--trace: cannot write \"" + o.trace + "\"");
-    }
     // A headless run's wall clock follows the script clock, so that it repeats exactly; the
     // window's follows real time. Set before the services, which read what is due.
     double scriptClock = 0;
@@ -214,6 +260,8 @@ int Run(const Options& o) {
     App::GameServices::ProvideMissing();
 
     int exitCode = 0;
+    bool ran = false;
+    nlohmann::json state = nlohmann::json::object();
     {
         World world;
         Scripts scripts{InputTimeline(std::move(pointer)), CommandTimeline(std::move(commands))};
@@ -232,19 +280,32 @@ int Run(const Options& o) {
                 RunHeadless(world, o, scripts, scriptClock);
             }
             world.SendApplicationQuit();
-            store->Flush();
-            if (!o.dumpState.empty() && !WriteDumpState(o.dumpState, Application::RunState())) {
-                exitCode = Fail("--dump-state: cannot write \"" + o.dumpState + "\"");
-            }
+            state = GameState();
+            ran = true;
         }
+    }  // the managers are destroyed here, and save once more
+    // The last save, after the managers' own: a failure here is a loss the player must hear of.
+    if (!store->FlushAtExit() && exitCode == 0) {
+        exitCode = WriteFailed(store->IsMemoryOnly()
+                                   ? "the progress of this run was not saved: the saved progress "
+                                     "could not be read at start (see above)"
+                                   : "the progress of this run could not be saved (see above)");
+    }
+    if (ran && !o.dumpState.empty() && !WriteDumpState(o.dumpState, *store, state) &&
+        exitCode == 0) {
+        exitCode = WriteFailed("--dump-state: writing \"" + o.dumpState + "\" failed");
     }
     AsyncLoop::Reset();
     Halvorin::LocalServices::Install(Halvorin::LocalServiceSettings());  // closes their files
     PrefStore::SetCurrent(nullptr);
     store.reset();
+    QuitSignals::Uninstall();
     WallClock::SetElapsedSource(nullptr);
     WallClock::UseSystemClock();
-    Trace::Close();
+    if (!Trace::Close() && exitCode == 0) {
+        exitCode = WriteFailed("--trace: writing \"" + o.trace + "\" failed (" + Trace::Failure() +
+                               "); the trace is incomplete");
+    }
     Audio::SetBackend(nullptr);
     return exitCode;
 }

@@ -1,18 +1,26 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/TempFolder.h"
+#include "engine/core/Log.h"
+#include "engine/store/DataFolderLock.h"
 #include "engine/store/PrefStore.h"
 
 using ::testing::HasSubstr;
@@ -54,6 +62,13 @@ protected:
 
     RunResult Run(const std::vector<std::string>& args,
                   const std::vector<std::string>& env = {}) const {
+        return Finish(Start(args, env));
+    }
+
+    // The program running in the background; Finish waits for it (and kills it after
+    // `timeoutSeconds`, so that a hang fails the test instead of holding it).
+    pid_t Start(const std::vector<std::string>& args,
+                const std::vector<std::string>& env = {}) const {
         const fs::path out = _dir / "stdout.txt", err = _dir / "stderr.txt";
         std::vector<char*> argv;
         std::string binary = VELMORA_BINARY;
@@ -73,13 +88,39 @@ protected:
             execv(binary.c_str(), argv.data());
             _exit(127);
         }
+        return pid;
+    }
+    RunResult Finish(pid_t pid, double timeoutSeconds = 120) const {
         RunResult result;
         int status = 0;
-        waitpid(pid, &status, 0);
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                ADD_FAILURE() << "the program did not end within " << timeoutSeconds << " s";
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         result.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        result.out = ReadAll(out);
-        result.err = ReadAll(err);
+        result.out = ReadAll(_dir / "stdout.txt");
+        result.err = ReadAll(_dir / "stderr.txt");
         return result;
+    }
+    // Waits until the trace shows the program running frames.
+    bool Running(const fs::path& trace, double timeoutSeconds = 30) const {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            for (const auto& text : Lines(ReadAll(trace))) {
+                const auto line = nlohmann::json::parse(text, nullptr, false);
+                if (!line.is_discarded() && line.value("frame", 0) >= 2) return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
     }
 
     TempFolder _folder{"velmora-app"};
@@ -141,6 +182,14 @@ TEST_F(App, ABadCommandLineIsOneLineOnStderrAndExitCode2) {
         {{"--headless", "--data-dir", DataDir(), "--input", missing},
          "velmora: --input: " + missing + ": cannot be read",
          {}},
+        {{"--headless", "--data-dir", DataDir(), "--input", _dir.string()},
+         "velmora: --input: " + _dir.string() + ": cannot be read: it is a folder, not a file",
+         {}},
+        {{"--headless", "--data-dir", DataDir(), "--commands", _dir.string()},
+         "velmora: --commands: " + _dir.string() + ": cannot be read: it is a folder",
+         {}},
+        {{"--headless", "--seconds", "1e300"}, "velmora: --seconds: \"1e300\" is not a number", {}},
+        {{"--screenshot-after", "1e39", "a.png"}, "velmora: --screenshot-after: \"1e39\"", {}},
         {{"--headless", "--data-dir", DataDir(), "--input", badInput},
          "velmora: --input: " + badInput + ":2: malformed JSON",
          {}},
@@ -405,7 +454,261 @@ TEST_F(App, CheckContentPassesOnTheShippedResourcesAndListsProblemsOfABrokenFold
             StartsWith("Json/Data.json: malformed JSON: parse error at line 1"),
             "Prefabs/Sound.json: components[0] (AudioSource) field \"clip\": audio clip "
             "\"Audio/none\" not found",
-            "Scenes/Start.json: objects[0].components[0] (Camera) field \"size\": unknown field"));
+            "Scenes/Start.json: objects[0].components[0] (Camera) field \"size\": unknown field",
+            // What the code loads by name must be there too.
+            "Prefabs/Managers.json: missing: the template of the persistent managers",
+            "Json/Language.json: missing: the text resource of the texts",
+            "Json/remote_config_defaults.json: missing: the text resource of the remote "
+            "configuration defaults",
+            StartsWith("Halvorin/Prefabs/Auxiliary/AudioPlayer.json: missing"),
+            StartsWith("Halvorin/Prefabs/Auxiliary/BlockDialog.json: missing"),
+            StartsWith("Halvorin/Prefabs/Auxiliary/TransitionLayer.json: missing"),
+            // The screens' own check, reading the texts, says so too.
+            "JSON resource \"Json/Language\" not found"));
+}
+
+// Sprites, fonts and animations are named by plain text in the content; each name is checked,
+// and every text resource is read by its own reader.
+TEST_F(App, CheckContentFindsEveryMissingSpriteFontAndAnimationAndEveryBadTextResource) {
+    const fs::path copy = _dir / "resources";
+    fs::copy(VELMORA_SOURCE_RESOURCES, copy, fs::copy_options::recursive);
+    fs::remove_all(copy / "Sprites");
+    fs::remove_all(copy / "Animations");
+    File("resources/Prefabs/Label.json",
+         R"({"components": [{"type": "TextRenderer", "font": "NoSuchFont"}]})");
+    File("resources/Json/Language.json", R"({"language": {"En": [{"key": 1}], "Vi": []}})");
+    File("resources/Json/remote_config_defaults.json", R"({"ads_setting": 1e400})");
+    const RunResult r = Run({"--check-content", "--resources", copy.string()});
+    EXPECT_EQ(r.code, 1);
+    const std::string out = r.out;
+    EXPECT_THAT(out, HasSubstr("Scenes/EngineTest.json: objects[1].components[0] "
+                               "(MeshRenderer) field \"texture\": sprite "
+                               "\"Sprites/Battle/backdrop\" not found"));
+    EXPECT_THAT(out, HasSubstr("(SpriteRenderer) field \"sprite\": sprite "
+                               "\"Sprites/Battle/Ships/Tinker\" not found"));
+    EXPECT_THAT(out, HasSubstr("(ParticleSystem) field \"sprite\": sprite"));
+    EXPECT_THAT(out, HasSubstr("(Animator) field \"controller\": text resource "
+                               "\"Animations/PlayerShield\" not found"));
+    EXPECT_THAT(out, HasSubstr("Prefabs/Label.json: components[0] (TextRenderer) field \"font\": "
+                               "font \"NoSuchFont\" not found"));
+    EXPECT_THAT(out, HasSubstr("Json/Language.json: language.En[0] needs a string \"key\""));
+    EXPECT_THAT(out, HasSubstr("Remote configuration defaults (Json/remote_config_defaults.json): "
+                               "malformed JSON: number out of range"));
+    const auto lines = Lines(out);
+    for (const auto& line : lines)
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << line;
+}
+
+namespace {
+std::map<std::string, Engine::PrefStore::Value> StoreAt(const std::string& dataDir) {
+    Engine::Log::SetStderrEnabled(false);
+    Engine::PrefStore store(dataDir);
+    Engine::Log::SetStderrEnabled(true);
+    return store.All();
+}
+// Every row as its value's text.
+std::map<std::string, std::string> Rows(sqlite3* db) {
+    std::map<std::string, std::string> rows;
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &stmt, nullptr);
+    while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+        rows[key ? key : ""] = value ? value : "";
+    }
+    sqlite3_finalize(stmt);
+    return rows;
+}
+int IntAt(const std::map<std::string, Engine::PrefStore::Value>& saved, const std::string& key) {
+    const auto it = saved.find(key);
+    return it == saved.end() ? -1 : std::get<int>(it->second);
+}
+}  // namespace
+
+TEST_F(App, ASecondCopyOnTheSameDataFolderIsRefusedAtStartInTheWindowAndHeadless) {
+    fs::create_directories(DataDir());
+    std::string error;
+    auto first = Engine::DataFolderLock::Acquire(DataDir(), error);
+    ASSERT_NE(first, nullptr) << error;
+    for (const bool headless : {true, false}) {
+        SCOPED_TRACE(headless ? "headless" : "window");
+        std::vector<std::string> args = {"--data-dir", DataDir(), "--seconds", "0.1"};
+        if (headless) args.insert(args.begin(), "--headless");
+        const RunResult r = Run(args, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+        EXPECT_EQ(r.code, 2);
+        ASSERT_EQ(Lines(r.err).size(), 1u) << r.err;
+        EXPECT_EQ(r.err, "velmora: another copy of the game (process " + std::to_string(getpid()) +
+                             ") is running on the data folder '" + DataDir() +
+                             "'; only one may use it at a time, so this one does not start\n");
+        EXPECT_FALSE(fs::exists(fs::path(DataDir()) / "prefs.sqlite")) << "nothing was touched";
+    }
+    first.reset();
+    EXPECT_EQ(Run({"--headless", "--data-dir", DataDir(), "--seconds", "0.1"}).code, 0);
+}
+
+// Every quit signal ends the run as closing the window does: the progress is saved.
+TEST_F(App, SigintSigtermAndSighupSaveAndQuit) {
+    const fs::path commands =
+        File("commands.jsonl", "{\"t\": 0, \"cmd\": \"add_coin\", \"data\": \"500\"}\n");
+    struct Case {
+        int signal;
+        const char* name;
+        bool headless;
+    };
+    for (const Case c : {Case{SIGTERM, "SIGTERM", true}, Case{SIGHUP, "SIGHUP", true},
+                         Case{SIGINT, "SIGINT", true}, Case{SIGHUP, "SIGHUP", false},
+                         Case{SIGTERM, "SIGTERM", false}}) {
+        SCOPED_TRACE(std::string(c.name) + (c.headless ? " headless" : " window"));
+        fs::remove_all(DataDir());
+        const fs::path trace = _dir / "trace.jsonl";
+        fs::remove(trace);
+        std::vector<std::string> args = {
+            "--data-dir", DataDir(),    "--scene",         "Level1",  "--seconds",
+            "100000",     "--commands", commands.string(), "--trace", trace.string()};
+        if (c.headless) args.insert(args.begin(), "--headless");
+        const pid_t pid = Start(args, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+        ASSERT_TRUE(Running(trace));
+        kill(pid, c.signal);
+        const RunResult r = Finish(pid);
+        EXPECT_EQ(r.code, 0) << r.err;
+        // Both are only in memory until the game saves; the window takes no commands file.
+        const auto saved = StoreAt(DataDir());
+        EXPECT_EQ(IntAt(saved, "rateCount"), 1) << "saved on the way out";
+        if (c.headless) {
+            EXPECT_EQ(IntAt(saved, "coin"), 500);
+        }
+        EXPECT_THAT(ReadAll(trace),
+                    HasSubstr(std::string(c.name) + " received: saving and quitting"));
+    }
+}
+
+// A store another process holds locked for longer than the game waits: the player's 5000 coins
+// and level 12 must survive the run, which says that it saved nothing.
+TEST_F(App, AStoreLockedAtStartIsNeverWrittenOverAndTheRunSaysSo) {
+    {
+        Engine::PrefStore store(DataDir());
+        store.SetInt("coin", 5000);
+        store.SetInt("level", 12);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((fs::path(DataDir()) / "prefs.sqlite").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const fs::path commands =
+        File("commands.jsonl", "{\"t\": 0.1, \"cmd\": \"add_coin\", \"data\": \"10\"}\n");
+    const RunResult r = Run({"--headless", "--data-dir", DataDir(), "--scene", "Level1",
+                             "--seconds", "0.5", "--commands", commands.string()});
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(r.code, 3);
+    EXPECT_THAT(r.err, HasSubstr("runs from memory only"));
+    EXPECT_THAT(r.err, HasSubstr("velmora: the progress of this run was not saved"));
+    const auto saved = StoreAt(DataDir());
+    EXPECT_EQ(IntAt(saved, "coin"), 5000);
+    EXPECT_EQ(IntAt(saved, "level"), 12);
+}
+
+TEST_F(App, AStoreLockedAtExitFailsTheRunAndKeepsTheRowsItHad) {
+    {
+        Engine::PrefStore store(DataDir());
+        store.SetInt("coin", 70);
+    }
+    const fs::path trace = _dir / "trace.jsonl";
+    const fs::path commands =
+        File("commands.jsonl", "{\"t\": 0, \"cmd\": \"add_coin\", \"data\": \"500\"}\n");
+    const pid_t pid =
+        Start({"--headless", "--data-dir", DataDir(), "--scene", "Level1", "--seconds", "100000",
+               "--commands", commands.string(), "--trace", trace.string()});
+    ASSERT_TRUE(Running(trace));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((fs::path(DataDir()) / "prefs.sqlite").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    // What the file holds once the lock is taken (the game may have saved before), read through
+    // the locking connection itself: a second one in this process could drop the lock.
+    const auto before = Rows(db);
+    kill(pid, SIGTERM);
+    const RunResult r = Finish(pid);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(r.code, 3);
+    EXPECT_THAT(r.err, HasSubstr("at exit: another process holds it locked"));
+    EXPECT_THAT(r.err, HasSubstr("the changes since the last save are lost"));
+    EXPECT_THAT(r.err, HasSubstr("velmora: the progress of this run could not be saved"));
+    sqlite3_open((fs::path(DataDir()) / "prefs.sqlite").c_str(), &db);
+    EXPECT_EQ(Rows(db), before) << "nothing was written past the lock";
+    sqlite3_close(db);
+    EXPECT_EQ(IntAt(StoreAt(DataDir()), "coin"), std::stoi(before.at("coin")));
+}
+
+TEST_F(App, WritesThatFailAtTheEndAreReportedAndExitNonZero) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {{"--trace", "/dev/full"},
+         "velmora: --trace: writing \"/dev/full\" failed (No space left on device); the trace is "
+         "incomplete\n"},
+        {{"--dump-state", "/dev/full"}, "velmora: --dump-state: writing \"/dev/full\" failed\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        std::vector<std::string> args = {"--headless", "--data-dir", DataDir(), "--seconds", "0.2"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const RunResult r = Run(args);
+        EXPECT_EQ(r.code, 3);
+        // Information lines (a build without ads, say) may come first; the failure is the end.
+        std::string failures;
+        for (const auto& line : Lines(r.err))
+            if (line.rfind("[info] ", 0) != 0) failures += line + "\n";
+        EXPECT_EQ(failures, c.expected);
+    }
+}
+
+// Every warning and error is a trace line of kind "log", those logged while the program starts
+// (before any frame) included; the dump's "run" holds every ManagerData field.
+TEST_F(App, EveryWarningAndErrorIsTracedAndTheDumpHoldsEveryManagerDataField) {
+    fs::create_directories(DataDir());
+    File("data/prefs.sqlite", std::string(4096, 'x'));                     // an error at start
+    File("data/local_services.json", R"({"firebase": {"answr": "ok"}})");  // a warning
+    const fs::path trace = _dir / "trace.jsonl", dump = _dir / "state.json";
+    const fs::path commands =
+        File("commands.jsonl", "{\"t\": 0.1, \"cmd\": \"add_coin\", \"data\": \"40\"}\n");
+    const RunResult r = Run({"--headless", "--data-dir", DataDir(), "--scene", "Level1",
+                             "--seconds", "0.5", "--commands", commands.string(), "--trace",
+                             trace.string(), "--dump-state", dump.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::vector<nlohmann::json> logs;
+    for (const auto& text : Lines(ReadAll(trace))) {
+        const auto line = nlohmann::json::parse(text);
+        if (line["kind"] == "log") logs.push_back(line);
+    }
+    auto traced = [&](const std::string& level, const std::string& fragment) {
+        for (const auto& line : logs) {
+            if (line["name"] == level &&
+                line["message"].get<std::string>().find(fragment) != std::string::npos)
+                return line["frame"].get<long>();
+        }
+        return -1L;
+    };
+    EXPECT_EQ(traced("error", "prefs.sqlite' is damaged"), 0) << "logged before the first frame";
+    EXPECT_EQ(traced("warning", "\"firebase.answr\" ignored"), 0);
+    // Each error on stderr is in the trace too.
+    for (const auto& line : Lines(r.err)) {
+        if (line.rfind("[error] ", 0) == 0 || line.rfind("[warning] ", 0) == 0) {
+            const bool error = line[1] == 'e';
+            const std::string message = line.substr(error ? 8 : 10);
+            EXPECT_GE(traced(error ? "error" : "warning", message), 0) << line;
+        }
+    }
+
+    const auto run = nlohmann::json::parse(ReadAll(dump))["run"];
+    EXPECT_EQ(run["_coin"], 40);
+    EXPECT_EQ(run["_gem"], 0);
+    EXPECT_EQ(run["_currentLevel"], 1);
+    EXPECT_EQ(run["_levelUnlocked"], 1);
+    EXPECT_EQ(run["_shipSelected"], "Hammer");
+    EXPECT_TRUE(run.contains("_boosterAmount") && run.contains("_allStar") &&
+                run.contains("_shipData") && run.contains("_dailyGiftData"));
 }
 
 TEST_F(App, TheWallClockStartsAtNowAndNoFramesRunWhileTheAppIsAwayUntilItQuits) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <memory>
 #include <string>
@@ -211,6 +212,18 @@ TEST_F(FirebaseBridgesTest, UnwritableFileIsReportedOnce) {
     EXPECT_EQ(capture.Count(Engine::LogLevel::Error), 1);
     EXPECT_TRUE(capture.Contains(blocked));
     EXPECT_EQ(Traced("analytics").size(), 2u) << "the trace still sees every call";
+}
+
+// A FIFO where the events file goes would hold the game at its first event; it is refused.
+TEST_F(FirebaseBridgesTest, AnEventsFileThatIsNoFileIsReportedOnceAndNeverOpened) {
+    ASSERT_EQ(mkfifo(PathOf(Halvorin::LocalFirebaseAnalytics::FileName).c_str(), 0600), 0);
+    Install();
+    Engine::LogCapture capture;
+    Halvorin::Internal::FirebaseAnalyticsBridge bridge;
+    bridge.LogEvent("a", {});
+    bridge.LogEvent("b", {});
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Error), 1);
+    EXPECT_TRUE(capture.Contains("it is a FIFO, not a file"));
 }
 
 }  // namespace

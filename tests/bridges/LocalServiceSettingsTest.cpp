@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "bridges/LocalServicesFixture.h"
 #include "bridges/local/LocalServiceSettings.h"
@@ -87,6 +91,54 @@ TEST_F(LocalServiceSettingsTest, BadMembersAreNamedAndOnlyTheyFallBack) {
     EXPECT_TRUE(settings._attributionDevKey.empty());
     EXPECT_EQ(settings._attributionAppId, "app");
     EXPECT_EQ(settings._remoteConfig._delayMs, 0);
+}
+
+// Hostile settings: one error each, the defaults apply where it is, nothing crashes, and no
+// message grows with the value.
+TEST_F(LocalServiceSettingsTest, OversizedNumbersWrongTypesDeepNestingAndOddFilesFallBack) {
+    struct Case {
+        std::string text;
+        std::string mentions;
+    };
+    const std::vector<Case> cases = {
+        {R"({"firebase": {"delayMs": 1e400}})", "malformed JSON: number out of range at line 1"},
+        {R"({"firebase": {"delayMs": 1e300}})", "\"firebase.delayMs\" must be a whole number"},
+        {R"({"firebase": {"delayMs": 18446744073709551615}})", "\"firebase.delayMs\""},
+        {R"({"firebase": {"answer": 1}})", "\"firebase.answer\" must be"},
+        {R"({"firebase": "ok"})", "\"firebase\" is not an object"},
+        {R"({"firebase": {"answer": )" + std::string(100000, '[') + std::string(100000, ']') + "}}",
+         "malformed JSON: nested deeper than 128 levels"},
+        {R"({"firebase": {"answer": [")" + std::string(100000, 'x') + "\"]}}",
+         "\"firebase.answer\" must be"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mentions);
+        WriteFile(LocalServiceSettings::FileName, c.text);
+        Engine::LogCapture log;
+        const auto settings = LocalServiceSettings::Load(_dataDir);
+        ASSERT_EQ(log.Count(Engine::LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains(c.mentions)) << log.Lines()[0].message;
+        EXPECT_LT(log.Lines()[0].message.size(), 400u);
+        EXPECT_EQ(settings._firebase._answer, Answer::Ok);
+        EXPECT_EQ(settings._firebase._delayMs, 0);
+    }
+
+    // A settings path that is no file is not opened (a FIFO would hang the start).
+    const std::string path = PathOf(LocalServiceSettings::FileName);
+    for (const char* kind : {"FIFO", "folder"}) {
+        SCOPED_TRACE(kind);
+        std::filesystem::remove_all(path);
+        if (std::string(kind) == "FIFO") {
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        } else {
+            std::filesystem::create_directory(path);
+        }
+        Engine::LogCapture log;
+        const auto settings = LocalServiceSettings::Load(_dataDir);
+        ASSERT_EQ(log.Count(Engine::LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains(std::string("it is a ") + kind + ", not a file"));
+        EXPECT_EQ(settings._firebase._answer, Answer::Ok);
+    }
 }
 
 TEST_F(LocalServiceSettingsTest, ReadsTheAdNetworkWithOneAdUnitPerFormat) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bridges/LocalServicesFixture.h"
 #include "bridges/remoteconfig/FirebaseRemoteConfigManager.h"
@@ -157,17 +159,59 @@ TEST_F(RemoteConfigBridgeTest, MalformedServerFileLogsOneErrorNamingItAndKeepsTh
     EXPECT_EQ(state["lastFetchSucceeded"], false);
 }
 
+// The state file is the game's own; whatever it holds that SaveState would not have written
+// marks it as damaged: reported once, set aside, and the run starts without fetched values.
 TEST_F(RemoteConfigBridgeTest, DamagedStateFileIsSetAsideAndTheRunStartsClean) {
-    WriteFile(LocalRemoteConfigService::StateFileName, "{not json");
-    Serve(R"({"waves": 8})");
+    const std::string path = PathOf(LocalRemoteConfigService::StateFileName);
+    struct Case {
+        std::string text;  // "FIFO" and "folder" make one instead
+        std::string mentions;
+    };
+    const std::vector<Case> cases = {
+        {"{not json", "malformed JSON"},
+        {R"({"lastFetchSucceeded": "yes"})",
+         "\"lastFetchSucceeded\" is \"yes\", not true or false"},
+        {R"({"fetched": {"waves": 8}})", "\"fetched.waves\" is 8, not text"},
+        {R"({"active": []})", "\"active\" is [], not an object"},
+        {"[]", "not a JSON object"},
+        {R"({"lastFetchSucceeded": 1e400})", "number out of range"},
+        {R"({"fetched": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "nested deeper than 128 levels"},
+        {"FIFO", "it is a FIFO, not a file"},
+        {"folder", "it is a folder, not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mentions);
+        FreshCase();
+        if (c.text == "FIFO") {
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        } else if (c.text == "folder") {
+            std::filesystem::create_directory(path);
+        } else {
+            WriteFile(LocalRemoteConfigService::StateFileName, c.text);
+        }
+        Serve(R"({"waves": 8})");
+        Engine::LogCapture capture;
+        auto manager = Run();
+        ASSERT_EQ(capture.Count(Engine::LogLevel::Error), 1);
+        EXPECT_TRUE(capture.Contains(path));
+        EXPECT_TRUE(capture.Contains(c.mentions)) << capture.Lines()[0].message;
+        EXPECT_LT(capture.Lines()[0].message.size(), 500u);
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path + ".damaged")));
+        EXPECT_EQ(manager->GetLong("waves"), 5);
+        EXPECT_EQ(Run()->GetLong("waves"), 8) << "the fetch writes a fresh state";
+    }
+}
+
+TEST_F(RemoteConfigBridgeTest, AServerFileWithAnOversizedNumberFailsTheFetchNamingIt) {
+    Serve(R"({"waves": 8, "speed": 1e400})");
     Engine::LogCapture capture;
+    Engine::AsyncLoop::SetUnobservedErrorHandler(nullptr);  // the game's default: an error line
     auto manager = Run();
     EXPECT_EQ(capture.Count(Engine::LogLevel::Error), 1);
-    EXPECT_TRUE(capture.Contains(PathOf(LocalRemoteConfigService::StateFileName)));
-    EXPECT_TRUE(
-        std::filesystem::exists(PathOf(LocalRemoteConfigService::StateFileName) + ".damaged"));
-    EXPECT_EQ(manager->GetLong("waves"), 5);
-    EXPECT_EQ(Run()->GetLong("waves"), 8);
+    EXPECT_TRUE(capture.Contains(PathOf(LocalRemoteConfigService::ServerFileName) +
+                                 "': malformed JSON: number out of range at line 1, column 23"));
+    EXPECT_EQ(Run()->GetLong("waves"), 5);
 }
 
 TEST_F(RemoteConfigBridgeTest, FailedStartUpCheckAnswersFalse) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/content/ResourceFiles.h"
 #include "engine/core/Log.h"
 
 namespace Halvorin {
@@ -21,6 +22,13 @@ bool JsonLinesFile::Open() {
     if (_path.empty() || _failed) return false;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(_path).parent_path(), ec);
+    // Opened only when it is a file: opening a FIFO to append would wait for a reader.
+    if (const std::string kind = Engine::NonFileKind(_path); !kind.empty()) {
+        _failed = true;
+        Engine::Log::Error("Cannot append to '" + _path + "': it is " + kind +
+                           ", not a file; its lines are dropped");
+        return false;
+    }
     _file = std::fopen(_path.c_str(), "a");
     if (_file == nullptr) {
         _failed = true;

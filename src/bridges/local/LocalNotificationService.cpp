@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/content/ResourceFiles.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/SystemBanner.h"
@@ -27,7 +28,9 @@ bool ReadText(const Json& line, const char* member, std::string& out) {
 bool ReadWhole(const Json& line, const char* member, std::int64_t& out) {
     const auto it = line.find(member);
     if (it == line.end() || !it->is_number_integer()) return false;
-    out = it->get<std::int64_t>();
+    const auto value = Engine::JsonNumber<std::int64_t>(*it);
+    if (!value) return false;
+    out = *value;
     return true;
 }
 
@@ -43,10 +46,11 @@ LocalNotificationService::LocalNotificationService(const std::string& dataDir)
 void LocalNotificationService::ReadEarlierRun(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return;
-    const auto text = Engine::ReadFileText(path);
+    std::string why;
+    const auto text = Engine::ReadFileText(path, &why);
     if (!text) {
-        Engine::Log::Error("Notifications: cannot read '" + path +
-                           "'; nothing scheduled by an earlier run is pending");
+        Engine::Log::Error("Notifications: cannot read '" + path + "': " + why +
+                           "; nothing scheduled by an earlier run is pending");
         return;
     }
     std::istringstream in(*text);
@@ -54,9 +58,11 @@ void LocalNotificationService::ReadEarlierRun(const std::string& path) {
     for (std::string raw; std::getline(in, raw);) {
         ++number;
         if (raw.find_first_not_of(" \t\r") == std::string::npos) continue;
-        const Json line = Json::parse(raw, nullptr, false);
+        // Through the one reader (bounded depth and numbers), then kept in file order.
+        const auto parsed = Engine::ParseJson(raw, path, nullptr);
+        const Json line = parsed ? Json(*parsed) : Json();
         std::string call;
-        bool ok = !line.is_discarded() && line.is_object() && ReadText(line, "call", call);
+        bool ok = parsed && line.is_object() && ReadText(line, "call", call);
         if (ok && call == "register_channel") {
             NotificationChannel channel;
             std::int64_t importance = 0;

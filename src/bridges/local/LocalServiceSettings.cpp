@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/content/ResourceFiles.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 
 namespace Halvorin {
@@ -44,7 +45,8 @@ public:
     void Text(const char* member, std::string& target, bool secret) {
         Read(member, [&](const Json& value) {
             if (!value.is_string()) {
-                return secret ? std::string("must be text") : "must be text, not " + value.dump();
+                return secret ? std::string("must be text")
+                              : "must be text, not " + Engine::QuoteJson(value);
             }
             target = value.get<std::string>();
             return std::string();
@@ -53,7 +55,8 @@ public:
 
     void Bool(const char* member, bool& target) {
         Read(member, [&](const Json& value) {
-            if (!value.is_boolean()) return "must be true or false, not " + value.dump();
+            if (!value.is_boolean())
+                return "must be true or false, not " + Engine::QuoteJson(value);
             target = value.get<bool>();
             return std::string();
         });
@@ -63,12 +66,13 @@ public:
     template <class I>
     void Int(const char* member, I& target, long long min, long long max, const char* unit) {
         Read(member, [&](const Json& value) {
-            if (!value.is_number_integer() || value.get<long long>() < min ||
-                value.get<long long>() > max) {
+            const auto number = Engine::JsonNumber<long long>(value);
+            if (!value.is_number_integer() || !number || *number < min || *number > max) {
                 return std::string("must be a whole number of ") + unit + " from " +
-                       std::to_string(min) + " to " + std::to_string(max) + ", not " + value.dump();
+                       std::to_string(min) + " to " + std::to_string(max) + ", not " +
+                       Engine::QuoteJson(value);
             }
-            target = static_cast<I>(value.get<long long>());
+            target = static_cast<I>(*number);
             return std::string();
         });
     }
@@ -92,7 +96,7 @@ public:
                 names += std::string("\"") + choice.first + "\"";
                 ++i;
             }
-            return "must be " + names + ", not " + value.dump();
+            return "must be " + names + ", not " + Engine::QuoteJson(value);
         });
     }
 
@@ -104,8 +108,8 @@ public:
             for (const char* name : known)
                 isKnown = isKnown || it.key() == name;
             if (!isKnown) {
-                Engine::Log::Warning("Local service settings " + _origin + ": unknown member \"" +
-                                     _section + "." + it.key() + "\" ignored");
+                Engine::Log::Warning("Local service settings " + _origin + ": unknown member " +
+                                     Engine::QuoteText(_section + "." + it.key()) + " ignored");
             }
         }
     }
@@ -214,15 +218,16 @@ void ReadAds(const std::string& origin, const Json& root, LocalServiceSettings::
 LocalServiceSettings LocalServiceSettings::Parse(const std::string& text,
                                                  const std::string& origin) {
     LocalServiceSettings settings;
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        // The position only: the parser's own message quotes the text, which may hold the key.
-        Engine::Log::Error("Local service settings " + origin + ": not valid JSON (at byte " +
-                           std::to_string(e.byte) + "); every local service uses its defaults");
+    std::string error;
+    const auto parsed = Engine::ParseJson(text, "Local service settings " + origin, &error);
+    if (!parsed) {
+        // The parser quotes only a short piece of the text, but that may be of the secret key.
+        const auto at = error.find(" at line ");
+        const auto end = at == std::string::npos ? at : error.find(':', at);
+        Engine::Log::Error(error.substr(0, end) + "; every local service uses its defaults");
         return settings;
     }
+    const Json& root = *parsed;
     if (!root.is_object()) {
         Engine::Log::Error("Local service settings " + origin +
                            ": not a JSON object; every local service uses its defaults");
@@ -248,8 +253,8 @@ LocalServiceSettings LocalServiceSettings::Parse(const std::string& text,
     for (auto it = root.begin(); it != root.end(); ++it) {
         if (it.key() != "firebase" && it.key() != "attribution" && it.key() != "remoteConfig" &&
             it.key() != "ads") {
-            Engine::Log::Warning("Local service settings " + origin + ": unknown member \"" +
-                                 it.key() + "\" ignored");
+            Engine::Log::Warning("Local service settings " + origin + ": unknown member " +
+                                 Engine::QuoteText(it.key()) + " ignored");
         }
     }
     return settings;
@@ -260,13 +265,18 @@ LocalServiceSettings LocalServiceSettings::Load(const std::string& dataDir) {
     if (!dataDir.empty()) {
         const std::filesystem::path path = std::filesystem::path(dataDir) / FileName;
         std::error_code ec;
-        if (std::filesystem::exists(path, ec)) {
-            const auto text = Engine::ReadFileText(path);
+        if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+            std::string why;
+            const auto text = Engine::ReadFileText(path, &why);
             if (!text) {
                 Engine::Log::Error("Local service settings '" + path.string() +
-                                   "': cannot be read; every local service uses its defaults");
+                                   "' cannot be read: " + why +
+                                   "; every local service uses its defaults");
             } else {
-                settings = Parse(*text, "'" + path.string() + "'");
+                // Appended, not added: GCC 12 warns falsely (-Wrestrict) about "'" + path.
+                std::string origin = "'";
+                origin.append(path.string()).append("'");
+                settings = Parse(*text, origin);
             }
         }
     }

@@ -10,6 +10,7 @@
 
 #include "bridges/local/LocalAnswer.h"
 #include "engine/content/ResourceFiles.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "framework/Analytics/AnalyticsValue.h"
 
@@ -86,28 +87,58 @@ std::string LocalRemoteConfigService::PathOf(const char* fileName) const {
     return (fs::path(_dataDir) / fileName).string();
 }
 
+namespace {
+// The state file as SaveState writes it; anything else is a reason, not a state.
+std::string CheckState(const Json& state) {
+    if (!state.is_object()) return "not a JSON object";
+    if (const auto it = state.find("lastFetchSucceeded"); it != state.end() && !it->is_boolean()) {
+        return "\"lastFetchSucceeded\" is " + Engine::QuoteJson(*it) + ", not true or false";
+    }
+    for (const char* member : {"fetched", "active"}) {
+        const auto it = state.find(member);
+        if (it == state.end()) continue;
+        if (!it->is_object()) {
+            return std::string("\"") + member + "\" is " + Engine::QuoteJson(*it) +
+                   ", not an object";
+        }
+        for (auto value = it->begin(); value != it->end(); ++value) {
+            if (!value->is_string()) {
+                return std::string("\"") + member + "." + value.key() + "\" is " +
+                       Engine::QuoteJson(*value) + ", not text";
+            }
+        }
+    }
+    return {};
+}
+}  // namespace
+
 void LocalRemoteConfigService::LoadState() {
     if (_dataDir.empty()) return;
     const std::string path = PathOf(StateFileName);
-    const std::optional<std::string> text = Engine::ReadFileText(path);
-    if (!text) return;  // nothing fetched yet
-    Json state;
-    try {
-        state = Json::parse(*text);
-        if (!state.is_object()) throw std::runtime_error("not a JSON object");
-    } catch (const std::exception& e) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(path, ec))) return;  // nothing fetched yet
+    std::string why;
+    const std::optional<std::string> text = Engine::ReadFileText(path, &why);
+    std::optional<Json> state;
+    if (text) {
+        state = Engine::ParseJson(*text, path, &why);
+        // The message's own file name would only repeat the one below.
+        why = state ? CheckState(*state) : why.substr(path.size() + 2);
+    }
+    if (!text || !state || !why.empty()) {
         // The values are a copy of the server's, so the next fetch restores them; the file is
         // kept aside for whoever wants to look at it.
         const std::string aside = path + ".damaged";
-        std::error_code ec;
         fs::rename(path, aside, ec);
-        Engine::Log::Error("Remote configuration: '" + path + "' is damaged (" + e.what() +
-                           "); set aside as '" + aside + "', starting without fetched values");
+        Engine::Log::Error("Remote configuration: '" + path + "' is damaged (" + why + "); " +
+                           (ec ? "it could not be set aside (" + ec.message() + ")"
+                               : "set aside as '" + aside + "'") +
+                           ", starting without fetched values");
         return;
     }
-    _lastFetchSucceeded = state.value("lastFetchSucceeded", false);
-    _fetched = TextMap(state.value("fetched", Json::object()));
-    _active = TextMap(state.value("active", Json::object()));
+    _lastFetchSucceeded = state->value("lastFetchSucceeded", false);
+    _fetched = TextMap(state->value("fetched", Json::object()));
+    _active = TextMap(state->value("active", Json::object()));
 }
 
 void LocalRemoteConfigService::SaveState() {
@@ -118,6 +149,8 @@ void LocalRemoteConfigService::SaveState() {
     const std::string temporary = path + ".tmp";
     std::error_code ec;
     fs::create_directories(_dataDir, ec);
+    // Whatever has the temporary's name (a FIFO would block the open) makes way.
+    fs::remove(temporary, ec);
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out << state.dump(2) << '\n';
@@ -175,18 +208,15 @@ void LocalRemoteConfigService::ReadServer() {
         _fetched.clear();  // a server without values
         return;
     }
-    const std::optional<std::string> text = Engine::ReadFileText(path);
+    std::string why;
+    const std::optional<std::string> text = Engine::ReadFileText(path, &why);
     if (!text) {
         throw std::runtime_error("The remote configuration fetch failed: '" + path +
-                                 "' cannot be read");
+                                 "' cannot be read: " + why);
     }
-    Json server;
-    try {
-        server = Json::parse(*text);
-    } catch (const Json::parse_error& e) {
-        throw std::runtime_error("The remote configuration fetch failed: '" + path +
-                                 "' is not valid JSON (" + e.what() + ")");
-    }
+    const std::optional<Json> parsed = Engine::ParseJson(*text, "'" + path + "'", &why);
+    if (!parsed) throw std::runtime_error("The remote configuration fetch failed: " + why);
+    const Json& server = *parsed;
     if (!server.is_object()) {
         throw std::runtime_error("The remote configuration fetch failed: '" + path +
                                  "' is not a JSON object");

@@ -5,6 +5,7 @@
 
 #include "engine/content/ResourceFiles.h"
 #include "engine/content/Resources.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -31,18 +32,19 @@ std::string Index(std::string_view where, std::size_t index) {
 }
 
 nlohmann::json Parse(std::string_view text, DataErrors& errors) {
-    try {
-        return nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
-        errors.Add("", std::string("malformed JSON: ") + e.what());
-        return nullptr;
-    }
+    std::string error;
+    auto parsed = ParseJson(text, errors.source(), &error);
+    if (parsed) return std::move(*parsed);
+    // The message starts with the source, which Add puts in front again.
+    errors.Add("", error.substr(errors.source().size() + 2));
+    return nullptr;
 }
 
 nlohmann::json ReadFile(const std::filesystem::path& path, DataErrors& errors) {
-    const auto text = ReadFileText(path);
+    std::string why;
+    const auto text = ReadFileText(path, &why);
     if (!text) {
-        errors.Add("", "cannot read " + path.string());
+        errors.Add("", "cannot read " + path.string() + ": " + why);
         return nullptr;
     }
     return Parse(*text, errors);
@@ -60,11 +62,13 @@ float Float(const nlohmann::json& j, std::string_view member, float fallback,
             std::string_view where, DataErrors& errors) {
     const auto* v = Find(j, member);
     if (!v) return fallback;
-    if (!v->is_number()) {
-        errors.Add(Member(where, member), "expected a number");
+    const auto number = JsonNumber<float>(*v);
+    if (!number) {
+        errors.Add(Member(where, member),
+                   v->is_number() ? "number out of range" : "expected a number");
         return fallback;
     }
-    return v->get<float>();
+    return *number;
 }
 
 bool Bool(const nlohmann::json& j, std::string_view member, bool fallback, std::string_view where,
@@ -95,17 +99,23 @@ std::shared_ptr<const void> LoadShared(
     struct Entry {
         std::weak_ptr<const std::string> text;
         std::shared_ptr<const void> parsed;
+        bool missing = false;
     };
     static std::map<std::string, Entry, std::less<>> cache;
     auto text = Resources::LoadTextShared(path);
-    if (!text) {
-        Log::Error(std::string(path) + ": no " + std::string(what) + " at this resource path");
-        return parse(nullptr);
-    }
     auto it = cache.find(path);
-    if (it != cache.end() && it->second.text.lock() == text) return it->second.parsed;
+    if (!text) {
+        // Said once per path, not at every instance of a template that names it.
+        if (it != cache.end() && it->second.missing) return it->second.parsed;
+        Log::Error(std::string(path) + ": no " + std::string(what) + " at this resource path");
+        auto parsed = parse(nullptr);
+        cache[std::string(path)] = {{}, parsed, true};
+        return parsed;
+    }
+    if (it != cache.end() && !it->second.missing && it->second.text.lock() == text)
+        return it->second.parsed;
     auto parsed = parse(text.get());
-    cache[std::string(path)] = {text, parsed};
+    cache[std::string(path)] = {text, parsed, false};
     return parsed;
 }
 
@@ -118,8 +128,9 @@ bool ReadColor(const nlohmann::json& v, Color& out, int& components) {
     if (!v.is_array() || (v.size() != 3 && v.size() != 4)) return false;
     float c[4] = {1, 1, 1, 1};
     for (std::size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number()) return false;
-        c[i] = v[i].get<float>();
+        const auto number = JsonNumber<float>(v[i]);
+        if (!number) return false;
+        c[i] = *number;
     }
     out = {c[0], c[1], c[2], c[3]};
     components = static_cast<int>(v.size());

@@ -5,7 +5,9 @@
 
 #include "engine/anim/AnimJson.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/render/ResourceNames.h"
 
 namespace Engine {
 
@@ -92,7 +94,11 @@ bool ReadValue(const json& v, AnimationCurve& curve, bool firstKey, const std::s
             errors.Add(where, "expected a sprite path");
             return false;
         }
-        curve.sprites.push_back(v.get<std::string>());
+        // Kept when missing (it draws as the checker), but named here, not at its first frame.
+        const std::string& sprite = v.get_ref<const std::string&>();
+        if (!sprite.empty() && !SpriteFileExists(sprite))
+            errors.Add(where, "sprite " + Engine::QuoteText(sprite) + " not found");
+        curve.sprites.push_back(sprite);
         return true;
     }
     if (curve.property == AnimProperty::Color && curve.count != 1) {
@@ -109,18 +115,19 @@ bool ReadValue(const json& v, AnimationCurve& curve, bool firstKey, const std::s
         return true;
     }
     if (curve.count == 1) {
-        if (!v.is_number()) {
-            errors.Add(where, "expected a number");
+        const auto number = Engine::JsonNumber<float>(v);
+        if (!number) {
+            errors.Add(where, v.is_number() ? "number out of range" : "expected a number");
             return false;
         }
-        curve.values.push_back(v.get<float>());
+        curve.values.push_back(*number);
         return true;
     }
     const bool sized =
         v.is_array() && (v.size() == 2 || v.size() == 3) && (firstKey || v.size() == curve.count);
     bool numbers = sized;
     for (std::size_t i = 0; numbers && i < v.size(); ++i)
-        numbers = v[i].is_number();
+        numbers = Engine::JsonNumber<float>(v[i]).has_value();
     if (!numbers) {
         errors.Add(where, firstKey ? "expected [x, y] or [x, y, z]"
                                    : "expected as many numbers as the curve's first key");
@@ -128,7 +135,7 @@ bool ReadValue(const json& v, AnimationCurve& curve, bool firstKey, const std::s
     }
     curve.count = static_cast<uint8_t>(v.size());
     for (const auto& x : v)
-        curve.values.push_back(x.get<float>());
+        curve.values.push_back(*Engine::JsonNumber<float>(x));
     return true;
 }
 
@@ -160,11 +167,13 @@ bool ReadCurve(const json& j, AnimationCurve& curve, const std::string& where, D
     for (std::size_t i = 0; i < keys->size(); ++i) {
         const json& k = (*keys)[i];
         const std::string kw = AnimJson::Index(AnimJson::Member(where, "keys"), i);
-        if (!k.is_object() || !k.contains("t") || !k["t"].is_number() || !k.contains("v")) {
+        const auto time = k.is_object() && k.contains("t") ? Engine::JsonNumber<float>(k["t"])
+                                                           : std::optional<float>();
+        if (!time || !k.contains("v")) {
             errors.Add(kw, "expected {\"t\": time, \"v\": value}");
             return false;
         }
-        const float t = k["t"].get<float>();
+        const float t = *time;
         if (t < previous) {
             errors.Add(AnimJson::Member(kw, "t"), "key times must not go backwards");
             return false;

@@ -5,11 +5,14 @@
 namespace Engine {
 
 void Animator::Fields(FieldTable<Animator>& f) {
-    f.Property<std::string>(
+    // A text resource: a missing one is reported by the field, naming the member.
+    f.Property<TextRef>(
          "controller",
-         [](const Animator& a) { return a._controller ? a._controller->source : std::string(); },
-         [](Animator& a, std::string path) {
-             a.SetController(path.empty() ? nullptr : AnimatorController::Load(path));
+         [](const Animator& a) {
+             return TextRef(a._controller ? a._controller->source : std::string());
+         },
+         [](Animator& a, TextRef ref) {
+             a.SetController(ref.IsSet() ? AnimatorController::Load(ref.path()) : nullptr);
          })
         .Field("speed", &Animator::_speed)
         .Field("applyRootMotion", &Animator::_applyRootMotion)
@@ -17,10 +20,11 @@ void Animator::Fields(FieldTable<Animator>& f) {
 }
 
 void SkeletonPlayer::Fields(FieldTable<SkeletonPlayer>& f) {
-    f.Property<std::string>(
-         "data", [](const SkeletonPlayer& p) { return p._data ? p._data->source : std::string(); },
-         [](SkeletonPlayer& p, std::string path) {
-             p.SetData(path.empty() ? nullptr : SkeletonData::Load(path));
+    f.Property<TextRef>(
+         "data",
+         [](const SkeletonPlayer& p) { return TextRef(p._data ? p._data->source : std::string()); },
+         [](SkeletonPlayer& p, TextRef ref) {
+             p.SetData(ref.IsSet() ? SkeletonData::Load(ref.path()) : nullptr);
          })
         .Field("animation", &SkeletonPlayer::_animationName)
         .Field("loop", &SkeletonPlayer::_loop)

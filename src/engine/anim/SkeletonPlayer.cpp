@@ -2,7 +2,9 @@
 
 #include "engine/anim/AnimJson.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/render/ResourceNames.h"
 
 namespace Engine {
 
@@ -62,6 +64,10 @@ std::shared_ptr<const SkeletonData> SkeletonData::FromJson(const json& j, std::s
                     if (look.contains("sprite")) {
                         a.hasSprite = true;
                         a.sprite = AnimJson::String(look, "sprite", "", sw, errors);
+                        if (!a.sprite.empty() && !SpriteFileExists(a.sprite)) {
+                            errors.Add(AnimJson::Member(sw, "sprite"),
+                                       "sprite " + QuoteText(a.sprite) + " not found");
+                        }
                     }
                     if (auto c = look.find("color"); c != look.end()) {
                         int n = 0;

@@ -36,7 +36,7 @@ std::string ObjectPath(const GameObject& object) {
 }
 
 std::string JsonKind(const nlohmann::json& value) {
-    if (value.is_number()) return "number " + value.dump();
+    if (value.is_number()) return "number " + QuoteJson(value, 40);
     return value.type_name();
 }
 
@@ -105,11 +105,11 @@ std::vector<std::string> ReadRecordFields(const FieldList& fields, void* owner,
 namespace {
 bool ReadNumbers(const nlohmann::json& j, std::size_t minCount, std::size_t maxCount, float* out) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
-    for (const auto& v : j) {
-        if (!v.is_number()) return false;
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        const auto v = JsonNumber<float>(j[i]);
+        if (!v) return false;
+        out[i] = *v;
     }
-    for (std::size_t i = 0; i < j.size(); ++i)
-        out[i] = j[i].get<float>();
     return true;
 }
 

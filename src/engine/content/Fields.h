@@ -70,6 +70,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -320,21 +321,16 @@ struct FieldCodec<bool> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void Read(const nlohmann::json& j, T& out, FieldReader& r, const std::string& path) {
-        long double v = 0;
-        if (j.is_number_integer()) {
-            v = j.is_number_unsigned() ? static_cast<long double>(j.get<uint64_t>())
-                                       : static_cast<long double>(j.get<int64_t>());
-        } else if (j.is_number_float() && std::isfinite(j.get<double>()) &&
-                   std::floor(j.get<double>()) == j.get<double>()) {
-            v = j.get<double>();  // 3.0 is as good as 3
+        // 3.0 is as good as 3; 2.5 and numbers past the type's range are not.
+        const auto v = JsonNumber<T>(j);
+        if (v) {
+            out = *v;
+        } else if (j.is_number_integer() ||
+                   (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>())) {
+            r.Error(path, "integer out of range");
         } else {
-            return r.Error(path, "expected integer, got " + JsonKind(j));
+            r.Error(path, "expected integer, got " + JsonKind(j));
         }
-        if (v < static_cast<long double>(std::numeric_limits<T>::min()) ||
-            v > static_cast<long double>(std::numeric_limits<T>::max())) {
-            return r.Error(path, "integer out of range");
-        }
-        out = static_cast<T>(v);
     }
     static nlohmann::json Write(T v) { return v; }
     static std::string TypeName() { return "int"; }
@@ -344,7 +340,9 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void Read(const nlohmann::json& j, T& out, FieldReader& r, const std::string& path) {
         if (!j.is_number()) return r.Error(path, "expected number, got " + JsonKind(j));
-        out = static_cast<T>(j.get<double>());
+        const auto v = JsonNumber<T>(j);
+        if (!v) return r.Error(path, "number out of range, got " + JsonKind(j));
+        out = *v;
     }
     static nlohmann::json Write(T v) { return v; }
     static std::string TypeName() { return "float"; }
@@ -443,12 +441,13 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
                 all += (all.empty() ? "" : ", ") + std::string(n.name);
             return r.Error(path, "unknown " + TypeName() + " \"" + s + "\" (one of " + all + ")");
         }
-        if (!j.is_number_integer()) {
+        const auto number = JsonNumber<int>(j);
+        if (!j.is_number_integer() || !number) {
             return r.Error(path,
                            std::string(names ? "expected name or integer" : "expected integer") +
                                ", got " + JsonKind(j));
         }
-        const int64_t v = j.get<int64_t>();
+        const int64_t v = *number;
         if (names) {
             bool known = false;
             for (const auto& n : *names)

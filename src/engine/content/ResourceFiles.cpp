@@ -1,8 +1,12 @@
 #include "engine/content/ResourceFiles.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace Engine {
@@ -38,13 +42,54 @@ std::string ResourceFiles::Find(std::string_view path,
     return {};
 }
 
-std::optional<std::string> ReadFileText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(text).str();
+namespace {
+std::string KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return S_ISREG(mode) ? "" : "a special file";
+}
+}  // namespace
+
+std::string NonFileKind(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return "";
+    return KindOf(st.st_mode);
+}
+
+std::optional<std::string> ReadFileText(const std::filesystem::path& file, std::string* why) {
+    auto fail = [why](std::string reason) -> std::optional<std::string> {
+        if (why) *why = std::move(reason);
+        return std::nullopt;
+    };
+    // Non-blocking open, then the type of what was opened: a FIFO without a writer must not
+    // hold the program, and checking the opened descriptor leaves no gap between check and use.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return fail(errno == ENOENT ? "it does not exist" : std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const std::string kind = ::fstat(fd, &st) == 0 ? KindOf(st.st_mode) : std::strerror(errno);
+        ::close(fd);
+        return fail("it is " + kind + ", not a file");
+    }
+    std::string text;
+    text.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got > 0) {
+            text.append(buffer, static_cast<std::size_t>(got));
+        } else if (got == 0) {
+            break;
+        } else if (errno != EINTR) {
+            const std::string reason = std::strerror(errno);
+            ::close(fd);
+            return fail(reason);
+        }
+    }
+    ::close(fd);
+    return text;
 }
 
 }  // namespace Engine

@@ -20,7 +20,14 @@ public:
     static std::string Find(std::string_view path, std::initializer_list<std::string_view> exts);
 };
 
-// The whole content of a file, or nothing when it cannot be opened or read.
-std::optional<std::string> ReadFileText(const std::filesystem::path& file);
+// The whole content of a regular file, or nothing when there is none, it cannot be read, or the
+// path names something else (a folder, a FIFO, a device: opening one could block or never end).
+// `why`, when given, is set to the reason: "it does not exist", "it is a folder, not a file"...
+std::optional<std::string> ReadFileText(const std::filesystem::path& file,
+                                        std::string* why = nullptr);
+
+// What kind of thing is at the path, for messages: "a folder", "a FIFO", "a device"... or "" for
+// a regular file or nothing at all.
+std::string NonFileKind(const std::filesystem::path& path);
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <system_error>
 #include <unordered_map>
 
@@ -67,22 +68,6 @@ bool CachedExists(std::unordered_map<std::string, bool>& cache, std::string_view
 }
 
 }  // namespace
-
-std::optional<nlohmann::json> ParseJson(std::string_view text, std::string_view file,
-                                        std::string* error) {
-    try {
-        return nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
-        // "[json.exception.parse_error.101] parse error at line 3, column 7: ..." without the tag.
-        std::string what = e.what();
-        const auto tagEnd = what.find("] ");
-        if (what.rfind("[json.exception", 0) == 0 && tagEnd != std::string::npos) {
-            what = what.substr(tagEnd + 2);
-        }
-        if (error) *error = std::string(file) + ": malformed JSON: " + what;
-        return std::nullopt;
-    }
-}
 
 void Resources::SetRoot(std::string root) {
     ResourceFiles::SetRoot(std::move(root));
@@ -163,6 +148,35 @@ std::optional<nlohmann::json> Resources::LoadJson(std::string_view path) {
     return parsed;
 }
 
+std::string Resources::TextFile(std::string_view path) {
+    auto found = FindWithExtension(path, {".json", ".txt"});
+    return found ? found->file : std::string();
+}
+
+namespace {
+struct Requirement {
+    std::string path;
+    Resources::Kind kind;
+    std::string usedFor;
+    Resources::TextCheck check;
+};
+std::vector<Requirement>& Requirements() {
+    static std::vector<Requirement> requirements;
+    return requirements;
+}
+}  // namespace
+
+void Resources::Require(std::string path, Kind kind, std::string usedFor, TextCheck check) {
+    auto& all = Requirements();
+    for (auto& r : all) {
+        if (r.path == path && r.kind == kind) {
+            r = {std::move(path), kind, std::move(usedFor), std::move(check)};
+            return;
+        }
+    }
+    all.push_back({std::move(path), kind, std::move(usedFor), std::move(check)});
+}
+
 bool Resources::TemplateExists(std::string_view path) {
     return CachedExists(S().templateFiles, path, {".json"});
 }
@@ -173,15 +187,17 @@ std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
         if (!it->second.loaded) Log::Error(it->second.failure);
         return it->second.loaded;
     }
-    return Detail::LoadTemplateQuietly(path);
+    auto loaded = Detail::LoadTemplateQuietly(path);
+    if (!loaded) Log::Error(s.templates[std::string(path)].failure);
+    return loaded;
 }
 
 std::shared_ptr<const Template> Detail::LoadTemplateQuietly(std::string_view path) {
     auto& s = S();
     const std::string key(path);
     if (auto it = s.templates.find(key); it != s.templates.end()) return it->second.loaded;
+    // Kept, not logged: a template placing this one names the member that asked for it.
     auto fail = [&](std::string why) -> std::shared_ptr<const Template> {
-        Log::Error(why);
         s.templates[key] = {nullptr, std::move(why)};
         return nullptr;
     };
@@ -235,8 +251,13 @@ std::vector<std::string> JsonFiles(std::vector<std::string>* problems) {
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(root, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->is_regular_file(ec) && it->path().extension() == ".json") {
-            files.push_back(fs::relative(it->path(), root, ec).generic_string());
+        if (it->path().extension() != ".json") continue;
+        const std::string file = fs::relative(it->path(), root, ec).generic_string();
+        if (it->is_regular_file(ec)) {
+            files.push_back(file);
+        } else if (problems) {
+            // Never opened: a FIFO would block the check.
+            problems->push_back(file + ": it is " + NonFileKind(it->path()) + ", not a file");
         }
     }
     if (ec && problems) problems->push_back(S().root + ": cannot list the folder: " + ec.message());
@@ -288,6 +309,16 @@ void Resources::ForEachComponentEntry(std::string_view type, const ComponentVisi
 std::vector<std::string> Resources::CheckContent() {
     ClearCache();
     std::vector<std::string> problems;
+    // What readers log while the content is checked is a problem too (an animation's unknown
+    // property, a language entry without a key): the same words the game would log.
+    std::vector<std::string> logged;
+    const Log::Sink previous = Log::SetSink([&logged](LogLevel level, std::string_view message) {
+        if (level == LogLevel::Error) logged.emplace_back(message);
+    });
+    struct Restore {
+        const Log::Sink& sink;
+        ~Restore() { Log::SetSink(sink); }
+    } restore{previous};
     const fs::path root(S().root);
     std::error_code ec;
     if (!fs::is_directory(root, ec)) {
@@ -295,6 +326,11 @@ std::vector<std::string> Resources::CheckContent() {
         return problems;
     }
     const std::vector<std::string> files = JsonFiles(&problems);
+    // A text the code requires with a check of its own is read by that check, not twice.
+    std::set<std::string> checkedTexts;
+    for (const Requirement& r : Requirements()) {
+        if (r.kind == Kind::Text && r.check) checkedTexts.insert(TextFile(r.path));
+    }
 
     for (const std::string& file : files) {
         const std::string path = file.substr(0, file.size() - 5);  // without ".json"
@@ -313,14 +349,28 @@ std::vector<std::string> Resources::CheckContent() {
                 continue;
             }
             problems.insert(problems.end(), t->problems().begin(), t->problems().end());
-        } else {
-            auto text = ReadFileText(root / file);
+        } else if (!checkedTexts.contains(file)) {
             std::string error;
+            auto text = ReadFileText(root / file, &error);
             if (!text) {
-                problems.push_back(file + ": cannot be read");
+                problems.push_back(file + ": cannot be read: " + error);
             } else if (!ParseJson(*text, file, &error)) {
                 problems.push_back(error);
             }
+        }
+    }
+    for (const Requirement& r : Requirements()) {
+        if (r.kind == Kind::Template) {
+            if (!TemplateExists(r.path)) {
+                problems.push_back(r.path + ".json: missing: the template of " + r.usedFor);
+            }
+            continue;
+        }
+        const std::string file = TextFile(r.path);
+        if (file.empty()) {
+            problems.push_back(r.path + ".json: missing: the text resource of " + r.usedFor);
+        } else if (r.check) {
+            if (auto text = LoadTextShared(r.path)) r.check(*text, file);
         }
     }
     for (const auto& [name, check] : ContentChecks()) {
@@ -330,7 +380,15 @@ std::vector<std::string> Resources::CheckContent() {
             problems.push_back("content check \"" + name + "\" failed: " + e.what());
         }
     }
-    return problems;
+    // Once each, in the order found: a template's problems are logged when it loads as well.
+    std::vector<std::string> all;
+    std::set<std::string> seen;
+    for (auto* list : {&problems, &logged}) {
+        for (auto& line : *list) {
+            if (seen.insert(line).second) all.push_back(std::move(line));
+        }
+    }
+    return all;
 }
 
 }  // namespace Engine

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Json.h"  // ParseJson, the parser every reader uses
+
 namespace Engine {
 
 class Template;
@@ -48,9 +50,22 @@ public:
     // True when the path is relative, non-empty and stays inside the root.
     static bool IsValidPath(std::string_view path);
 
-    // Loads every template and scene under the root (and parses every other .json file) and
-    // answers one line per problem: unknown component or field, wrong type, broken reference,
-    // malformed JSON. Empty when all is well. Clears the caches first so that nothing is hidden.
+    // The file a text resource is read from, relative to the root ("Json/Data.json"), for
+    // messages; "" when there is none.
+    static std::string TextFile(std::string_view path);
+
+    // A resource the code loads by name (not named by any content): the content check fails
+    // when it is missing, and runs `check` on a text resource's content. A check reports
+    // through Log::Error, as the reader it calls does when the game runs.
+    enum class Kind { Template, Text };
+    using TextCheck = std::function<void(std::string_view text, const std::string& file)>;
+    static void Require(std::string path, Kind kind, std::string usedFor, TextCheck check = {});
+
+    // Loads every template and scene under the root (and parses every other .json file), checks
+    // every resource the code requires, and answers one line per problem: unknown component or
+    // field, wrong type, broken reference (templates, sprites, fonts, clips, animations, text),
+    // malformed JSON, and every error logged while checking. Empty when all is well. Clears the
+    // caches first so that nothing is hidden.
     static std::vector<std::string> CheckContent();
 
     // Checks other layers add to CheckContent, run after the files, in name order; each adds
@@ -66,10 +81,5 @@ public:
         std::function<void(const std::string& where, const nlohmann::json& fields)>;
     static void ForEachComponentEntry(std::string_view type, const ComponentVisitor& visit);
 };
-
-// Parses JSON text. On failure answers none and sets `error` to one line:
-// "<file>: malformed JSON: parse error at line 3, column 7: ...".
-std::optional<nlohmann::json> ParseJson(std::string_view text, std::string_view file,
-                                        std::string* error);
 
 }  // namespace Engine

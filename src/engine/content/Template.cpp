@@ -114,14 +114,18 @@ std::string Indexed(const std::string& member, std::size_t i) {
 // [x, y] or [x, y, z]; a single number too when `scalar` (scales).
 std::optional<Vec3> ReadVector(const nlohmann::json& j, bool scalar, float defaultZ) {
     if (scalar && j.is_number()) {
-        const float s = j.get<float>();
-        return Vec3{s, s, s};
+        const auto s = JsonNumber<float>(j);
+        if (!s) return std::nullopt;
+        return Vec3{*s, *s, *s};
     }
     if (!j.is_array() || j.size() < 2 || j.size() > 3) return std::nullopt;
-    for (const auto& v : j) {
-        if (!v.is_number()) return std::nullopt;
+    float v[3] = {0, 0, defaultZ};
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        const auto n = JsonNumber<float>(j[i]);
+        if (!n) return std::nullopt;
+        v[i] = *n;
     }
-    return Vec3{j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : defaultZ};
+    return Vec3{v[0], v[1], v[2]};
 }
 
 template <class T>
@@ -226,7 +230,12 @@ ObjectDesc ParseObject(const nlohmann::json& j, const std::string& member,
         } else if (key == "active") {
             Expect(v, v.is_boolean(), "true or false", at, problems, d.active);
         } else if (key == "rotation") {
-            Expect(v, v.is_number(), "degrees", at, problems, d.rotation);
+            const auto degrees = JsonNumber<float>(v);
+            if (degrees) {
+                d.rotation = degrees;
+            } else {
+                problems.Add(at, "expected degrees, got " + JsonKind(v));
+            }
         } else if (key == "position" || key == "scale") {
             const bool scale = key == "scale";
             auto vec = ReadVector(v, scale, scale ? 1.0f : 0.0f);
@@ -404,6 +413,13 @@ GameObject* TreeBuilder::BuildTemplateTree(const Template& t, GameObject* parent
         for (const auto& p : _templateStack)
             chain += p + " -> ";
         _top.Add("", "template cycle: " + chain + t.path());
+        return nullptr;
+    }
+    // Each file is bounded by the parser; a chain of files placing one another is bounded here.
+    constexpr std::size_t kMaxTemplateNesting = 32;
+    if (_templateStack.size() >= kMaxTemplateNesting) {
+        _top.Add("", "templates placed inside one another more than " +
+                         std::to_string(kMaxTemplateNesting) + " deep, at " + t.path());
         return nullptr;
     }
     _templateStack.push_back(t.path());

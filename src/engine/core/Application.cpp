@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -13,6 +14,8 @@ struct AppState {
     bool quit = false;
     Application::CommandHandler commands;
     Application::RunStateProvider runState;
+    std::vector<std::pair<int, Application::PausedPoll>> pausedPolls;
+    int nextPollId = 0;
     std::map<std::string, Application::RunStateProvider> members;
 };
 AppState& S() {
@@ -53,13 +56,36 @@ Application::CommandHandler Application::SetCommandHandler(CommandHandler handle
 
 void Application::DeliverCommand(const std::string& text) {
     if (!S().commands) {
-        Log::Info("Developer command (no receiver yet): " + text);
+        Log::Info("Developer command (no receiver yet): " + QuoteText(text));
         return;
     }
     try {
         S().commands(text);
     } catch (const std::exception& e) {
-        Log::Error("Developer command " + text + " failed: " + e.what());
+        Log::Error("Developer command " + QuoteText(text) + " failed: " + e.what());
+    }
+}
+
+int Application::AddPausedPoll(PausedPoll poll) {
+    const int id = ++S().nextPollId;
+    S().pausedPolls.emplace_back(id, std::move(poll));
+    return id;
+}
+
+void Application::RemovePausedPoll(int id) {
+    auto& polls = S().pausedPolls;
+    std::erase_if(polls, [id](const auto& entry) { return entry.first == id; });
+}
+
+void Application::RunPausedPolls() {
+    // A copy: a poll may add or remove polls (a command that closes the socket).
+    const auto polls = S().pausedPolls;
+    for (const auto& [id, poll] : polls) {
+        try {
+            poll();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Paused work failed: ") + e.what());
+        }
     }
 }
 

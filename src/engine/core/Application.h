@@ -3,6 +3,8 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Engine {
 
@@ -39,6 +41,13 @@ public:
     using CommandHandler = std::function<void(const std::string& text)>;
     static CommandHandler SetCommandHandler(CommandHandler handler);
     static void DeliverCommand(const std::string& text);
+
+    // Work that must go on while the game loop is paused (the window unfocused): the main loop
+    // runs these a few times a second then, and never during frames. Answers an id for Remove.
+    using PausedPoll = std::function<void()>;
+    static int AddPausedPoll(PausedPoll poll);
+    static void RemovePausedPoll(int id);
+    static void RunPausedPolls();
 
     // The "run" member of --dump-state, filled by the game ({} without a provider).
     using RunStateProvider = std::function<nlohmann::json()>;

@@ -41,6 +41,17 @@ void Log::Error(std::string_view message) {
 }
 
 void Log::Write(LogLevel level, std::string_view message) {
+    // A backstop for messages that quote outside input whole: a line stays a line.
+    constexpr std::size_t kMaxMessage = 4096;
+    std::string cut;
+    if (message.size() > kMaxMessage) {
+        std::size_t end = kMaxMessage;
+        while (end > 0 && (static_cast<unsigned char>(message[end]) & 0xC0) == 0x80)
+            --end;  // not inside a UTF-8 character
+        cut = std::string(message.substr(0, end)) + "... (" + std::to_string(message.size()) +
+              " bytes)";
+        message = cut;
+    }
     if (StderrEnabled()) {
         std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()),
                      message.data());

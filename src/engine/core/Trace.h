@@ -13,7 +13,10 @@ class Trace {
 public:
     // Opens (truncates) the trace file; false when it cannot be written.
     static bool Open(const std::string& path);
-    static void Close();
+    // False when any line could not be written (a full disk): the trace is not complete.
+    static bool Close();
+    // Why writing failed, or "" while every line was written.
+    static const std::string& Failure();
     static bool IsOpen();
 
     // The clock the lines are stamped with; the frame loop sets it every frame.

@@ -70,19 +70,20 @@ bool ForEachLine(std::string_view text, std::string_view file, const LineParser&
 
 bool ReadTime(const nlohmann::json& line, double& t, std::string& why) {
     auto it = line.find("t");
-    if (it == line.end() || !it->is_number() || !std::isfinite(it->get<double>()) ||
-        it->get<double>() < 0) {
+    const auto seconds = it == line.end() ? std::nullopt : JsonNumber<double>(*it);
+    if (!seconds || *seconds < 0) {
         why = "\"t\" must be a number of seconds, 0 or more";
         return false;
     }
-    t = it->get<double>();
+    t = *seconds;
     return true;
 }
 
 bool ReadFile(const std::string& path, std::string& text, std::string& error) {
-    auto content = ReadFileText(path);
+    std::string why;
+    auto content = ReadFileText(path, &why);
     if (!content) {
-        error = path + ": cannot be read";
+        error = path + ": cannot be read: " + why;
         return false;
     }
     text = std::move(*content);
@@ -146,7 +147,7 @@ bool ParseInputScript(std::string_view text, std::string_view file, std::vector<
                     why =
                         "\"app\" must be \"background\", \"foreground\", \"focus_lost\", "
                         "\"focus_gained\" or \"quit\", not " +
-                        at->dump();
+                        QuoteJson(*at);
                     return false;
                 }
                 e.app = *app;
@@ -163,8 +164,8 @@ bool ParseInputScript(std::string_view text, std::string_view file, std::vector<
                 }
                 e.text = at->get<std::string>();
                 if (arg) {
-                    if (arg->is_number_integer()) {
-                        e.arg = std::to_string(arg->get<int64_t>());
+                    if (const auto n = JsonNumber<int64_t>(*arg); n && arg->is_number_integer()) {
+                        e.arg = std::to_string(*n);
                     } else if (arg->is_string()) {
                         e.arg = arg->get<std::string>();
                     } else {
@@ -173,27 +174,28 @@ bool ParseInputScript(std::string_view text, std::string_view file, std::vector<
                     }
                 }
                 if (index) {
-                    if (!index->is_number_integer() || index->get<int64_t>() < 0 ||
-                        index->get<int64_t>() > 1000000) {
+                    const auto n = JsonNumber<int>(*index);
+                    if (!index->is_number_integer() || !n || *n < 0 || *n > 1000000) {
                         why = "\"index\" must be an integer, 0 or more";
                         return false;
                     }
-                    e.index = int(index->get<int64_t>());
+                    e.index = *n;
                 }
                 events.push_back(std::move(e));
                 return true;
             }
-            if (!at->is_array() || at->size() != 2 || !(*at)[0].is_number() ||
-                !(*at)[1].is_number()) {
+            const bool pair = at->is_array() && at->size() == 2;
+            const auto x = pair ? JsonNumber<double>((*at)[0]) : std::nullopt;
+            const auto y = pair ? JsonNumber<double>((*at)[1]) : std::nullopt;
+            if (!x || !y) {
                 why = "expected a position [x, y] in pixels";
                 return false;
             }
-            e.position = {(*at)[0].get<float>(), (*at)[1].get<float>()};
-            if (!(e.position.x >= 0 && e.position.x <= kScriptWidth && e.position.y >= 0 &&
-                  e.position.y <= kScriptHeight)) {
+            if (!(*x >= 0 && *x <= kScriptWidth && *y >= 0 && *y <= kScriptHeight)) {
                 why = "position outside the 1080x1920 screen";
                 return false;
             }
+            e.position = {static_cast<float>(*x), static_cast<float>(*y)};
             events.push_back(std::move(e));
             return true;
         },

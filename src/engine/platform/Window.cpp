@@ -21,6 +21,8 @@ namespace Engine {
 
 namespace {
 constexpr std::size_t kHistory = 120;
+// How often a paused window looks at its clock and its paused handler.
+constexpr int kPausedPollMs = 100;
 
 double Now() {
     static const double frequency = double(SDL_GetPerformanceFrequency());
@@ -191,8 +193,16 @@ bool Window::NextFrame(World& world) {
     while (!_closeRequested && SDL_PollEvent(&e))
         HandleEvent(e, world);
     if (paused() && !_closeRequested) {
+        // The game stands still, but the clock, a scheduled screenshot and whatever the paused
+        // handler serves (commands, signals, --seconds) go on, a few times a second.
+        double last = Now();
         while (paused() && !_closeRequested) {
-            if (SDL_WaitEventTimeout(&e, 250)) HandleEvent(e, world);
+            if (SDL_WaitEventTimeout(&e, kPausedPollMs)) HandleEvent(e, world);
+            const double now = Now();
+            _runTime += now - last;
+            last = now;
+            if (ScheduledShotDue()) Present(world);
+            if (_paused) _paused();
         }
         _pacer.Reset();
     }
@@ -200,11 +210,7 @@ bool Window::NextFrame(World& world) {
     _deltaTime = _pacer.Begin(Now());
     _runTime += _deltaTime;
     _intervals[_historyIndex] = _deltaTime;
-    if (_screenshotAt >= 0 && _runTime >= _screenshotAt) {
-        _screenshotAt = -1;
-        RequestScreenshot(_screenshotAtPath);
-        _scheduledPending = true;
-    }
+    ScheduledShotDue();
     if (_frameStart) _frameStart(_deltaTime);
     Input::BeginFrame();
     _workStart = Now();
@@ -314,6 +320,14 @@ void Window::Present(World& world) {
     if (_overlay) DrawOverlay();
     _device->EndFrame();
     SDL_RenderPresent(_renderer);
+}
+
+bool Window::ScheduledShotDue() {
+    if (_screenshotAt < 0 || _runTime < _screenshotAt) return false;
+    _screenshotAt = -1;
+    RequestScreenshot(_screenshotAtPath);
+    _scheduledPending = true;
+    return true;
 }
 
 void Window::RequestScreenshot(std::string path) {

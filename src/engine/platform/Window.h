@@ -84,9 +84,15 @@ public:
     Window& operator=(const Window&) = delete;
 
     // Waits until the next frame is due, then handles pending events and starts the input
-    // frame (Input::BeginFrame). While the window is unfocused or minimised it blocks here, the
-    // world having been told it is paused, and sound is held. False once the window is to close.
+    // frame (Input::BeginFrame). While the window is unfocused or minimised it stays here, the
+    // world having been told it is paused and sound held, with the run time still counting: a
+    // scheduled screenshot is still taken (the world drawn as it stands) and the paused handler
+    // runs ten times a second. False once the window is to close.
     bool NextFrame(World& world);
+    // What must go on while the game is paused (commands, signals, a time limit); it may Close().
+    void SetPausedHandler(std::function<void()> handler) { _paused = std::move(handler); }
+    // Unscaled seconds since the window opened, time spent paused included.
+    double runTime() const { return _runTime; }
     // Called by NextFrame once the frame's delta time is known, just before the input frame
     // starts: pointer input delivered here (a script's) counts as this frame's.
     void SetFrameStartHandler(std::function<void(float deltaTime)> handler) {
@@ -126,6 +132,8 @@ private:
     void DrawBanner();
     void FollowTextInput();
     bool WriteScreenshot(const std::string& path);
+    // Turns a scheduled screenshot whose time has come into a pending one.
+    bool ScheduledShotDue();
     std::string DefaultScreenshotPath() const;
 
     SDL_Window* _window = nullptr;
@@ -152,6 +160,7 @@ private:
     bool _scheduledPending = false;  // the pending shot is the scheduled one
     bool _textInput = false;         // platform text input is on
     std::function<void(float)> _frameStart;
+    std::function<void()> _paused;
     // Frame-time history for the overlay: interval between frames and the time spent working.
     std::vector<float> _intervals, _work;
     std::size_t _historyIndex = 0;

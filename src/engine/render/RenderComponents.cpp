@@ -4,6 +4,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/ResourceNames.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRenderer.h"
 
@@ -41,12 +42,15 @@ template <>
 struct FieldCodec<FloatRange> {
     static void Read(const nlohmann::json& j, FloatRange& out, FieldReader& r,
                      const std::string& path) {
-        if (j.is_number()) {
-            out = FloatRange(j.get<float>());
+        if (const auto v = JsonNumber<float>(j)) {
+            out = FloatRange(*v);
             return;
         }
-        if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
-            const float lo = j[0].get<float>(), hi = j[1].get<float>();
+        const bool pair = j.is_array() && j.size() == 2;
+        const auto first = pair ? JsonNumber<float>(j[0]) : std::nullopt;
+        const auto second = pair ? JsonNumber<float>(j[1]) : std::nullopt;
+        if (first && second) {
+            const float lo = *first, hi = *second;
             if (hi < lo) return r.Error(path, "range [min, max] has max below min");
             out = FloatRange(lo, hi);
             return;
@@ -84,9 +88,9 @@ void ReadLifeKeys(const nlohmann::json& j, Keys& keys, int& count, const char* v
             if (member != "t" && member != valueName)
                 return r.Error(at + "." + member, "unknown member");
         }
-        if (!k["t"].is_number())
-            return r.Error(at + ".t", "expected number, got " + JsonKind(k["t"]));
-        const float t = k["t"].get<float>();
+        const auto time = JsonNumber<float>(k["t"]);
+        if (!time) return r.Error(at + ".t", "expected number, got " + JsonKind(k["t"]));
+        const float t = *time;
         if (t < 0 || t > 1 || t < last)
             return r.Error(at + ".t", "key times run from 0 to 1, rising");
         last = t;
@@ -125,11 +129,12 @@ struct FieldCodec<LifeCurve> {
         ReadLifeKeys(
             j, out.keys, out.count, "value", r, path,
             [&r](const nlohmann::json& v, LifeCurve::Key& key, const std::string& at, bool& ok) {
-                if (!v.is_number()) {
+                const auto number = JsonNumber<float>(v);
+                if (!number) {
                     ok = false;
                     return r.Error(at, "expected number, got " + JsonKind(v));
                 }
-                key.value = v.get<float>();
+                key.value = *number;
             });
     }
     static nlohmann::json Write(const LifeCurve& c) {
@@ -242,9 +247,9 @@ void NonNegative(FieldTable<ParticleSystem>& f, const char* name, M ParticleSett
 void RegisterRenderComponents() {
     ComponentRegistry::Register<SpriteRenderer>(
         "SpriteRenderer", [](FieldTable<SpriteRenderer>& f) {
-            f.Property<std::string>(
-                 "sprite", [](const SpriteRenderer& s) { return s.sprite(); },
-                 [](SpriteRenderer& s, std::string v) { s.SetSprite(std::move(v)); })
+            f.Property<SpritePath>(
+                 "sprite", [](const SpriteRenderer& s) { return SpritePath{s.sprite()}; },
+                 [](SpriteRenderer& s, SpritePath v) { s.SetSprite(std::move(v.path)); })
                 .Property<Vec2>(
                     "size", [](const SpriteRenderer& s) { return s.size(); },
                     [](SpriteRenderer& s, Vec2 v) { s.SetSize(v); })
@@ -260,9 +265,9 @@ void RegisterRenderComponents() {
             DrawableFields(f);
         });
     ComponentRegistry::Register<MeshRenderer>("MeshRenderer", [](FieldTable<MeshRenderer>& f) {
-        f.Property<std::string>(
-             "texture", [](const MeshRenderer& m) { return m.material().mainTexture; },
-             [](MeshRenderer& m, std::string v) { m.material().mainTexture = std::move(v); })
+        f.Property<SpritePath>(
+             "texture", [](const MeshRenderer& m) { return SpritePath{m.material().mainTexture}; },
+             [](MeshRenderer& m, SpritePath v) { m.material().mainTexture = std::move(v.path); })
             .Property<Vec2>(
                 "tiling", [](const MeshRenderer& m) { return m.material().mainTextureScale; },
                 [](MeshRenderer& m, Vec2 v) {
@@ -307,9 +312,9 @@ void RegisterRenderComponents() {
             .Property<bool>(
                 "richText", [](const TextRenderer& t) { return t.rich(); },
                 [](TextRenderer& t, bool v) { t.SetRich(v); })
-            .Property<std::string>(
-                "font", [](const TextRenderer& t) { return t.font(); },
-                [](TextRenderer& t, std::string v) { t.SetFont(std::move(v)); });
+            .Property<FontName>(
+                "font", [](const TextRenderer& t) { return FontName{t.font()}; },
+                [](TextRenderer& t, FontName v) { t.SetFont(std::move(v.name)); });
         DrawableFields(f);
     });
     ComponentRegistry::Register<ParticleSystem>(
@@ -334,7 +339,9 @@ void RegisterRenderComponents() {
             Setting(f, "simulationSpace", &ParticleSettings::space);
             Setting(f, "sizeOverLifetime", &ParticleSettings::sizeOverLifetime);
             Setting(f, "colorOverLifetime", &ParticleSettings::colorOverLifetime);
-            Setting(f, "sprite", &ParticleSettings::sprite);
+            f.Property<SpritePath>(
+                "sprite", [](const ParticleSystem& p) { return SpritePath{p.settings().sprite}; },
+                [](ParticleSystem& p, SpritePath v) { p.settings().sprite = std::move(v.path); });
             Setting(f, "blend", &ParticleSettings::blend);
             DrawableFields(f);
         });

@@ -16,7 +16,9 @@ namespace Engine {
 
 namespace {
 constexpr int kMinSide = 8;
-constexpr int kMaxSide = 4096;
+constexpr int kMaxSide = 4096;  // the largest raster side, whatever asks for it
+// The box an SVG without a size in its header is rasterised into, to learn its shape.
+constexpr int kProbeSide = 256;
 constexpr std::size_t kBudgetBytes = 192u << 20;
 // Rasterising a sprite this many times within this many frames means its size is changing.
 constexpr long kChangingFrames = 30;
@@ -146,46 +148,73 @@ SpriteAsset* SpriteCache::Asset(std::string_view path) {
     return raw;
 }
 
+namespace {
+// Big-endian width and height from a PNG's header chunk; false when the bytes are no PNG.
+bool PngSize(const std::string& bytes, uint32_t& width, uint32_t& height) {
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, 8) != 0 ||
+        bytes.compare(12, 4, "IHDR") != 0)
+        return false;
+    auto be32 = [&](std::size_t at) {
+        uint32_t v = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    width = be32(16);
+    height = be32(20);
+    return true;
+}
+}  // namespace
+
 void SpriteCache::Load(SpriteAsset& asset) {
     asset.file = ResourceFiles::Find(asset.path, {".svg", ".png"});
+    auto fail = [&asset](const std::string& why) {
+        Log::Error("Sprite \"" + asset.path + "\" " + why + " (" + asset.file +
+                   "); drawing a placeholder");
+        asset.missing = true;
+    };
     if (asset.file.empty()) {
         Log::Error("Sprite not found: \"" + asset.path + "\" (no .svg or .png under " +
                    ResourceFiles::Root() + "); drawing a placeholder");
         asset.missing = true;
         return;
     }
-    std::string bytes = ReadFileText(asset.file).value_or(std::string());
+    std::string why;
+    auto read = ReadFileText(asset.file, &why);
+    if (!read) return fail("cannot be read: " + why);
+    if (read->empty()) return fail("is an empty file");
+    std::string bytes = std::move(*read);
     asset.vector = asset.file.ends_with(".svg");
     if (asset.vector) {
         asset.svg = std::move(bytes);
         Vec2 natural = SvgNaturalSize(asset.svg);
         if (natural.x <= 0 || natural.y <= 0) {
-            // No usable size in the header: rasterise once at the document's own size.
+            // No usable size in the header: the document's shape only, from a small probe; at
+            // its own size a document may ask for any number of pixels.
             SDL_RWops* rw = SDL_RWFromConstMem(asset.svg.data(), int(asset.svg.size()));
-            if (SDL_Surface* s = IMG_LoadSVG_RW(rw)) {
+            if (SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, kProbeSide, kProbeSide) : nullptr) {
                 natural = {float(s->w), float(s->h)};
                 SDL_FreeSurface(s);
             }
-            SDL_RWclose(rw);
+            if (rw) SDL_RWclose(rw);
         }
-        if (natural.x <= 0 || natural.y <= 0) {
-            Log::Error("Sprite \"" + asset.path + "\" is not a drawable SVG (" + asset.file +
-                       "); drawing a placeholder");
-            asset.missing = true;
-            return;
-        }
+        if (natural.x <= 0 || natural.y <= 0) return fail("is not a drawable SVG");
         asset.naturalSize = natural;
         return;
     }
+    uint32_t width = 0, height = 0;
+    if (!PngSize(bytes, width, height)) return fail("is not a PNG");
+    if (width == 0 || height == 0 || width > uint32_t(kMaxSide) || height > uint32_t(kMaxSide)) {
+        return fail("is " + std::to_string(width) + "x" + std::to_string(height) +
+                    " pixels, more than the " + std::to_string(kMaxSide) + " a side allowed");
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    SDL_Surface* surface = IMG_Load_RW(rw, 1);
+    SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
     const Texture texture = surface ? Make(surface) : Texture{};
     if (!texture.texture) {
-        Log::Error("Sprite \"" + asset.path + "\" cannot be read (" + asset.file +
-                   "): " + IMG_GetError() + "; drawing a placeholder");
         if (surface) SDL_FreeSurface(surface);
-        asset.missing = true;
-        return;
+        return fail(std::string("cannot be decoded: ") + IMG_GetError());
     }
     asset.naturalSize = {float(surface->w), float(surface->h)};
     asset.sizes.push_back(texture);
@@ -198,13 +227,15 @@ Texture SpriteCache::Rasterise(SpriteAsset& asset, float scale) {
     const int w = std::clamp(int(std::lround(n.x * scale)), 1, kMaxSide);
     const int h = std::clamp(int(std::lround(n.y * scale)), 1, kMaxSide);
     SDL_RWops* rw = SDL_RWFromConstMem(asset.svg.data(), int(asset.svg.size()));
-    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
-    SDL_RWclose(rw);
+    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw) SDL_RWclose(rw);
     const Texture t = surface ? Make(surface) : Texture{};
     if (!t.texture) {
+        // Said once: from now on the sprite is its placeholder, not a failure every frame.
         Log::Error("Sprite \"" + asset.path + "\" failed to rasterise at " + std::to_string(w) +
-                   "x" + std::to_string(h) + ": " + SDL_GetError());
+                   "x" + std::to_string(h) + ": " + SDL_GetError() + "; drawing a placeholder");
         if (surface) SDL_FreeSurface(surface);
+        asset.missing = true;
         return {};
     }
     ++_rasterisations;

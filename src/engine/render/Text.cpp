@@ -11,6 +11,7 @@
 
 #include "engine/content/ResourceFiles.h"
 #include "engine/core/Log.h"
+#include "engine/render/ResourceNames.h"
 
 namespace Engine {
 
@@ -47,8 +48,15 @@ uint64_t KeyHash(const TextRun& run, int size, int boxWidth) {
 }
 
 int PixelSize(float size) {
-    return std::clamp(int(std::lround(size)), 1, 512);
+    // Clamped as a float: a size past the int range (or NaN) has no rounding.
+    if (!(size > 1)) return 1;
+    return int(std::lround(std::min(size, 512.0f)));
 }
+
+// No text on screen is this long; a longer one (a damaged language file, a pasted block) would
+// take a layout pass quadratic in its length and textures wider than any device draws.
+constexpr std::size_t kMaxTextBytes = 16384;
+constexpr int kMaxLinePixels = 8192;
 
 }  // namespace
 
@@ -118,20 +126,35 @@ void TextCache::Free(Layout& layout) {
     layout.pieces.clear();
 }
 
-TTF_Font* TextCache::Font(const std::string& name, int size) {
-    const auto key = std::make_pair(name, size);
-    if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
+std::string FindFontFile(const std::string& font) {
+    // UI texts name fonts by resource path ("Fonts/DejaVuSans-Bold"), world texts by name; no
+    // other path leaves the fonts folder.
+    const std::string name = font.rfind("Fonts/", 0) == 0 ? font.substr(6) : font;
+    if (name.empty() || name.find('/') != std::string::npos || name.find('\0') != std::string::npos)
+        return {};
     std::string file = ResourceFiles::Find("Fonts/" + name, {".ttf", ".otf"});
     std::error_code ec;
     if (file.empty() && std::filesystem::is_regular_file(kSystemFontDir + name + ".ttf", ec))
         file = kSystemFontDir + name + ".ttf";
+    return file;
+}
+
+TTF_Font* TextCache::Font(const std::string& name, int size) {
+    const auto key = std::make_pair(name, size);
+    if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
+    const std::string file = FindFontFile(name);
     TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), size);
     if (!font) {
         static std::set<std::string> reported;
         if (reported.insert(name).second) {
-            Log::Error("Font not found: \"" + name + "\" (no Fonts/" + name + ".ttf under " +
-                       ResourceFiles::Root() + ", none in " + kSystemFontDir +
-                       "); its text draws as an outline");
+            if (file.empty()) {
+                Log::Error("Font not found: \"" + name + "\" (no Fonts/" + name + ".ttf under " +
+                           ResourceFiles::Root() + ", none in " + kSystemFontDir +
+                           "); its text draws as an outline");
+            } else {
+                Log::Error("Font \"" + name + "\" cannot be read from " + file + ": " +
+                           TTF_GetError() + "; its text draws as an outline");
+            }
         }
     }
     _fonts.emplace(key, font);
@@ -175,11 +198,24 @@ void TextCache::Build(Layout& layout) {
         return;
     }
     // The plain text, and for each byte the style (0: the run's colour; k: span k-1's colour).
+    std::string_view text = layout.text;
+    if (text.size() > kMaxTextBytes) {
+        static bool reported = false;
+        if (!reported) {
+            reported = true;
+            Log::Error("A text of " + std::to_string(text.size()) +
+                       " bytes is drawn only to its first " + std::to_string(kMaxTextBytes));
+        }
+        std::size_t cut = kMaxTextBytes;
+        while (cut > 0 && IsContinuation(text[cut]))
+            --cut;
+        text = text.substr(0, cut);
+    }
     std::vector<TextSpan> spans;
     if (layout.rich) {
-        spans = ParseRichText(layout.text);
+        spans = ParseRichText(text);
     } else {
-        spans.push_back({layout.text, false, {}});
+        spans.push_back({std::string(text), false, {}});
     }
     std::string plain;
     std::vector<uint16_t> style;
@@ -275,7 +311,16 @@ void TextCache::Build(Layout& layout) {
             std::size_t e = r;
             while (e < b && style[e] == style[r])
                 ++e;
-            const std::string piece = plain.substr(r, e - r);
+            std::string piece = plain.substr(r, e - r);
+            // A line past what a texture may hold is cut (unwrapped text in a narrow box).
+            if (x0 + float(width(a, r)) > float(kMaxLinePixels)) break;
+            while (piece.size() > 1 && width(r, r + piece.size()) > kMaxLinePixels) {
+                std::size_t half = piece.size() / 2;
+                while (half > 0 && IsContinuation(piece[half]))
+                    --half;
+                if (half == 0) break;
+                piece.resize(half);
+            }
             const TextSpan* st = styles[style[r]];
             const SDL_Color fg =
                 st ? SDL_Color{Byte(st->color.r), Byte(st->color.g), Byte(st->color.b), 255} : base;

@@ -13,6 +13,8 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/content/ResourceFiles.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -27,9 +29,6 @@ constexpr const char* kFileName = "prefs.sqlite";
 // Files SQLite may leave beside a database; they belong to it and travel with it when it is set
 // aside.
 constexpr const char* kCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
-// A flush that meets another process's write lock waits this long before failing; flushes happen
-// at pause and quit, never per frame, so a short wait is cheaper than a failed save.
-constexpr int kBusyTimeoutMs = 100;
 
 // Rollback journal + synchronous=FULL: crash-atomic and durable, without WAL's shm and side files.
 constexpr const char* kJournalSetup = "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL";
@@ -112,7 +111,14 @@ enum class Inspection { Usable, Damaged, Failed };
 struct PrefStore::Impl {
     std::string _dataDir;
     std::string _path;
+    int _busyTimeoutMs = kDefaultBusyTimeoutMs;
     std::map<std::string, Value> _values;
+    std::map<std::string, Value> _saved;  // what the file holds, as far as this store knows
+    bool _rowsRead = false;               // the file's rows were read (or there were none)
+    // The file exists but could not be read at start: writing would put defaults over rows
+    // nobody read, so nothing is written in this session.
+    bool _memoryOnly = false;
+    bool _closed = false;          // the final flush is done
     std::set<std::string> _dirty;  // keys set or deleted since the last successful flush
     bool _clearAll = false;        // DeleteAll since the last successful flush
     sqlite3* _db = nullptr;
@@ -135,7 +141,8 @@ struct PrefStore::Impl {
     }
 
     // Checks an opened file and reads its rows. A file that is not a database, fails the quick
-    // check, has another schema or holds a row that is not one of ours is Damaged.
+    // check or has another schema is Damaged. A row whose value is not of its type is left out
+    // (its key reads as the caller's default), with one error naming the key.
     Inspection Inspect(sqlite3* db, std::map<std::string, Value>& rows, bool& hasTable,
                        std::string& detail) {
         Statement stmt;
@@ -200,8 +207,9 @@ struct PrefStore::Impl {
                 rows[std::move(key)] = ColumnString(stmt.Get(), 2);
                 continue;
             }
-            detail = "the row of key '" + key + "' does not hold a value of type '" + type + "'";
-            return Inspection::Damaged;
+            // One bad row costs only its own key; the next save writes it afresh.
+            Log::Error("Preferences: '" + _path + "': the saved value of " + QuoteText(key) +
+                       " is not of its type " + QuoteText(type) + "; the key reads as its default");
         }
         if (rc != SQLITE_DONE) return failed(rc);
         return Inspection::Usable;
@@ -255,6 +263,11 @@ struct PrefStore::Impl {
             }
         }
         for (int attempt = 0; attempt < 2; ++attempt) {
+            // Nothing but a regular file is opened: a FIFO or a device would block the start.
+            if (const std::string kind = NonFileKind(_path); !kind.empty()) {
+                if (!MoveAside("it is " + kind + ", not a file")) return false;
+                continue;
+            }
             if (IsForeignFile(_path)) {
                 if (!MoveAside("not an SQLite database")) return false;
                 continue;
@@ -270,7 +283,9 @@ struct PrefStore::Impl {
                 return false;
             }
             sqlite3_extended_result_codes(db, 1);
-            sqlite3_busy_timeout(db, kBusyTimeoutMs);
+            // Another process's lock is waited for: giving up reads nothing (at start) or
+            // saves nothing (at exit).
+            sqlite3_busy_timeout(db, _busyTimeoutMs);
             // Closing would checkpoint and delete a -wal file; a damaged file's leftovers are
             // kept for whoever looks at it.
             sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -290,6 +305,8 @@ struct PrefStore::Impl {
                             "; preferences are kept in memory only until it can be read");
                 return false;
             }
+            _rowsRead = true;
+            _saved = rows;
             if (!_clearAll) {
                 for (auto& [key, value] : rows) {
                     if (!_dirty.contains(key)) _values.insert_or_assign(key, std::move(value));
@@ -378,22 +395,69 @@ struct PrefStore::Impl {
         }
     }
 
-    bool Flush() {
-        if (!_db && !Open()) return false;
-        if (!_clearAll && _dirty.empty()) return true;
+    // What a failed write says about the file, in words a player or a developer can act on.
+    std::string Explain(const std::string& failure) const {
+        if (!_db) return failure;
+        const int code = sqlite3_extended_errcode(_db);
+        if (code == SQLITE_READONLY_DBMOVED) {
+            return "the file was moved, replaced or deleted while the game was running";
+        }
+        if ((code & 0xff) == SQLITE_BUSY) {
+            return "another process holds it locked (" + failure + ")";
+        }
+        return failure;
+    }
+
+    // One transaction; on failure it is rolled back and the connection closed, so that the next
+    // try reopens and checks again a file that went bad, read-only or was replaced meanwhile.
+    std::string TryWrite() {
         const std::string failure = WriteChanges();
+        if (failure.empty()) return failure;
+        const std::string explained = Explain(failure);  // before ROLLBACK resets the code
+        if (!sqlite3_get_autocommit(_db)) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        Close();
+        return explained;
+    }
+
+    bool Flush(bool atExit) {
+        if (_memoryOnly) return false;  // said once, at start
+        if (!_db && !Open()) {
+            if (atExit) ReportLost("it cannot be opened (see above)");
+            return false;
+        }
+        if (!_clearAll && _dirty.empty()) return true;
+        std::string failure = TryWrite();
+        if (!failure.empty() && atExit && Open()) {
+            // One more try on a fresh connection: a replaced file takes the changes.
+            failure = TryWrite();
+        }
         if (failure.empty()) {
+            if (_clearAll) _saved.clear();
+            for (const std::string& key : _dirty) {
+                const auto it = _values.find(key);
+                if (it == _values.end()) {
+                    _saved.erase(key);
+                } else {
+                    _saved.insert_or_assign(key, it->second);
+                }
+            }
             _dirty.clear();
             _clearAll = false;
             _lastError.clear();
             return true;
         }
-        if (!sqlite3_get_autocommit(_db)) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        ReportError("Preferences: could not save to '" + _path + "': " + failure +
-                    "; the changes are kept and saved on the next flush");
-        // The next flush reopens, so a file that went bad or read-only meanwhile is checked again.
-        Close();
+        if (atExit) {
+            ReportLost(failure);
+        } else {
+            ReportError("Preferences: could not save to '" + _path + "': " + failure +
+                        "; the changes are kept and saved on the next flush");
+        }
         return false;
+    }
+
+    void ReportLost(const std::string& why) {
+        Log::Error("Preferences: could not save to '" + _path + "' at exit: " + why +
+                   "; the changes since the last save are lost");
     }
 
     template <typename T>
@@ -410,14 +474,20 @@ struct PrefStore::Impl {
     }
 };
 
-PrefStore::PrefStore(std::string dataDir) : _impl(std::make_unique<Impl>()) {
+PrefStore::PrefStore(std::string dataDir, int busyTimeoutMs) : _impl(std::make_unique<Impl>()) {
     _impl->_path = (fs::path(dataDir) / kFileName).string();
     _impl->_dataDir = std::move(dataDir);
-    _impl->Open();
+    _impl->_busyTimeoutMs = busyTimeoutMs;
+    if (!_impl->Open() && !_impl->_rowsRead && PathTaken(_impl->_path)) {
+        _impl->_memoryOnly = true;
+        Log::Error("Preferences: the saved progress in '" + _impl->_path +
+                   "' could not be read (see above); the game runs from memory only and saves "
+                   "nothing in this session, so that what the file holds is not overwritten");
+    }
 }
 
 PrefStore::~PrefStore() {
-    _impl->Flush();
+    if (!_impl->_closed) _impl->Flush(true);
     _impl->Close();
     if (gCurrent == this) gCurrent = nullptr;  // never leave the game a dangling store
 }
@@ -474,7 +544,26 @@ void PrefStore::DeleteAll() {
 }
 
 bool PrefStore::Flush() {
-    return _impl->Flush();
+    return _impl->Flush(false);
+}
+
+bool PrefStore::FlushAtExit() {
+    _impl->_closed = true;
+    if (_impl->_memoryOnly) {
+        if (!_impl->_clearAll && _impl->_dirty.empty()) return true;
+        Log::Error("Preferences: nothing was saved to '" + _impl->_path +
+                   "' in this session (it could not be read at start); the changes are lost");
+        return false;
+    }
+    return _impl->Flush(true);
+}
+
+bool PrefStore::IsMemoryOnly() const {
+    return _impl->_memoryOnly;
+}
+
+const std::map<std::string, PrefStore::Value>& PrefStore::Saved() const {
+    return _impl->_saved;
 }
 
 const std::map<std::string, PrefStore::Value>& PrefStore::All() const {

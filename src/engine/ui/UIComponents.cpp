@@ -1,5 +1,6 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/render/ResourceNames.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -165,9 +166,9 @@ void RegisterUIComponents() {
     ComponentRegistry::Register<RectMask>("RectMask", [](FieldTable<RectMask>&) {});
     ComponentRegistry::Register<Image>("Image", [](FieldTable<Image>& f) {
         GraphicFields(f);
-        f.Property<std::string>(
-             "sprite", [](const Image& i) { return i.sprite(); },
-             [](Image& i, std::string v) { i.SetSprite(std::move(v)); })
+        f.Property<SpritePath>(
+             "sprite", [](const Image& i) { return SpritePath{i.sprite()}; },
+             [](Image& i, SpritePath v) { i.SetSprite(std::move(v.path)); })
             .Property<bool>(
                 "preserveAspect", [](const Image& i) { return i.preserveAspect(); },
                 [](Image& i, bool v) { i.SetPreserveAspect(v); })
@@ -213,9 +214,9 @@ void RegisterUIComponents() {
         f.Property<std::string>(
              "text", [](const Text& t) { return t.text(); },
              [](Text& t, std::string v) { t.SetText(std::move(v)); })
-            .Property<std::string>(
-                "font", [](const Text& t) { return t.font(); },
-                [](Text& t, std::string v) { t.SetFont(std::move(v)); })
+            .Property<FontName>(
+                "font", [](const Text& t) { return FontName{t.font()}; },
+                [](Text& t, FontName v) { t.SetFont(std::move(v.name)); })
             .Property<float>(
                 "fontSize", [](const Text& t) { return t.fontSize(); },
                 [](Text& t, float v) { t.SetFontSize(v); })

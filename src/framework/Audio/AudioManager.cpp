@@ -6,6 +6,7 @@
 
 #include "engine/content/Resources.h"
 #include "engine/content/Template.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "framework/Data/Approximately.h"
@@ -19,13 +20,27 @@ void to_json(nlohmann::json& json, const AudioManager::Data& data) {
             {"sound_volume", data.SoundVolume}};
 }
 
+namespace {
+// value() does not check a number's range: a volume of 1e300 is no float.
+float Volume(const nlohmann::json& json, const char* member, float fallback) {
+    const auto found = json.find(member);
+    if (found == json.end()) return fallback;
+    const auto volume = Engine::JsonNumber<float>(*found);
+    if (!volume) {
+        throw std::runtime_error(std::string("\"") + member + "\" is " + Engine::QuoteJson(*found) +
+                                 ", not a volume");
+    }
+    return *volume;
+}
+}  // namespace
+
 void from_json(const nlohmann::json& json, AudioManager::Data& data) {
     const AudioManager::Data defaults;
     // value() throws on a member of the wrong type (and on a record that is not an object).
     data.IsMusicEnabled = json.value("music_enabled", defaults.IsMusicEnabled);
     data.IsSoundEnabled = json.value("sound_enabled", defaults.IsSoundEnabled);
-    data.MusicVolume = json.value("music_volume", defaults.MusicVolume);
-    data.SoundVolume = json.value("sound_volume", defaults.SoundVolume);
+    data.MusicVolume = Volume(json, "music_volume", defaults.MusicVolume);
+    data.SoundVolume = Volume(json, "sound_volume", defaults.SoundVolume);
 }
 
 AudioManager::AudioManager(std::shared_ptr<IDataManager> dataManager, std::string dataKey,

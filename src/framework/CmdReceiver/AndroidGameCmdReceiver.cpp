@@ -3,6 +3,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "framework/CmdReceiver/Listener.h"
@@ -36,7 +37,7 @@ void AndroidGameCmdReceiver::Connect() {
 }
 
 void AndroidGameCmdReceiver::OnMessageReceived(const std::string& text) {
-    if (_enableLog) Engine::Log::Info("Command received: " + text);
+    if (_enableLog) Engine::Log::Info("Command received: " + Engine::QuoteText(text));
     Message message;
     try {
         message = Message::FromJson(text);
@@ -49,9 +50,10 @@ void AndroidGameCmdReceiver::OnMessageReceived(const std::string& text) {
             if (observer.OnMessageReceived) observer.OnMessageReceived(message);
         });
     } catch (const std::exception& e) {
-        Engine::Log::Error("The command \"" + message.Cmd + "\" failed: " + e.what());
+        Engine::Log::Error("The command " + Engine::QuoteText(message.Cmd) +
+                           " failed: " + e.what());
     } catch (...) {
-        Engine::Log::Error("The command \"" + message.Cmd + "\" failed");
+        Engine::Log::Error("The command " + Engine::QuoteText(message.Cmd) + " failed");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
 #include "engine/core/World.h"
@@ -43,7 +44,7 @@ DesktopCmdSender::~DesktopCmdSender() {
 void DesktopCmdSender::Send(const std::string& text) const {
     if (!Engine::Messages::Send(_objectName, _methodName, text)) {
         Engine::Log::Error("No object \"" + _objectName + "\" takes \"" + _methodName +
-                           "\"; the command is dropped: " + text);
+                           "\"; the command is dropped: " + Engine::QuoteText(text));
     }
 }
 

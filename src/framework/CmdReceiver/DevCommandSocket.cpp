@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
 namespace Halvorin::Extension::CmdReceiver {
@@ -162,10 +163,16 @@ bool DevCommandSocket::Open(const std::string& folder, std::string& error) {
     _path = path;
     _device = st.st_dev;
     _inode = st.st_ino;
+    // A command sent while the game is paused (its window unfocused) is still taken.
+    _pausedPoll = Engine::Application::AddPausedPoll([this] { Poll(); });
     return true;
 }
 
 void DevCommandSocket::Close() {
+    if (_pausedPoll != 0) {
+        Engine::Application::RemovePausedPoll(_pausedPoll);
+        _pausedPoll = 0;
+    }
     for (Client& client : _clients)
         close(client.fd);
     _clients.clear();

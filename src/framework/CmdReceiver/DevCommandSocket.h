@@ -19,7 +19,8 @@ namespace Halvorin::Extension::CmdReceiver {
 //
 // It lives in a folder only the user can enter, the socket file itself is readable and writable
 // by the user alone, and each connecting process must run as the same user; nothing here listens
-// on the network. Polled without blocking from the frame loop (Update).
+// on the network. Polled without blocking from the frame loop (Update), and while the game is
+// paused from the main loop's paused work (Application::RunPausedPolls).
 class DevCommandSocket : public Engine::Component {
 public:
     static constexpr const char* kFileName = "velmora-dev-commands.sock";
@@ -72,6 +73,7 @@ private:
     dev_t _device = 0;
     ino_t _inode = 0;
     std::vector<Client> _clients;
+    int _pausedPoll = 0;  // the Application's paused-work id while open
     std::function<void(const std::string&)> _onCommand;
 };
 

@@ -3,28 +3,23 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/core/Json.h"
+
 namespace Halvorin::Extension::CmdReceiver {
 
 namespace {
 
-std::string Quoted(std::string_view text) {
-    return nlohmann::json(std::string(text))
-        .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
 [[noreturn]] void Fail(std::string_view text, const std::string& reason) {
-    throw std::runtime_error("Cannot read the command " + Quoted(text) + ": " + reason);
+    throw std::runtime_error("Cannot read the command " + Engine::QuoteText(text) + ": " + reason);
 }
 
 }  // namespace
 
 Message Message::FromJson(std::string_view text) {
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        Fail(text, e.what());
-    }
+    std::string error;
+    auto parsed = Engine::ParseJson(text, "command", &error);
+    if (!parsed) throw std::runtime_error("Cannot read the " + error);
+    const nlohmann::json& json = *parsed;
     if (!json.is_object()) Fail(text, "it is not a JSON object");
     const auto cmd = json.find("cmd");
     if (cmd == json.end() || !cmd->is_string()) Fail(text, "\"cmd\" is missing or not a string");

@@ -4,8 +4,10 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Async.h"
+#include "engine/core/Json.h"
 #include "framework/Services/Implements.h"
 #include "framework/Services/ServiceOf.h"
 
@@ -25,11 +27,18 @@ public:
     T Get(const std::string& key, T defaultValue) {
         const std::optional<nlohmann::json> stored = GetJson(key);
         if (!stored) return defaultValue;
+        if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+            // The json library's own conversion does not check the range.
+            if (const auto number = Engine::JsonNumber<T>(*stored)) return *number;
+            throw std::runtime_error("Cannot read the stored value of " + Engine::QuoteText(key) +
+                                     ": " + Engine::QuoteJson(*stored) +
+                                     " is not a number of its type");
+        }
         try {
             return stored->get<T>();
         } catch (const nlohmann::json::exception& e) {
-            throw std::runtime_error("Cannot read the stored value of \"" + key +
-                                     "\": " + e.what());
+            throw std::runtime_error("Cannot read the stored value of " + Engine::QuoteText(key) +
+                                     ": " + Engine::QuoteText(e.what(), 160));
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/Json.h"
 #include "engine/store/PrefStore.h"
 
 namespace Halvorin {
@@ -23,11 +24,10 @@ Engine::Task<void> JsonDataManager::Initialize() {
 std::optional<nlohmann::json> JsonDataManager::GetJson(const std::string& key) {
     const std::string text = Store().GetString(key);
     if (text.empty()) return std::nullopt;
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw std::runtime_error("Cannot read the stored value of \"" + key + "\": " + e.what());
-    }
+    std::string error;
+    auto parsed = Engine::ParseJson(text, "the stored value of " + Engine::QuoteText(key), &error);
+    if (!parsed) throw std::runtime_error("Cannot read " + error);
+    return parsed;
 }
 
 void JsonDataManager::SetJson(const std::string& key, const nlohmann::json& value) {

@@ -208,7 +208,7 @@ Engine::Task<void> ManagerMultiAds::Initialize() {
     if (AppId().empty()) {
         if (!_reportedOff) {
             _reportedOff = true;
-            Engine::Log::Warning(
+            Engine::Log::Info(
                 "Advertising is off: the ad network has no application id (\"ads\" "
                 "\"applicationId\" in local_services.json)");
         }

@@ -35,6 +35,7 @@
 #include "game/battle/weapons/WeaponBase.h"
 #include "game/cheats/CheatHandler.h"
 #include "game/cheats/ShowFPS.h"
+#include "game/core/ContentChecks.h"
 #include "game/core/ManagerEvents.h"
 #include "game/language/Language.h"
 #include "game/language/ManagerLanguage.h"
@@ -96,6 +97,7 @@ void RegisterGameComponents() {
     RegisterScreenComponents();
     RegisterRewardScreenComponents();
     RegisterIntroScreenComponents();
+    RegisterContentChecks();
 }
 
 }  // namespace App

@@ -1,6 +1,7 @@
 #include "game/language/ManagerLanguage.h"
 
 #include "engine/content/Resources.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/store/PrefStore.h"
 #include "game/core/ManagerEvents.h"
@@ -17,8 +18,8 @@ void ManagerLanguage::Awake() {
         languageSelected = *parsed;
     } else {
         // Left in the store as it is: the next ChangeLanguage writes a good name over it.
-        Engine::Log::Error(std::string("Saved \"") + kSavedKey + "\" is \"" + saved +
-                           "\", not En or Vi; using En");
+        Engine::Log::Error(std::string("Saved \"") + kSavedKey + "\" is " +
+                           Engine::QuoteText(saved) + ", not En or Vi; using En");
         languageSelected = LanguageSelected::En;
     }
 }
@@ -32,7 +33,7 @@ void ManagerLanguage::LoadJsonData() {
         return;
     }
     std::vector<std::string> problems;
-    languages = Languages::Parse(*text, std::string(kResource) + ".json", problems);
+    languages = Languages::Parse(*text, Engine::Resources::TextFile(kResource), problems);
     for (const auto& problem : problems)
         Engine::Log::Error(problem);
 }
@@ -43,7 +44,7 @@ std::string ManagerLanguage::GetText(std::string_view key) const {
         if (entry.value.empty()) break;
         return entry.value;
     }
-    Engine::Log::Error("Cannot find key: " + std::string(key));
+    Engine::Log::Error("Cannot find key: " + std::string(key.substr(0, 200)));
     return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 
 namespace App {
@@ -11,21 +12,16 @@ const LevelRewards* AllLevelData::RewardOf(int level) const {
     return &rewards[static_cast<std::size_t>(level - 1)];
 }
 
-namespace {
-bool IsInt(const nlohmann::json& v) {
-    return v.is_number_integer() && v >= std::numeric_limits<int>::min() &&
-           v <= std::numeric_limits<int>::max();
-}
-}  // namespace
-
 AllLevelData AllLevelData::Parse(std::string_view text, std::string_view source) {
     AllLevelData data;
     const std::string where(source);
-    nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        Engine::Log::Error(where + ": not valid JSON; no level rewards");
+    std::string error;
+    const auto parsed = Engine::ParseJson(text, where, &error);
+    if (!parsed) {
+        Engine::Log::Error(error + "; no level rewards");
         return data;
     }
+    const nlohmann::json& root = *parsed;
     if (!root.is_object() || !root.contains("rewards") || !root["rewards"].is_array()) {
         Engine::Log::Error(where + ": member \"rewards\" must be an array; no level rewards");
         return data;
@@ -41,16 +37,22 @@ AllLevelData AllLevelData::Parse(std::string_view text, std::string_view source)
             Engine::Log::Error(member + " must be an object; its amount is 0");
         } else {
             if (entry.contains("level")) {
-                if (IsInt(entry["level"])) {
-                    reward.level = entry["level"].get<int>();
+                if (const auto level = Engine::JsonNumber<int>(entry["level"])) {
+                    reward.level = *level;
                 } else {
-                    Engine::Log::Error(member + ".level must be an integer");
+                    Engine::Log::Error(member + ".level must be an integer, not " +
+                                       Engine::QuoteJson(entry["level"]));
                 }
             }
-            if (entry.contains("amount") && IsInt(entry["amount"]) && entry["amount"] >= 0) {
-                reward.amount = entry["amount"].get<int>();
+            const auto amount = entry.contains("amount") ? Engine::JsonNumber<int>(entry["amount"])
+                                                         : std::optional<int>();
+            if (amount && *amount >= 0) {
+                reward.amount = *amount;
             } else {
-                Engine::Log::Error(member + ".amount must be a whole number of coins; using 0");
+                Engine::Log::Error(member + ".amount must be a whole number of coins, not " +
+                                   (entry.contains("amount") ? Engine::QuoteJson(entry["amount"])
+                                                             : std::string("missing")) +
+                                   "; using 0");
             }
         }
         data.rewards.push_back(reward);

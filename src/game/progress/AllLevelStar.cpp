@@ -1,7 +1,11 @@
 #include "game/progress/AllLevelStar.h"
 
+#include <algorithm>
 #include <charconv>
 #include <nlohmann/json.hpp>
+#include <optional>
+
+#include "engine/core/Json.h"
 
 namespace App {
 
@@ -19,42 +23,82 @@ bool ParseLevel(const std::string& key, int& level) {
     auto [ptr, ec] = std::from_chars(key.data(), end, level);
     return ec == std::errc() && ptr == end && level >= 1;
 }
-void Note(std::string& problems, const std::string& what) {
-    if (!problems.empty()) problems += "; ";
-    problems += what;
-}
+
+// At most a few problems are spelt out: a damaged table may have thousands of entries.
+class Problems {
+public:
+    explicit Problems(std::string& out) : _out(out) {}
+    void Finish() {
+        if (_more > 0) _out += "; and " + std::to_string(_more) + " more";
+    }
+    void Note(const std::string& what) {
+        if (++_count > kShown) {
+            ++_more;
+            return;
+        }
+        if (!_out.empty()) _out += "; ";
+        _out += what;
+    }
+
+private:
+    static constexpr int kShown = 5;
+    std::string& _out;
+    int _count = 0;
+    int _more = 0;
+};
 }  // namespace
 
-AllLevelStar::ParseResult AllLevelStar::Parse(std::string_view text) {
+AllLevelStar::ParseResult AllLevelStar::Parse(std::string_view text, int maxLevel) {
     ParseResult result;
-    nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    std::string error;
+    const auto parsed = Engine::ParseJson(text, "star table", &error);
+    if (!parsed || !parsed->is_object()) {
         result.ok = false;
-        result.problems = "not a JSON object";
+        result.problems = parsed ? "not a JSON object" : error;
         return result;
     }
+    const nlohmann::json& root = *parsed;
     // "{}" and an object without "stars" both hold no stars.
     if (!root.contains("stars")) return result;
-    const auto& stored = root["stars"];
+    const auto& stored = root.at("stars");
     if (!stored.is_object()) {
         result.ok = false;
         result.problems = "member \"stars\" is not an object";
         return result;
     }
+    Problems problems(result.problems);
     for (auto it = stored.begin(); it != stored.end(); ++it) {
+        const std::string key = "stars." + Engine::QuoteText(it.key(), 20);
         int level = 0;
         if (!ParseLevel(it.key(), level)) {
-            Note(result.problems, "stars.\"" + it.key() + "\" is not a level number");
+            problems.Note(key + " is not a level number");
+            continue;
+        }
+        if (level > maxLevel) {
+            // The game only keeps stars for levels 1 to _maxLevel.
+            problems.Note(key + " is past the last level " + std::to_string(maxLevel));
             continue;
         }
         const auto& entry = it.value();
-        if (!entry.is_object() || !entry.contains("star") || !entry["star"].is_number_integer() ||
-            entry["star"] < 0 || entry["star"] > 3) {
-            Note(result.problems, "stars.\"" + it.key() + "\".star is not 0..3");
+        const auto star = entry.is_object() && entry.contains("star")
+                              ? Engine::JsonNumber<int>(entry["star"])
+                              : std::optional<int>();
+        if (!star) {
+            problems.Note(key + ".star is not a whole number; the level starts at 0");
+            result.table.stars[level].star = 0;
             continue;
         }
-        result.table.stars[level].star = entry["star"].get<int>();
+        if (*star < 0 || *star > 3) {
+            // The nearest count the game could have saved.
+            const int nearest = std::clamp(*star, 0, 3);
+            problems.Note(key + ".star is " + std::to_string(*star) + ", outside 0..3; using " +
+                          std::to_string(nearest));
+            result.table.stars[level].star = nearest;
+            continue;
+        }
+        result.table.stars[level].star = *star;
     }
+    problems.Finish();
     return result;
 }
 

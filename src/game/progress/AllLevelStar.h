@@ -15,11 +15,12 @@ struct AllLevelStar {
 
     std::string ToJson() const;
 
-    // Reads the saved text. Entries that cannot be read are left out and described in
-    // `problems`; `ok` is false when nothing could be read at all (not JSON, not an object, or
-    // "stars" not an object), in which case the table is empty.
+    // Reads the saved text, keeping levels 1 to `maxLevel`. A star outside 0..3 reads as the
+    // nearest count, one that is no whole number as 0; keys that are not such levels are left
+    // out. Each is described in `problems`; `ok` is false when nothing could be read at all (not
+    // JSON, not an object, or "stars" not an object), in which case the table is empty.
     struct ParseResult;
-    static ParseResult Parse(std::string_view text);
+    static ParseResult Parse(std::string_view text, int maxLevel);
 };
 
 struct AllLevelStar::ParseResult {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/content/Resources.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/store/PrefStore.h"
 #include "game/progress/MyPlayerPrefs.h"
@@ -86,13 +87,16 @@ void ManagerData::ResetRate() {
 }
 
 void ManagerData::IncreaseRateCount() {
-    ++_rateCount;
+    // A count at the int limit stays there: one start more must not wrap it round.
+    if (_rateCount < kIntMax) ++_rateCount;
     if (auto* store = Store()) store->SetInt(MyPlayerPrefs::_rateCount, _rateCount);
 }
 
 void ManagerData::LoadData() {
     const PrefReader prefs(Store());
-    _levelUnlocked = prefs.Int(MyPlayerPrefs::_level, 1, 1, kIntMax);
+    // Winning the last level unlocks the one after it (which has no scene yet): the highest
+    // level the game itself can save is _maxLevel + 1.
+    _levelUnlocked = prefs.Int(MyPlayerPrefs::_level, 1, 1, std::max(1, _maxLevel + 1));
     _currentLevel = _levelUnlocked;
 
     _coin = prefs.Int(MyPlayerPrefs::_coin, 0, 0, kIntMax);
@@ -131,21 +135,20 @@ void ManagerData::LoadData() {
     if (auto type = ParseShipType(shipName)) {
         _shipSelected = *type;
     } else {
-        Engine::Log::Error("Saved \"" + std::string(MyPlayerPrefs::_shipSelected) + "\" is \"" +
-                           shipName + "\", not a ship; using Hammer");
+        Engine::Log::Error("Saved \"" + std::string(MyPlayerPrefs::_shipSelected) + "\" is " +
+                           Engine::QuoteText(shipName) + ", not a ship; using Hammer");
         _shipSelected = ShipType::Hammer;
     }
 
     const std::string stars = prefs.String(kStarKey, "{}");
-    auto parsed = AllLevelStar::Parse(stars);
+    auto parsed = AllLevelStar::Parse(stars, _maxLevel);
     if (!parsed.problems.empty()) {
         // When nothing can be kept the text goes into the log: it is overwritten below.
-        std::string shown = stars.substr(0, 200);
-        if (stars.size() > shown.size()) shown += "...";
-        Engine::Log::Error("Saved \"" + std::string(kStarKey) + "\" is damaged (" +
-                           parsed.problems + ")" +
-                           (parsed.ok ? "; the readable levels are kept"
-                                      : "; starting a fresh star table. It read: " + shown));
+        Engine::Log::Error(
+            "Saved \"" + std::string(kStarKey) + "\" is damaged (" + parsed.problems + ")" +
+            (parsed.ok
+                 ? "; the readable levels are kept"
+                 : "; starting a fresh star table. It read: " + Engine::QuoteText(stars, 200)));
     }
     if (stars == "{}" || !parsed.ok) {
         // First run (or nothing readable): every level starts at 0 stars, written back at once.
@@ -207,7 +210,7 @@ void ManagerData::LoadJsonData() {
         _allData = AllLevelData();
         return;
     }
-    _allData = AllLevelData::Parse(*text, kLevelDataResource);
+    _allData = AllLevelData::Parse(*text, Engine::Resources::TextFile(kLevelDataResource));
 }
 
 // ---- progress --------------------------------------------------------------------------------
@@ -247,11 +250,52 @@ bool ManagerData::IsCanUpgradeShip() const {
 }
 
 nlohmann::json ManagerData::RunFields() const {
-    nlohmann::json boosterState = nlohmann::json::object();
-    for (const auto& [booster, on] : _boosterState)
-        boosterState[std::string(BoosterName(booster))] = on;
+    using Json = nlohmann::json;
+    auto boosters = [](const auto& map) {
+        Json out = Json::object();
+        for (const auto& [booster, value] : map)
+            out[std::string(BoosterName(booster))] = value;
+        return out;
+    };
+    Json ships = Json::array();
+    for (const ShipData& ship : _shipData) {
+        ships.push_back({{"_shipType", ShipTypeName(ship._shipType)},
+                         {"_baseDamge", ship._baseDamge},
+                         {"_baseBullet", ship._baseBullet},
+                         {"_levelDamage", ship._levelDamage},
+                         {"_levelBullet", ship._levelBullet},
+                         {"_lockShip", ship._lockShip}});
+    }
+    Json rewards = Json::array();
+    for (const LevelRewards& reward : _allData.rewards)
+        rewards.push_back({{"level", reward.level}, {"amount", reward.amount}});
+    Json offers = Json::object();
+    for (const auto& [booster, item] : _rewardedInterstitialData.BoosterTypes)
+        offers[std::string(BoosterName(booster))] = {{"Amount", item.Amount},
+                                                     {"Percent", item.Percent}};
+    Json stars = Json::object();
+    for (const auto& [level, entry] : _allStar.stars)
+        stars[std::to_string(level)] = {{"star", entry.star}};
+    // Every field, in declaration order, under its own name.
     return {
         {"_gameState", GameStateName(_gameState)},
+        {"_levelUnlocked", _levelUnlocked},
+        {"_currentLevel", _currentLevel},
+        {"_maxLevel", _maxLevel},
+        {"_soundVolume", _soundVolume},
+        {"_musicVolume", _musicVolume},
+        {"_popupCount", _popupCount},
+        {"_coin", _coin},
+        {"_gem", _gem},
+        {"_energy", _energy},
+        {"_rateStar", _rateStar},
+        {"_rateActive", _rateActive},
+        {"_rateCount", _rateCount},
+        {"_lastDailyGiftDate", _lastDailyGiftDate},
+        {"_hourlyGiftBegin", _hourlyGiftBegin},
+        {"isShowingPromotion", isShowingPromotion},
+        {"_shipData", ships},
+        {"_shipSelected", ShipTypeName(_shipSelected)},
         {"_waveState", WaveStateName(_waveState)},
         {"_touching", _touching},
         {"_slowing", _slowing},
@@ -270,10 +314,31 @@ nlohmann::json ManagerData::RunFields() const {
         {"_reviveIsShowed", _reviveIsShowed},
         {"_reviveGemCost", _reviveGemCost},
         {"_useHeartCount", _useHeartCount},
-        {"_boosterState", boosterState},
+        {"_boosterState", boosters(_boosterState)},
+        {"_boosterAmount", boosters(_boosterAmount)},
         {"_showUpgrade", _showUpgrade},
+        {"_needFix", _needFix},
         {"_sceneName", _sceneName},
         {"_isLose", _isLose},
+        {"_allData", {{"rewards", rewards}}},
+        {"_effectBombExploded",
+         _effectBombExploded.IsSet() ? Json(_effectBombExploded.path()) : Json(nullptr)},
+        {"_dailyGiftData",
+         {{"TimePoint", _dailyGiftData.TimePoint},
+          {"Collected", _dailyGiftData.Collected},
+          {"CurrentIndex", _dailyGiftData.CurrentIndex}}},
+        {"_hourlyGiftData",
+         {{"TimePoint", _hourlyGiftData.TimePoint},
+          {"Collected", _hourlyGiftData.Collected},
+          {"CurrentIndex", _hourlyGiftData.CurrentIndex}}},
+        {"_luckyWheelData",
+         {{"TimePointClickFree", _luckyWheelData.TimePointClickFree},
+          {"TimePointClickAds", _luckyWheelData.TimePointClickAds},
+          {"SpinCount", _luckyWheelData.SpinCount}}},
+        {"_rewardedInterstitialData",
+         {{"Coins", _rewardedInterstitialData.Coins}, {"BoosterTypes", offers}}},
+        {"_isShowRewardedInterstitial", _isShowRewardedInterstitial},
+        {"_allStar", {{"stars", stars}}},
         {"earnStar", earnStar},
     };
 }

@@ -109,7 +109,7 @@ public:
     void UpgradeShip(ShipType shipType, bool upgradeDamage, bool upgradeBullet);
     bool IsCanUpgradeShip() const;
 
-    // The run fields (not saved) by name, for the headless state dump.
+    // Every field by its name, saved or not, for the headless state dump's "run".
     nlohmann::json RunFields() const;
 
     // Authored on the persistent manager template.

@@ -1,8 +1,10 @@
 #include "game/progress/PrefReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <variant>
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/store/PrefStore.h"
 
@@ -17,7 +19,7 @@ const char* TypeName(const Engine::PrefStore::Value& v) {
     return "text";
 }
 void Report(const std::string& key, const std::string& problem, const std::string& fallback) {
-    Engine::Log::Error("Saved \"" + key + "\" " + problem + "; using " + fallback);
+    Engine::Log::Error("Saved " + Engine::QuoteText(key) + " " + problem + "; using " + fallback);
 }
 const Engine::PrefStore::Value* Find(const Engine::PrefStore* store, const std::string& key) {
     if (!store) return nullptr;
@@ -46,11 +48,14 @@ std::int64_t PrefReader::Long(const std::string& key, std::int64_t defaultValue,
         return defaultValue;
     }
     if (value < minValue || value > maxValue) {
+        // Past its table (a level above the maximum): the nearest value the game could have
+        // written is closer to what the player had than the default.
+        const std::int64_t nearest = std::clamp(value, minValue, maxValue);
         Report(key,
                "is " + std::to_string(value) + ", outside " + std::to_string(minValue) + ".." +
                    std::to_string(maxValue),
-               std::to_string(defaultValue));
-        return defaultValue;
+               std::to_string(nearest));
+        return nearest;
     }
     return value;
 }
@@ -65,12 +70,17 @@ float PrefReader::Float(const std::string& key, float defaultValue, float minVal
                std::to_string(defaultValue));
         return defaultValue;
     }
-    if (!std::isfinite(*value) || *value < minValue || *value > maxValue) {
+    if (std::isnan(*value)) {
+        Report(key, "is not a number", std::to_string(defaultValue));
+        return defaultValue;
+    }
+    if (*value < minValue || *value > maxValue) {
+        const float nearest = std::clamp(*value, minValue, maxValue);
         Report(key,
                "is " + std::to_string(*value) + ", outside " + std::to_string(minValue) + ".." +
                    std::to_string(maxValue),
-               std::to_string(defaultValue));
-        return defaultValue;
+               std::to_string(nearest));
+        return nearest;
     }
     return *value;
 }
@@ -81,7 +91,7 @@ std::string PrefReader::String(const std::string& key, const std::string& defaul
     const std::string* value = std::get_if<std::string>(stored);
     if (!value) {
         Report(key, std::string("holds ") + TypeName(*stored) + ", not text",
-               "\"" + defaultValue + "\"");
+               Engine::QuoteText(defaultValue));
         return defaultValue;
     }
     return *value;

@@ -11,9 +11,10 @@ class PrefStore;
 namespace App {
 
 // Reads saved values with the checks the store itself does not make: a value of the wrong type
-// or outside its range reads as the key's default and logs one error naming the key. A missing
-// key (or no store at all) reads as the default silently. Nothing is written: the damaged value
-// stays in the store until the game saves over it.
+// reads as the key's default, one outside its range as the nearest value in it (an upgrade level
+// of 21 as the top level 20), each with one error naming the key. A missing key (or no store at
+// all) reads as the default silently. Nothing is written: the damaged value stays in the store
+// until the game saves over it.
 class PrefReader {
 public:
     explicit PrefReader(const Engine::PrefStore* store) : _store(store) {}

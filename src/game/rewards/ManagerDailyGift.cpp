@@ -57,9 +57,13 @@ void ManagerDailyGift::IncreaseIndex() {
     if (!data) return;
     DailyGiftData& gift = data->_dailyGiftData;
     gift.Collected = false;
-    ++gift.CurrentIndex;
-    if (static_cast<std::size_t>(gift.CurrentIndex) >= config.rewards.size())
+    // Compared before the step: a saved index at the int limit must not wrap round.
+    if (gift.CurrentIndex < 0 ||
+        static_cast<std::size_t>(gift.CurrentIndex) + 1 >= config.rewards.size()) {
         gift = DailyGiftData();
+    } else {
+        ++gift.CurrentIndex;
+    }
     data->Save();
 }
 

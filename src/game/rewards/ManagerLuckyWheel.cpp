@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -81,12 +82,19 @@ std::int64_t ManagerLuckyWheel::RemainTimeClickAds() const {
         0, LifeTimeClickAds() + TimePointClickAds() - Engine::WallClock::Now());
 }
 
+namespace {
+// A saved count at the int limit stays there: one turn more must not wrap it round.
+void CountSpin(LuckyWheelData& wheel) {
+    if (wheel.SpinCount < std::numeric_limits<int>::max()) ++wheel.SpinCount;
+}
+}  // namespace
+
 // The turn's spin and its clock are saved together: a stop between them could otherwise give a
 // turn without locking it, or lock it without the turn.
 bool ManagerLuckyWheel::TakeFreeTurn() {
     ManagerData* data = ManagerData::Instance();
     if (!data || RemainTimeClickFree() > 0) return false;
-    ++data->_luckyWheelData.SpinCount;
+    CountSpin(data->_luckyWheelData);
     data->_luckyWheelData.TimePointClickFree = Engine::WallClock::Now();
     data->Save();
     return true;
@@ -95,7 +103,7 @@ bool ManagerLuckyWheel::TakeFreeTurn() {
 bool ManagerLuckyWheel::TakeAdsTurn() {
     ManagerData* data = ManagerData::Instance();
     if (!data || RemainTimeClickAds() > 0) return false;
-    ++data->_luckyWheelData.SpinCount;
+    CountSpin(data->_luckyWheelData);
     data->_luckyWheelData.TimePointClickAds = Engine::WallClock::Now();
     data->Save();
     return true;
@@ -105,7 +113,7 @@ bool ManagerLuckyWheel::BuyTurn(int price) {
     ManagerData* data = ManagerData::Instance();
     if (!data || price < 0 || data->_coin < price) return false;
     data->_coin -= price;
-    ++data->_luckyWheelData.SpinCount;
+    CountSpin(data->_luckyWheelData);
     RewardCredit::AssetsChanged();
     data->Save();
     return true;

@@ -3,45 +3,45 @@
 #include <nlohmann/json.hpp>
 
 #include "bridges/remoteconfig/FirebaseRemoteConfigManager.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 
 namespace App {
 
 Halvorin::RemoteConfigDefaults GameRemoteConfigManager::ParseDefaults(
-    const std::string& defaultConfigsJson) {
+    const std::string& defaultConfigsJson, const std::string& file) {
     Halvorin::RemoteConfigDefaults defaults;
-    nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(defaultConfigsJson);
-    } catch (const nlohmann::json::parse_error& e) {
-        Engine::Log::Error(std::string("Remote configuration defaults: not valid JSON (") +
-                           e.what() + "); no key has a default");
+    const std::string origin = "Remote configuration defaults (" + file + ")";
+    std::string error;
+    const auto parsed = Engine::ParseJson(defaultConfigsJson, origin, &error);
+    if (!parsed) {
+        Engine::Log::Error(error + "; no key has a default");
         return defaults;
     }
+    const nlohmann::json& root = *parsed;
     if (!root.is_object()) {
-        Engine::Log::Error(
-            "Remote configuration defaults: not a JSON object; no key has a default");
+        Engine::Log::Error(origin + ": not a JSON object; no key has a default");
         return defaults;
     }
     for (auto it = root.begin(); it != root.end(); ++it) {
         const nlohmann::json& value = *it;
+        const std::string key = Engine::QuoteText(it.key());
         if (value.is_string()) {
             defaults[it.key()] = value.get<std::string>();
         } else if (value.is_boolean()) {
             defaults[it.key()] = value.get<bool>();
         } else if (value.is_number_integer()) {
-            if (value.is_number_unsigned() &&
-                value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) {
-                Engine::Log::Error("Remote configuration defaults: \"" + it.key() +
-                                   "\" is too large for an integer; it has no default");
+            const auto number = Engine::JsonNumber<std::int64_t>(value);
+            if (!number) {
+                Engine::Log::Error(origin + ": " + key +
+                                   " is too large for an integer; it has no default");
                 continue;
             }
-            defaults[it.key()] = value.get<std::int64_t>();
+            defaults[it.key()] = *number;
         } else if (value.is_number_float()) {
             defaults[it.key()] = value.get<double>();
         } else {
-            Engine::Log::Error("Remote configuration defaults: \"" + it.key() +
-                               "\" must be text, a number or a bool, not " +
+            Engine::Log::Error(origin + ": " + key + " must be text, a number or a bool, not " +
                                std::string(value.type_name()) + "; it has no default");
         }
     }

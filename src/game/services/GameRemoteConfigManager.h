@@ -24,7 +24,13 @@ public:
     double GetDouble(const std::string& key) override;
     std::string GetString(const std::string& key) override;
 
-    static Halvorin::RemoteConfigDefaults ParseDefaults(const std::string& defaultConfigsJson);
+    // `file` names the text in messages.
+    static Halvorin::RemoteConfigDefaults ParseDefaults(const std::string& defaultConfigsJson,
+                                                        const std::string& file = kDefaultsFile);
+
+    // The defaults text shipped with the game.
+    static constexpr const char* kDefaultsResource = "Json/remote_config_defaults";
+    static constexpr const char* kDefaultsFile = "Json/remote_config_defaults.json";
 
 private:
     std::shared_ptr<Halvorin::Internal::BaseRemoteConfigManager> _manager;

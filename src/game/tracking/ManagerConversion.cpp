@@ -4,6 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/store/PrefStore.h"
 #include "game/progress/ManagerData.h"
@@ -53,9 +54,7 @@ constexpr const char* kTimePoint = "TimePoint";
 constexpr std::size_t kCountersBeforeTimePoint = 11;
 
 std::string Shown(const std::string& text) {
-    std::string shown = text.substr(0, 200);
-    if (text.size() > shown.size()) shown += "...";
-    return shown;
+    return Engine::QuoteText(text, 200);
 }
 
 void Replace(std::string& text, std::string_view marker, std::string_view value) {
@@ -73,31 +72,33 @@ void ManagerConversion::Load() {
         Migrate();
         return;
     }
-    const auto json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
+    const auto parsed =
+        Engine::ParseJson(text, std::string("saved \"") + kSavedKey + "\"", nullptr);
+    if (!parsed || !parsed->is_object()) {
         Engine::Log::Error(
             std::string("Saved \"") + kSavedKey +
             "\" is not a JSON object; the milestone counters start from 0. It read: " +
             Shown(text));
         return;
     }
+    const nlohmann::json& json = *parsed;
     std::string bad;
     for (const Counter& c : kCounters) {
         const auto it = json.find(c.name);
         if (it == json.end()) continue;
-        if (it->is_number_integer() && *it >= std::numeric_limits<int>::min() &&
-            *it <= std::numeric_limits<int>::max()) {
-            Data.*c.field = it->get<int>();
+        if (const auto n = Engine::JsonNumber<int>(*it); n && it->is_number_integer()) {
+            Data.*c.field = *n;
         } else {
-            bad += std::string(bad.empty() ? "" : ", ") + c.name + " = " + it->dump();
+            bad += std::string(bad.empty() ? "" : ", ") + c.name + " = " + Engine::QuoteJson(*it);
         }
     }
     if (const auto it = json.find(kTimePoint); it != json.end()) {
-        if (it->is_number_integer() && *it >= 0 &&
-            *it <= std::numeric_limits<std::int64_t>::max()) {
-            Data.TimePoint = it->get<std::int64_t>();
+        if (const auto n = Engine::JsonNumber<std::int64_t>(*it);
+            n && it->is_number_integer() && *n >= 0) {
+            Data.TimePoint = *n;
         } else {
-            bad += std::string(bad.empty() ? "" : ", ") + kTimePoint + " = " + it->dump();
+            bad +=
+                std::string(bad.empty() ? "" : ", ") + kTimePoint + " = " + Engine::QuoteJson(*it);
         }
     }
     if (!bad.empty()) {

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -248,6 +249,37 @@ TEST(Animator, RootMotionMovesTheObjectInWorldSpaceFromWhereTheStateBegan) {
         world.Frame(kStep);  // to 2.0 s: +3 more (1 to the loop's end, 2 for a whole loop)
     EXPECT_NEAR(moved->transform().position().x, 9, 1e-4);
     EXPECT_NEAR(moved->transform().position().y, 4, 1e-4);
+}
+
+TEST(Animator, OversizedNumbersAndDeepNestingAreReportedAndTheRestIsKept) {
+    LogCapture log;
+    Log::SetStderrEnabled(false);
+    const std::string clip = R"("clips": {"Idle": {"curves": [{"property": "rotation", "keys": [)";
+    struct Case {
+        std::string text, expected;
+        std::size_t states;  // what is kept
+    };
+    const Case cases[] = {
+        {R"({"states": [{"name": "Idle"}], "speed": 1e400})",
+         "Animations/Odd: malformed JSON: number out of range at line 1, column 41: 1e400", 0},
+        {"{" + clip + R"({"t": 1e39, "v": 1}]}]}}, "states": [{"name": "Idle", "clip": "Idle"}]})",
+         "Animations/Odd: clips.Idle.curves[0].keys[0]: expected {\"t\": time", 1},
+        {"{" + clip +
+             R"({"t": 0, "v": -1e300}]}]}}, "states": [{"name": "Idle", "clip": "Idle"}]})",
+         "Animations/Odd: clips.Idle.curves[0].keys[0].v: number out of range", 1},
+        {R"({"states": )" + std::string(50000, '[') + std::string(50000, ']') + "}",
+         "Animations/Odd: malformed JSON: nested deeper than 128 levels", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        log.Clear();
+        const auto controller = AnimatorController::FromText(c.text, "Animations/Odd");
+        ASSERT_FALSE(log.Lines().empty());
+        EXPECT_THAT(log.Lines()[0].message, ::testing::StartsWith(c.expected));
+        ASSERT_NE(controller, nullptr);
+        EXPECT_EQ(controller->states.size(), c.states);
+    }
+    Log::SetStderrEnabled(true);
 }
 
 TEST(Animator, BadNamesAndBadDataAreReportedByNameAndChangeNothing) {

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -312,6 +313,77 @@ TEST_F(ResourcesTest, ProblemsNameTheFileAndMemberAndTheRestIsKept) {
         EXPECT_TRUE(Errors(log).empty()) << Errors(log).front();
         if (c.check) c.check(root);
     }
+}
+
+// What a hostile or damaged file may hold: each is one error naming the file and the member,
+// and the loader goes on with what it can keep (nothing, for text that is not JSON).
+TEST_F(ResourcesTest, OversizedNumbersDeepNestingAndOddFilesAreErrorsNotCrashes) {
+    std::string deepTemplate;
+    for (int i = 0; i < 20000; ++i)
+        deepTemplate += "{\"children\": [";
+    deepTemplate += "{}";
+    for (int i = 0; i < 20000; ++i)
+        deepTemplate += "]}";
+    struct Case {
+        const char* label;
+        std::string json;
+        std::string expected;  // a prefix of the one error
+        bool kept;             // the template still loads, without the bad member
+    };
+    const std::vector<Case> cases = {
+        {"number past a double", R"({"components": [{"type": "Gun", "_rate": 1e400}]})",
+         "Prefabs/T.json: malformed JSON: number out of range at line 1, column 42: 1e400", false},
+        {"number past a float", R"({"components": [{"type": "Gun", "_rate": 1e300}]})",
+         "Prefabs/T.json: components[0] (Gun) field \"_rate\": number out of range", true},
+        {"number past an int", R"({"components": [{"type": "Gun", "_damage": 3e9}]})",
+         "Prefabs/T.json: components[0] (Gun) field \"_damage\": integer out of range", true},
+        {"position past a float", R"({"position": [1e39, 0]})",
+         "Prefabs/T.json: position: expected [x, y] or [x, y, z]", true},
+        {"rotation past a float", R"({"rotation": -1e39})",
+         "Prefabs/T.json: rotation: expected degrees", true},
+        {"enum value past an int",
+         R"({"components": [{"type": "Ship", "_kind": 18446744073709551615}]})",
+         "Prefabs/T.json: components[0] (Ship) field \"_kind\": expected name or integer", true},
+        {"wrong type of member", R"({"name": 5, "children": {}})",
+         "Prefabs/T.json: children: expected array, got object", true},
+        {"tree 20000 levels deep", deepTemplate,
+         "Prefabs/T.json: malformed JSON: nested deeper than 128 levels", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Resources::ClearCache();
+        Write("Prefabs/T.json", c.json);
+        World world;
+        LogCapture log;
+        auto loaded = Resources::LoadTemplate("Prefabs/T");
+        const auto errors = Errors(log);
+        ASSERT_FALSE(errors.empty());
+        EXPECT_THAT(errors[0], ::testing::StartsWith(c.expected));
+        EXPECT_LT(errors[0].size(), 300u);
+        EXPECT_EQ(loaded != nullptr, c.kept);
+        if (loaded) {
+            EXPECT_NE(Instantiate(*loaded), nullptr);
+        }
+    }
+
+    // Paths that name no file: never opened (a FIFO would block), reported as missing.
+    LogCapture log;
+    std::filesystem::create_directories(_temp.root() / "Prefabs/Folder.json");
+    std::filesystem::create_directories(_temp.root() / "Json");
+    std::filesystem::create_directories(_temp.root() / "Scenes");
+    ASSERT_EQ(mkfifo((_temp.root() / "Prefabs/Fifo.json").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((_temp.root() / "Json/Fifo.json").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((_temp.root() / "Scenes/Fifo.json").c_str(), 0600), 0);
+    World world;
+    EXPECT_EQ(Resources::LoadTemplate("Prefabs/Folder"), nullptr);
+    EXPECT_EQ(Resources::LoadTemplate("Prefabs/Fifo"), nullptr);
+    EXPECT_EQ(Resources::LoadJson("Json/Fifo"), std::nullopt);
+    EXPECT_FALSE(Scenes::LoadScene("Fifo"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 4);
+    // The content check lists them instead of reading them.
+    const auto problems = Resources::CheckContent();
+    EXPECT_THAT(problems,
+                ::testing::Contains(HasSubstr("Prefabs/Fifo.json: it is a FIFO, not a file")));
 }
 
 TEST_F(ResourcesTest, MissingTemplateAnswersNullWithAnErrorNamingThePath) {

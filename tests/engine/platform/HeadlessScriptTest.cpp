@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -48,8 +52,8 @@ TEST(HeadlessScript, InputLinesAreSortedByTimeAndBlankLinesSkipped) {
 TEST(HeadlessScript, ABadLineIsOneErrorNamingFileAndLine) {
     struct Case {
         bool commands;
-        const char* line2;
-        const char* expected;
+        std::string line2;
+        std::string expected;
     };
     const std::vector<Case> cases = {
         {false, "{\"t\": 1, \"down\": [1, 2]", "s.jsonl:2: malformed JSON: parse error at line 1"},
@@ -80,12 +84,22 @@ TEST(HeadlessScript, ABadLineIsOneErrorNamingFileAndLine) {
         {true, "{\"t\": 1, \"cmd\": \"add_coin\", \"data\": 500}",
          "s.jsonl:2: \"data\" must be a string"},
         {true, "{\"t\": 1, \"cmd\": \"add_coin\", \"when\": 1}", "s.jsonl:2: unknown member"},
+        {true, "{\"t\": 1, \"cmd\": 5}", "s.jsonl:2: \"cmd\" must be a string"},
+        // Numbers past a double, and past a float where a float is kept.
+        {false, "{\"t\": 1e400, \"up\": [1, 2]}",
+         "s.jsonl:2: malformed JSON: number out of range at line 1, column 7: 1e400"},
+        {true, "{\"t\": -1e400, \"cmd\": \"a\"}", "s.jsonl:2: malformed JSON: number out of range"},
+        {false, "{\"t\": 1, \"up\": [1e300, 2]}", "s.jsonl:2: position outside the 1080x1920"},
+        // 127 brackets fit under the object; the 128th is one level too deep.
+        {false, "{\"t\": 1, \"up\": [1, 2], \"x\": " + std::string(200, '[') + "}",
+         "s.jsonl:2: malformed JSON: nested deeper than 128 levels at line 1, column 156"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line2);
         const std::string first =
             c.commands ? "{\"t\": 0, \"cmd\": \"a\"}" : "{\"t\": 0, \"up\": [0, 0]}";
         const std::string text = first + "\n" + c.line2 + "\n";
+        SCOPED_TRACE(c.expected);
         std::string error;
         bool ok;
         if (c.commands) {
@@ -99,10 +113,29 @@ TEST(HeadlessScript, ABadLineIsOneErrorNamingFileAndLine) {
         EXPECT_THAT(error, ::testing::StartsWith(c.expected));
         EXPECT_EQ(error.find('\n'), std::string::npos);
     }
-    std::vector<InputEvent> events;
-    std::string error;
-    EXPECT_FALSE(ReadInputScript("/nonexistent/in.jsonl", events, error));
-    EXPECT_EQ(error, "/nonexistent/in.jsonl: cannot be read");
+}
+
+// What is not a readable file is refused at once: a FIFO would block the start, a folder would
+// read as an empty script.
+TEST(HeadlessScript, AScriptPathThatIsNoFileIsRefusedWithoutBlocking) {
+    const std::string dir = ::testing::TempDir() + "velmora-script-" + std::to_string(getpid());
+    std::filesystem::create_directories(dir + "/folder.jsonl");
+    ASSERT_EQ(mkfifo((dir + "/fifo.jsonl").c_str(), 0600), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {"/nonexistent/in.jsonl", "/nonexistent/in.jsonl: cannot be read: it does not exist"},
+        {dir + "/folder.jsonl", dir + "/folder.jsonl: cannot be read: it is a folder, not a file"},
+        {dir + "/fifo.jsonl", dir + "/fifo.jsonl: cannot be read: it is a FIFO, not a file"},
+    };
+    for (const auto& [path, expected] : cases) {
+        std::vector<InputEvent> pointer;
+        std::vector<CommandEvent> commands;
+        std::string error;
+        EXPECT_FALSE(ReadInputScript(path, pointer, error));
+        EXPECT_EQ(error, expected);
+        EXPECT_FALSE(ReadCommandScript(path, commands, error));
+        EXPECT_EQ(error, expected);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(HeadlessScript, PointerEventsReachInputOnTheFrameOfTheirTimeWithYFlipped) {

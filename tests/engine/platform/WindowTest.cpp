@@ -261,7 +261,9 @@ TEST_F(WindowTest, AScheduledScreenshotClosesTheWindowAndQuitEndsTheLoop) {
         ++frames;
     }
     EXPECT_TRUE(std::filesystem::exists(path));
-    EXPECT_GE(frames, 3);
+    // Not before its time; counted in run time, since a loaded machine makes frames longer.
+    EXPECT_GE(window->runTime(), 0.05);
+    EXPECT_GE(frames, 1);
     EXPECT_LT(frames, 100);
 
     auto other = std::make_unique<World>();
@@ -269,6 +271,41 @@ TEST_F(WindowTest, AScheduledScreenshotClosesTheWindowAndQuitEndsTheLoop) {
     quit.type = SDL_QUIT;
     Push(quit);
     EXPECT_FALSE(window->NextFrame(*other));
+}
+
+// Unfocused, the game stands still but its clock does not: a shot scheduled meanwhile is taken
+// (of the world as it stands), and the paused handler keeps running until it closes the window.
+TEST_F(WindowTest, AScreenshotScheduledWhileUnfocusedIsStillWrittenAndThePausedHandlerRuns) {
+    world->System<Renderer>().background = {0, 1, 0, 1};
+    Step();
+    const std::string path = (dataDir / "paused.png").string();
+    window->ScreenshotAfter(float(window->runTime()) + 0.3f, path);
+    window->HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), *world);
+    const long framesBefore = world->time().frameCount;
+    EXPECT_FALSE(window->NextFrame(*world)) << "the shot closes the window, as asked";
+    ASSERT_TRUE(std::filesystem::exists(path)) << "written while unfocused";
+    EXPECT_EQ(window->lastScreenshot(), path);
+    EXPECT_EQ(world->time().frameCount, framesBefore) << "no frame ran meanwhile";
+    SDL_Surface* shot = IMG_Load(path.c_str());
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->w, 450);
+    SDL_FreeSurface(shot);
+
+    // A second window: a handler that closes after a few calls stands for --seconds.
+    window.reset();
+    WindowSettings s;
+    s.width = 600;
+    s.height = 800;
+    window = Window::Open(s);
+    ASSERT_NE(window, nullptr);
+    int calls = 0;
+    window->SetPausedHandler([&] {
+        if (++calls == 3) window->Close();
+    });
+    window->HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), *world);
+    EXPECT_FALSE(window->NextFrame(*world));
+    EXPECT_EQ(calls, 3);
+    EXPECT_GE(window->runTime(), 0.2) << "the time paused counts";
 }
 
 TEST_F(WindowTest, TypedTextAndEditingKeysGoToTextInputWhichTurnsPlatformInputOnAndOff) {

@@ -24,7 +24,15 @@ namespace {
 // Drawing components authored in templates, in a temporary resources root.
 class RenderContent : public ::testing::Test {
 protected:
-    void SetUp() override { RegisterEngineComponents(); }
+    void SetUp() override {
+        RegisterEngineComponents();
+        // Sprite names are checked against the files, so the ones the content names exist.
+        for (const char* sprite : {"Sprites/Battle/backdrop", "Sprites/Battle/enemy",
+                                   "Sprites/Battle/ship", "Sprites/Effects/particle"}) {
+            Write(std::string(sprite) + ".svg",
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>");
+        }
+    }
     void Write(const std::string& relative, const std::string& content) {
         _temp.Write(relative, content);
     }

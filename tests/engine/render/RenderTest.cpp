@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
@@ -251,6 +253,53 @@ TEST_F(RenderTest, AMissingSpriteIsReportedOnceAndDrawnAsAChecker) {
         black |= Near(Pixel(x, 240), kBlack);
     }
     EXPECT_TRUE(magenta && black);
+}
+
+// Sprite files a hostile or broken build may hold: each is one error naming it and the checker,
+// never a crash or an unbounded raster.
+TEST_F(RenderTest, BadSpriteFilesAreOneErrorAndTheCheckerAndNoRasterIsUnbounded) {
+    const std::filesystem::path dir = std::filesystem::path(ResourceFiles::Root()) / "Sprites";
+    auto put = [&](const char* name, const std::string& bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+    };
+    std::string hugePng = "\x89PNG\r\n\x1a\n";
+    hugePng += std::string("\0\0\0\x0dIHDR", 8) + std::string("\0\x01\x86\xa0\0\x01\x86\xa0", 8);
+    hugePng += std::string(20, '\0');
+    put("empty.svg", "");
+    put("huge.png", hugePng);
+    put("text.png", "not an image at all");
+    put("unsized.svg",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"100000\" height=\"50000\" "
+        "fill=\"#ff0000\"/></svg>");
+    struct Case {
+        const char* path;
+        std::string error;  // empty: it draws
+    };
+    const Case cases[] = {
+        {"Sprites/empty", "Sprite \"Sprites/empty\" is an empty file"},
+        {"Sprites/huge", "is 100000x100000 pixels, more than the 4096 a side allowed"},
+        {"Sprites/text", "Sprite \"Sprites/text\" is not a PNG"},
+        {"Sprites/unsized", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        LogCapture log;
+        GameObject* o = Object(c.path, {0, 0});
+        AddSprite(o, c.path, {2, 1});
+        Draw();
+        Draw();
+        if (c.error.empty()) {
+            EXPECT_EQ(log.Count(LogLevel::Error), 0);
+            EXPECT_TRUE(Near(Pixel(135, 240), kRed)) << "its shape, at its drawn size";
+        } else {
+            ASSERT_EQ(log.Count(LogLevel::Error), 1) << "said once";
+            EXPECT_TRUE(log.Contains(c.error)) << log.Lines()[0].message;
+            EXPECT_TRUE(Near(Pixel(135, 240), {255, 0, 255, 255}) || Near(Pixel(135, 240), kBlack));
+        }
+        EXPECT_LT(device->sprites().textureBytes(), std::size_t(64) << 20);
+        world->Destroy(o);
+        world->Frame(0.02f);
+    }
 }
 
 TEST_F(RenderTest, TiledTextureRepeatsAndScrollsWithItsOffset) {

@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
+#include "engine/content/ResourceFiles.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderFixture.h"
 #include "engine/render/TextRenderer.h"
@@ -265,6 +269,35 @@ TEST_F(TextDrawing, AMissingFontIsReportedAndItsBoxOutlined) {
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_TRUE(log.Contains("NoSuchFontAnywhere"));
     EXPECT_TRUE(Near(Pixel(50, 70), {255, 0, 255, 255})) << Pixel(50, 70);
+}
+
+TEST_F(TextDrawing, ADamagedFontIsNamedAsDamagedNotAsMissing) {
+    const std::filesystem::path fonts = std::filesystem::path(ResourceFiles::Root()) / "Fonts";
+    std::filesystem::create_directories(fonts);
+    std::ofstream(fonts / "Broken.ttf", std::ios::binary) << "not a font";
+    LogCapture log;
+    TextRun run = Run("hello", {50, 50, 100, 40});
+    run.font = "Broken";
+    DrawRun(run);
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("Font \"Broken\" cannot be read from")) << log.Lines()[0].message;
+    EXPECT_FALSE(log.Contains("not found"));
+}
+
+// Sizes and lengths no screen shows are bounded, not laid out or rasterised as asked.
+TEST_F(TextDrawing, OversizedFontsAndTextsAreBounded) {
+    LogCapture log;
+    for (const float size : {1e30f, -1e30f, std::nanf("")})
+        DrawRun(Run("big", {10, 10, 200, 100}, size));
+    const std::string huge(1'000'000, 'w');
+    TextRun wrapped = Run(huge, {10, 10, 100, 100}, 12);
+    wrapped.wrap = true;
+    DrawRun(wrapped);
+    TextRun oneLine = Run(huge, {10, 10, 100, 100}, 12);
+    oneLine.wrap = false;
+    DrawRun(oneLine);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1) << "the long text is said once";
+    EXPECT_TRUE(log.Contains("A text of 1000000 bytes is drawn only to its first 16384"));
 }
 
 TEST_F(TextDrawing, WorldTextFollowsItsObjectAndTheCamera) {

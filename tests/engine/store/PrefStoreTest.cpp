@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +18,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/TempFolder.h"
@@ -23,6 +27,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+// Tests that meet another process's lock need not wait the game's full time for it.
+constexpr int kShortWaitMs = 100;
 using Engine::LogCapture;
 using Engine::LogLevel;
 using Engine::PrefStore;
@@ -205,7 +211,7 @@ TEST_F(PrefStoreTest, GetOfAnotherTypeOrMissingKeyAnswersTheDefault) {
 }
 
 TEST_F(PrefStoreTest, FlushBlockedByAnotherWriterLeavesTheOldStateAndIsRetried) {
-    PrefStore store(Dir());
+    PrefStore store(Dir(), kShortWaitMs);
     store.SetInt("coins", 10);
     store.SetString("ship", "old");
     store.SetFloat("volume", 0.5f);
@@ -237,7 +243,7 @@ TEST_F(PrefStoreTest, FlushBlockedByAnotherWriterLeavesTheOldStateAndIsRetried) 
 }
 
 TEST_F(PrefStoreTest, FileDamagedWhileRunningIsSetAsideAndEverythingSavedAfresh) {
-    PrefStore store(Dir());
+    PrefStore store(Dir(), kShortWaitMs);
     store.SetInt("saved earlier", 1);
     ASSERT_TRUE(store.Flush());
     {
@@ -372,12 +378,6 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"OtherSchema",
                    [](const std::string& file) {
                        Sql(file).Exec("CREATE TABLE scores (name TEXT, points INTEGER)");
-                   }},
-        DamageCase{"RowOfTheWrongKind",
-                   [](const std::string& file) {
-                       Sql sql(file);
-                       sql.Exec("CREATE TABLE prefs (key TEXT PRIMARY KEY, type TEXT, value)");
-                       sql.Exec("INSERT INTO prefs VALUES ('coins', 'int', 'lots')");
                    }}),
     [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
@@ -410,6 +410,141 @@ TEST_F(PrefStoreTest, EachDamagedFileGetsItsOwnNameWithItsLeftovers) {
         kept.push_back(bytes);
     }
     EXPECT_NE(kept[0], kept[1]);
+}
+
+// The progress of a player whose store another process holds locked: waited for, and when it
+// cannot be read at all, run from memory and never written over.
+TEST_F(PrefStoreTest, AStoreLockedAtStartIsWaitedForAndOtherwiseNeverOverwritten) {
+    {
+        PrefStore store(Dir());
+        store.SetInt("coin", 5000);
+        store.SetInt("level", 12);
+    }
+    const std::map<std::string, std::string> saved = {{"coin", "int:5000"}, {"level", "int:12"}};
+    {
+        Sql other(File());
+        other.Exec("BEGIN EXCLUSIVE");  // not even readers get in
+        LogCapture log;
+        PrefStore store(Dir(), kShortWaitMs);
+        EXPECT_TRUE(store.IsMemoryOnly());
+        EXPECT_TRUE(log.Contains("runs from memory only"));
+        EXPECT_EQ(store.GetInt("coin", 10), 10) << "what the game reads when nothing could be";
+        store.SetInt("coin", 10);
+        store.SetInt("level", 1);
+        other.Exec("ROLLBACK");  // even once the lock is gone, the defaults are not written
+        EXPECT_FALSE(store.Flush());
+        log.Clear();
+        EXPECT_FALSE(store.FlushAtExit());
+        EXPECT_TRUE(log.Contains("the changes are lost"));
+    }
+    EXPECT_EQ(Sql(File()).Rows(), saved);
+
+    // A lock released while the store waits for it costs nothing.
+    Sql other(File());
+    other.Exec("BEGIN EXCLUSIVE");
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        other.Exec("ROLLBACK");
+    });
+    LogCapture log;
+    PrefStore store(Dir(), 5000);
+    release.join();
+    EXPECT_FALSE(store.IsMemoryOnly());
+    EXPECT_EQ(store.GetInt("coin"), 5000);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(PrefStoreTest, AStoreLockedAtExitIsWaitedForAndALostSaveIsSaid) {
+    PrefStore store(Dir(), kShortWaitMs);
+    store.SetInt("coin", 100);
+    ASSERT_TRUE(store.Flush());
+    store.SetInt("coin", 250);
+    {
+        Sql other(File());
+        other.Exec("BEGIN IMMEDIATE");
+        LogCapture log;
+        EXPECT_FALSE(store.FlushAtExit());
+        ASSERT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains("could not save to '" + File() + "' at exit"));
+        EXPECT_TRUE(log.Contains("another process holds it locked"));
+        EXPECT_TRUE(log.Contains("the changes since the last save are lost"));
+        EXPECT_FALSE(log.Contains("next flush")) << "there is none";
+        EXPECT_EQ(other.Rows().at("coin"), "int:100");
+        other.Exec("ROLLBACK");
+    }
+    EXPECT_EQ(std::get<int>(store.Saved().at("coin")), 100) << "what the file holds";
+
+    PrefStore waited(Dir() + "/waited", 5000);
+    waited.SetInt("coin", 7);
+    ASSERT_TRUE(waited.Flush());
+    waited.SetInt("coin", 8);
+    Sql other(Dir() + "/waited/prefs.sqlite");
+    other.Exec("BEGIN IMMEDIATE");
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        other.Exec("ROLLBACK");
+    });
+    EXPECT_TRUE(waited.FlushAtExit());
+    release.join();
+    EXPECT_EQ(other.Rows().at("coin"), "int:8");
+}
+
+TEST_F(PrefStoreTest, OneRowOfTheWrongTypeCostsOnlyItsKey) {
+    fs::create_directories(_dir);
+    {
+        Sql sql(File());
+        sql.Exec("CREATE TABLE prefs (key TEXT PRIMARY KEY, type TEXT, value) WITHOUT ROWID");
+        sql.Exec(
+            "INSERT INTO prefs VALUES ('coin', 'int', 'lots'), ('gem', 'int', 40), "
+            "('volume', 'float', x'00'), ('ship', 'string', 'Thunder'), "
+            "('big', 'int', 3000000000), ('odd', 'colour', 1), ('half', 'int', 2.5)");
+    }
+    LogCapture log;
+    PrefStore store(Dir());
+    EXPECT_EQ(log.Count(LogLevel::Error), 4) << "one per bad key";
+    EXPECT_EQ(store.GetLong("big"), 3000000000) << "a 64-bit integer is an integer";
+    for (const std::string key : {"coin", "volume", "half", "odd"})
+        EXPECT_TRUE(log.Contains("the saved value of \"" + key + "\"")) << key;
+    EXPECT_EQ(store.GetInt("coin", -1), -1);
+    EXPECT_EQ(store.GetInt("gem"), 40);
+    EXPECT_EQ(store.GetString("ship"), "Thunder");
+    EXPECT_TRUE(Asides().empty()) << "the file is kept";
+    store.SetInt("coin", 3);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(Sql(File()).Rows().at("coin"), "int:3");
+    EXPECT_EQ(Sql(File()).Rows().at("gem"), "int:40");
+}
+
+TEST_F(PrefStoreTest, AStorePathThatIsNoFileIsSetAsideWithoutBlocking) {
+    fs::create_directories(_dir);
+    ASSERT_EQ(mkfifo(File().c_str(), 0600), 0);
+    LogCapture log;
+    PrefStore store(Dir());
+    EXPECT_TRUE(log.Contains("it is a FIFO, not a file"));
+    ASSERT_EQ(Asides().size(), 1u);
+    EXPECT_TRUE(fs::is_fifo(Asides()[0]));
+    store.SetInt("coin", 4);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(Sql(File()).Rows().at("coin"), "int:4");
+}
+
+TEST_F(PrefStoreTest, AFileReplacedWhileRunningIsNamedSoAndTakesTheChanges) {
+    PrefStore store(Dir());
+    store.SetInt("coin", 1);
+    ASSERT_TRUE(store.Flush());
+    {
+        PrefStore other(Dir() + "/other");
+        other.SetInt("gem", 9);
+    }
+    fs::rename(Dir() + "/other/prefs.sqlite", File());
+    store.SetInt("coin", 2);
+    LogCapture log;
+    EXPECT_FALSE(store.Flush());
+    EXPECT_TRUE(log.Contains("the file was moved, replaced or deleted while the game was running"));
+    EXPECT_FALSE(log.Contains("readonly database"));
+    EXPECT_TRUE(store.Flush()) << "the next flush opens the file now at the path";
+    const std::map<std::string, std::string> rows = {{"coin", "int:2"}, {"gem", "int:9"}};
+    EXPECT_EQ(Sql(File()).Rows(), rows);
 }
 
 TEST_F(PrefStoreTest, UnwritableFolderLogsOnceWorksInMemoryAndKeepsTrying) {

@@ -29,6 +29,12 @@ protected:
     void SetUp() override {
         UiFixture::SetUp();
         RegisterEngineComponents();
+        // Sprite names are checked against the files, so the ones the content names exist.
+        for (const char* sprite :
+             {"Sprites/UI/check", "Sprites/UI/toggle_bg", "Sprites/green", "Sprites/plain"}) {
+            Write(std::string(sprite) + ".svg",
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>");
+        }
     }
     void TearDown() override { UiFixture::TearDown(); }
     void Write(const std::string& relative, const std::string& content) {
@@ -160,11 +166,15 @@ TEST_F(UiContent, BadNamesInAuthoredFieldsAreReportedWithThePath) {
     LogCapture log;
     auto bad = Resources::LoadTemplate("Prefabs/UI/bad");
     ASSERT_NE(bad, nullptr);
-    ASSERT_EQ(bad->problems().size(), 1u);
+    ASSERT_EQ(bad->problems().size(), 2u);
     EXPECT_NE(bad->problems()[0].find("unknown TextAnchor \"Middle\""), std::string::npos)
         << bad->problems()[0];
+    // A missing controller is a problem of the field that names it, found when loaded.
+    EXPECT_NE(bad->problems()[1].find("(Animator) field \"controller\": text resource "
+                                      "\"Animations/Missing\" not found"),
+              std::string::npos)
+        << bad->problems()[1];
     GameObject* o = Instantiate(*bad);
-    EXPECT_TRUE(log.Contains("Animations/Missing: no animator controller at this resource path"));
     Frame();  // an animator without states plays nothing and the frame goes on
     EXPECT_EQ(FindByPath(*o, "Badge")->GetComponent<Animator>()->CurrentStateName(), "");
 }

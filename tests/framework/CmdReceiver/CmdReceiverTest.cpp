@@ -99,6 +99,9 @@ TEST_F(CmdReceiverTest, MalformedTextIsOneErrorLineNamingTheProblem) {
         {R"({"data":"5"})", "\"cmd\" is missing"},
         {R"({"cmd":5,"data":"5"})", "\"cmd\" is missing or not a string"},
         {R"({"cmd":"open_lv","data":5})", "\"data\" is not a string"},
+        {R"({"cmd":"open_lv","data":"5","at":1e400})", "number out of range at line 1, column 34"},
+        {R"({"cmd":"open_lv","data":)" + std::string(100000, '['), "nested deeper than 128"},
+        {"{\"cmd\":\"" + std::string(10'000'000, 'x'), "malformed JSON"},
     };
     std::vector<std::string> calls;
     Recorder a{"a", &calls};
@@ -107,9 +110,10 @@ TEST_F(CmdReceiverTest, MalformedTextIsOneErrorLineNamingTheProblem) {
     for (const Case& c : cases) {
         Engine::LogCapture log;
         Deliver(c.text);
-        ASSERT_EQ(log.Lines().size(), 1u) << c.text;
+        ASSERT_EQ(log.Lines().size(), 1u) << c.mentions;
         EXPECT_EQ(log.Lines()[0].level, Engine::LogLevel::Error);
         EXPECT_TRUE(log.Contains(c.mentions)) << log.Lines()[0].message;
+        EXPECT_LT(log.Lines()[0].message.size(), 400u) << "the text is quoted shortly";
     }
     EXPECT_TRUE(calls.empty());
 

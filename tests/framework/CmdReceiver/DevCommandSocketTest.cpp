@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/TempFolder.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "framework/CmdReceiver/AndroidGameCmdReceiver.h"
@@ -111,6 +112,28 @@ TEST_F(DevCommandSocketTest, ListensOnAUserOnlySocketInAPrivateFolderAndSplitsLi
 
     socket->Close();
     EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
+}
+
+// No frame runs while the window is unfocused; the main loop's paused work still takes commands.
+TEST_F(DevCommandSocketTest, ACommandSentWhileTheGameIsPausedIsTakenByThePausedWork) {
+    Engine::World world;
+    auto* socket = world.CreateObject("Socket")->AddComponent<DevCommandSocket>();
+    std::vector<std::string> lines;
+    socket->SetOnCommand([&](const std::string& line) { lines.push_back(line); });
+    std::string error;
+    ASSERT_TRUE(socket->Open(_dir.string(), error)) << error;
+    const int client = Connect(socket->Path());
+    ASSERT_GE(client, 0);
+    Write(client, "{\"cmd\":\"add_coin\",\"data\":\"5\"}\n");
+    Engine::Application::RunPausedPolls();
+    EXPECT_EQ(lines, std::vector<std::string>{R"({"cmd":"add_coin","data":"5"})"});
+
+    socket->Close();
+    const std::string late = "{\"cmd\":\"win\"}\n";
+    send(client, late.data(), late.size(), MSG_NOSIGNAL);  // the peer is gone: no SIGPIPE
+    Engine::Application::RunPausedPolls();
+    EXPECT_EQ(lines.size(), 1u) << "a closed socket is no longer paused work";
+    close(client);
 }
 
 TEST_F(DevCommandSocketTest, RefusesAFolderThatIsNotTheUsersOwnAndPrivate) {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "common/TempFolder.h"
 #include "engine/core/Log.h"
@@ -108,6 +109,32 @@ TEST_F(JsonDataManagerFixture, UndecodableValueIsAnErrorNamingTheKeyAndIsKept) {
     // Reading never rewrites what was stored.
     EXPECT_EQ(_store.GetString("audio"), "{\"music_enabled\": tru");
     EXPECT_EQ(_store.GetString("count"), "\"seven\"");
+}
+
+TEST_F(JsonDataManagerFixture, OversizedNumbersAndDeepNestingAreErrorsNamingTheKey) {
+    struct Case {
+        std::string stored, mentions;
+    };
+    const std::vector<Case> cases = {
+        {"1e400", "malformed JSON: number out of range"},
+        {"1e300", "1e+300 is not a number of its type"},  // a double, read as a float
+        {"3000000000", "3000000000 is not a number of its type"},
+        {std::string(100000, '[') + std::string(100000, ']'), "nested deeper than 128 levels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.substr(0, 10));
+        _store.SetString("value", c.stored);
+        const std::string error = ErrorOf([&] {
+            if (c.mentions.rfind("3000000000", 0) == 0) {
+                _data.Get<int>("value", 0);
+            } else {
+                _data.Get<float>("value", 0);
+            }
+        });
+        EXPECT_NE(error.find("\"value\""), std::string::npos) << error;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+        EXPECT_LT(error.size(), 300u);
+    }
 }
 
 TEST_F(JsonDataManagerFixture, IsProvidedAndFoundAsTheDataService) {

@@ -407,7 +407,7 @@ TEST_F(MultiAdsTest, WithoutAnApplicationIdAdsAreOffAndEveryRequestStillEnds) {
     Engine::LogCapture log;
     ManagerMultiAds& ads = Policy(settings);
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
-    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Info), 1);
     EXPECT_TRUE(log.Contains("applicationId"));
     EXPECT_FALSE(Await(ads.ShowRewardedVideoAd(Track::Category::scene_menu)));
     data->_currentLevel = 7;

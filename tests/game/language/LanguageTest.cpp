@@ -144,14 +144,25 @@ TEST_F(LanguageFixture, LookupAnswersTheFirstMatchAndLogsMissingKeys) {
 }
 
 TEST_F(LanguageFixture, AMalformedTableIsNamedAndEveryTextIsEmpty) {
-    TempFolder resources("velmora-language");
-    resources.Write("Json/Language.json", R"({"language": {"En": [)");
-    Engine::Resources::SetRoot(resources.string());
-    Engine::LogCapture log;
-    ManagerLanguage* language = Start<ManagerLanguage>();
-    EXPECT_TRUE(log.Contains("Json/Language.json: malformed JSON"));
-    EXPECT_EQ(language->GetText("FREE"), "");
-    GameTest::UseSourceResources();
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"language": {"En": [)", "Json/Language.json: malformed JSON: parse error"},
+        {R"({"language": {"En": [{"key": "FREE", "value": 1e400}]}})",
+         "Json/Language.json: malformed JSON: number out of range"},
+        {R"({"language": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "Json/Language.json: malformed JSON: nested deeper than 128 levels"},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(expected);
+        TempFolder resources("velmora-language");
+        resources.Write("Json/Language.json", text);
+        Engine::Resources::SetRoot(resources.string());
+        Engine::LogCapture log;
+        ManagerLanguage* language = Start<ManagerLanguage>();
+        EXPECT_TRUE(log.Contains(expected));
+        EXPECT_EQ(language->GetText("FREE"), "");
+        world.reset();
+        GameTest::UseSourceResources();
+    }
 }
 
 TEST_F(LanguageFixture, TheShippedTableHasEveryKeyInBothLanguages) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -227,7 +228,9 @@ TEST_F(DataFixture, ANewApplicationVersionResetsTheRatingBeforeLoading) {
     EXPECT_EQ(d->_rateCount, 2) << "same version: the count goes on";
 }
 
-TEST_F(DataFixture, ABadSavedValueGivesItsDefaultLogsOnceAndKeepsEveryOtherKey) {
+// A value of the wrong type reads as the key's default; one outside what the game can write as
+// the nearest value it can (an upgrade level of 21 is the top level 20, not 0).
+TEST_F(DataFixture, ABadSavedValueGivesItsDefaultOrNearestLogsOnceAndKeepsEveryOtherKey) {
     auto writeGoodSave = [&] {
         store->DeleteAll();
         store->SetString("version", VELMORA_VERSION);
@@ -263,27 +266,34 @@ TEST_F(DataFixture, ABadSavedValueGivesItsDefaultLogsOnceAndKeepsEveryOtherKey) 
     struct Case {
         std::string key;
         PrefStore::Value bad;
-        nlohmann::json expected;  // the default the key reads as
+        nlohmann::json expected;  // what the key reads as
     };
     const std::vector<Case> cases = {
         {"coin", std::string("lots"), 0},
         {"gem", -5, 0},
         {"energy", 2.5f, 10},
         {"level", 0, 1},
-        {"rateStar", 7, -1},
-        {"rateActive", 3, 0},
+        {"level", 2147483647, 31},  // past the last level: the one a win of level 30 unlocks
+        {"rateStar", 7, 4},
+        {"rateActive", 3, 1},
         {"rateCount", std::string("many"), 1},  // 0, then this start counts
         {"soundVolume", 1.5f, 1.0},
+        {"musicVolume", -0.5f, 0.0},
         {"musicVolume", 1, 1.0},
         {"shipSelected", std::string("Falcon"), "Hammer"},
+        {"shipSelected", std::string(10'000'000, 'F'), "Hammer"},
         {"shipSelected", 2, "Hammer"},
-        {"levelDamageHammer", 21, 0},
+        {"levelDamageHammer", 21, 20},
+        {"levelBulletHammer", 7, 6},
         {"levelBulletHammer", std::string("six"), 0},
         {"BoosterBom", -1, 0},
         {"dailygifttimepoint", std::string("yesterday"), 0},
         {"luckywheelspincount", 1.0f, 0},
         {"star_manager", std::string(R"({"stars":{"1":{"star":3})"), FreshStars(30)},
         {"star_manager", 5, FreshStars(30)},
+        {"star_manager",
+         std::string(R"({"stars":{"1":{"star":7},"2":{"star":1},"999999":{"star":2}}})"),
+         R"({"stars":{"1":{"star":3},"2":{"star":1}}})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -300,12 +310,91 @@ TEST_F(DataFixture, ABadSavedValueGivesItsDefaultLogsOnceAndKeepsEveryOtherKey) 
         ManagerData* d = Start();
         nlohmann::json expected = good;
         expected[c.key] = c.expected;
-        if (c.key == "level") expected["currentLevel"] = 1;
+        if (c.key == "level") expected["currentLevel"] = c.expected;
         EXPECT_EQ(Saved(*d), expected);
         EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
         EXPECT_TRUE(log.Contains("\"" + c.key + "\"")) << "the error names the key";
+        for (const auto& line : log.Lines())
+            EXPECT_LT(line.message.size(), 500u) << "a long saved value is quoted shortly";
         world.reset();
     }
+}
+
+TEST_F(DataFixture, ASavedCountAtTheIntLimitStaysThereWhenTheNextStartCountsIt) {
+    store->SetString("version", VELMORA_VERSION);
+    store->SetInt("rateCount", 2147483647);
+    ManagerData* d = Start();
+    EXPECT_EQ(d->_rateCount, 2147483647);
+    EXPECT_EQ(store->GetInt("rateCount"), 2147483647);
+}
+
+TEST_F(DataFixture, TheStateDumpHoldsEveryFieldByItsName) {
+    ManagerData* d = Start();
+    d->_coin = 1234;
+    d->_currentLevel = 7;
+    d->_boosterAmount[Booster::BoosterHeart] = 2;
+    const nlohmann::json run = d->RunFields();
+    std::set<std::string> names;
+    for (auto it = run.begin(); it != run.end(); ++it)
+        names.insert(it.key());
+    const std::set<std::string> every = {"_gameState",
+                                         "_levelUnlocked",
+                                         "_currentLevel",
+                                         "_maxLevel",
+                                         "_soundVolume",
+                                         "_musicVolume",
+                                         "_popupCount",
+                                         "_coin",
+                                         "_gem",
+                                         "_energy",
+                                         "_rateStar",
+                                         "_rateActive",
+                                         "_rateCount",
+                                         "_lastDailyGiftDate",
+                                         "_hourlyGiftBegin",
+                                         "isShowingPromotion",
+                                         "_shipData",
+                                         "_shipSelected",
+                                         "_waveState",
+                                         "_touching",
+                                         "_slowing",
+                                         "_isSuper",
+                                         "_isRewardedHeart",
+                                         "_isRewardedBullet",
+                                         "_maxWave",
+                                         "_currentWave",
+                                         "_bulletCurrentLevel",
+                                         "_earnCoin",
+                                         "_earnGem",
+                                         "_earnScore",
+                                         "_earnTime",
+                                         "_timeScale",
+                                         "_reviveCount",
+                                         "_reviveIsShowed",
+                                         "_reviveGemCost",
+                                         "_useHeartCount",
+                                         "_boosterState",
+                                         "_boosterAmount",
+                                         "_showUpgrade",
+                                         "_needFix",
+                                         "_sceneName",
+                                         "_isLose",
+                                         "_allData",
+                                         "_effectBombExploded",
+                                         "_dailyGiftData",
+                                         "_hourlyGiftData",
+                                         "_luckyWheelData",
+                                         "_rewardedInterstitialData",
+                                         "_isShowRewardedInterstitial",
+                                         "_allStar",
+                                         "earnStar"};
+    EXPECT_EQ(names, every);
+    EXPECT_EQ(run.at("_coin"), 1234);
+    EXPECT_EQ(run.at("_currentLevel"), 7);
+    EXPECT_EQ(run.at("_boosterAmount").at("BoosterHeart"), 2);
+    EXPECT_EQ(run.at("_shipData").at(2).at("_shipType"), "Thunder");
+    EXPECT_EQ(run.at("_allStar").at("stars").at("30").at("star"), 0);
+    EXPECT_EQ(run.at("_allData").at("rewards").size(), 30u);
 }
 
 TEST_F(DataFixture, AStarTableOtherThanTheEmptyOneIsUsedAsStored) {

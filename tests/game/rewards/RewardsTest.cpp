@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <limits>
 
 #include "game/ProgressFixture.h"
 #include "game/core/ManagerEvents.h"
@@ -181,6 +182,13 @@ TEST_F(RewardsTest, AWheelPrizeIsTheSlotsKindWithItsEntrysAmountAndCostsOneSpin)
     auto* saved = Restart();
     EXPECT_EQ(saved->_coin, 1000);
     EXPECT_EQ(saved->_luckyWheelData.SpinCount, 0);
+}
+
+TEST_F(RewardsTest, ASavedSpinCountAtTheIntLimitStaysThereWhenATurnIsTaken) {
+    auto& wheel = *ManagerLuckyWheel::Instance();
+    data->_luckyWheelData.SpinCount = std::numeric_limits<int>::max();
+    ASSERT_TRUE(wheel.TakeFreeTurn());
+    EXPECT_EQ(wheel.SpinCount(), std::numeric_limits<int>::max());
 }
 
 TEST_F(RewardsTest, TheFreeTurnLocksForAnHourAndTheAdvertisementTurnForTwelveOnItsOwn) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/ResourceFiles.h"
 #include "game/rewards/ManagerDailyGift.h"
 #include "game/rewards/ManagerGift.h"
 #include "game/rewards/ManagerHourlyGift.h"
@@ -408,4 +409,21 @@ TEST_F(RewardScreens, ThroughTheLocalAdNetworkOnlyAVideoWatchedToItsEndRewards) 
         EXPECT_EQ(done, watched ? 5 : 0);
         Frame();
     }
+}
+
+TEST(RewardScreenArt, EveryPictureTheScreensChooseInCodeIsThere) {
+    GameTest::UseSourceResources();
+    std::vector<std::string> sprites = {"Sprites/UI/Title/a_good_start",
+                                        "Sprites/UI/Title/level_complete", "Sprites/UI/Icon/Coins"};
+    for (int kind = 0; kind <= 7; ++kind) {
+        sprites.push_back("Sprites/UI/Rewards/" +
+                          std::string(RewardKind::Of(static_cast<DailyGiftType>(kind)).Word()));
+        for (int amount : {1, 5, 10, 150, 1000, 2000, 9000}) {
+            sprites.push_back(
+                "Sprites/UI/LuckyWheel/" +
+                UILuckyWheelItem::PictureName(static_cast<LuckyWheelType>(kind), amount));
+        }
+    }
+    for (const std::string& sprite : sprites)
+        EXPECT_NE(Engine::ResourceFiles::Find(sprite, {".svg", ".png"}), "") << sprite;
 }

@@ -75,7 +75,14 @@ TEST(ScreenContent, BrokenScreensAreContentProblemsNamingTheFile) {
         "children": [{"name": "Coin", "components": [{"type": "Image"}, {"type": "Button",
           "onClick": [{"target": ".", "component": "UITopAssets", "method": "OnClickShop"}]}]},
          {"name": "Label", "components": [{"type": "Text"}, {"type": "Language", "key": "Empty"}]}]})");
-    // Every other screen's template is missing altogether.
+    // Every other screen's template is missing altogether; what the rest of the game loads by
+    // name is there.
+    for (const char* required :
+         {"Prefabs/Managers.json", "Halvorin/Prefabs/Auxiliary/AudioPlayer.json",
+          "Halvorin/Prefabs/Auxiliary/BlockDialog.json",
+          "Halvorin/Prefabs/Auxiliary/TransitionLayer.json", "Json/remote_config_defaults.json"})
+        temp.Write(required, "{}");
+    temp.Write("Json/Data.json", R"({"rewards": []})");
     std::vector<::testing::Matcher<std::string>> expected = {
         "Prefabs/UI/popupConfirm.json: the root of screen UIConfirm's template has no Canvas",
         "Prefabs/UI/popupConfirm.json: the root of screen UIConfirm's template has no UIConfirm",

@@ -99,10 +99,28 @@ TEST(GameRemoteConfigDefaults, BadDefaultsAreNamedAndLeftOut) {
     EXPECT_TRUE(capture.Contains("\"nested\""));
     EXPECT_TRUE(capture.Contains("\"none\""));
 
-    capture.Clear();
-    EXPECT_TRUE(App::GameRemoteConfigManager::ParseDefaults("{\"a\": ").empty());
-    EXPECT_EQ(capture.Count(Engine::LogLevel::Error), 1);
-    EXPECT_TRUE(capture.Contains("Remote configuration defaults"));
+    struct Case {
+        std::string text, mentions;
+        std::size_t kept;
+    };
+    const std::vector<Case> cases = {
+        {"{\"a\": ", "malformed JSON: parse error", 0},
+        {R"({"a": "x", "big": 1e400})", "malformed JSON: number out of range at line 1, column 19",
+         0},
+        {R"({"a": "x", "big": 18446744073709551615})", "\"big\" is too large for an integer", 1},
+        {R"({"a": "x", "deep": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "nested deeper than 128 levels", 0},
+        {"[1]", "not a JSON object", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mentions);
+        capture.Clear();
+        EXPECT_EQ(App::GameRemoteConfigManager::ParseDefaults(c.text).size(), c.kept);
+        ASSERT_EQ(capture.Count(Engine::LogLevel::Error), 1);
+        EXPECT_TRUE(
+            capture.Contains("Remote configuration defaults (Json/remote_config_defaults.json)"));
+        EXPECT_TRUE(capture.Contains(c.mentions)) << capture.Lines()[0].message;
+    }
 }
 
 }  // namespace

@@ -192,7 +192,12 @@ TEST_F(TrackingTest, TheCountersLoadAsStoredMigrateFromTheOlderKeysAndSurviveDam
         {R"({"NumWatchAd": "many", "TimePoint": -5})", 1, 0, 0},
         {"{\"NumWatchAd\": 3", 1, 0, 0},  // cut short
         {"[1, 2]", 1, 0, 0},
+        {R"({"NumWatchAd": 1e400})", 1, 0, 0},
+        {R"({"NumWatchAd": 3e9, "TimePoint": 18446744073709551615})", 1, 0, 0},
     };
+    // A counter nested past any bound: once quoted whole, it overflowed the stack.
+    const std::string deep =
+        R"({"NumWatchAd": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         store->SetString(ManagerConversion::kSavedKey, c.stored);
@@ -203,6 +208,12 @@ TEST_F(TrackingTest, TheCountersLoadAsStoredMigrateFromTheOlderKeysAndSurviveDam
         EXPECT_EQ(ManagerConversion::Data.TimePoint, c.timePoint);
         EXPECT_EQ(ManagerConversion::Data.NumOpenAppIn3Day, 0) << "no migration";
     }
+    store->SetString(ManagerConversion::kSavedKey, deep);
+    Engine::LogCapture log;
+    ManagerConversion::Load();
+    ASSERT_EQ(log.Count(Engine::LogLevel::Error), 1);
+    EXPECT_LT(log.Lines()[0].message.size(), 500u);
+    EXPECT_EQ(ManagerConversion::Data.NumWatchAd, 0);
 }
 
 TEST_F(TrackingTest, AppStartsOverTheFirstThreeDaysReachTheirMilestones) {
