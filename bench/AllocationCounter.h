@@ -1,73 +1,70 @@
+// Counts every heap allocation of the program by interposing malloc and its siblings, so
+// allocations made inside libraries (the C++ runtime, SQLite, Box2D, libc itself) count as well
+// as operator new. Include it in exactly one file of a benchmark program.
+//
+// The sanitizer builds bring their own allocator: there the counter is not installed and
+// AllocationCount() answers -1, so a benchmark can say it has no figure.
 #pragma once
 
-// Counts the program's heap allocations, for benchmarks that report allocations per frame:
-// replaces the global operator new and delete, so include it in exactly one file of a program
-// (each benchmark is one).
-
+#include <atomic>
+#include <cerrno>
 #include <cstddef>
-#include <cstdlib>
-#include <new>
+#include <cstdint>
 
-inline std::size_t gAllocations = 0;  // one thread: a plain counter will do
+namespace Bench {
 
-namespace {
+inline std::atomic<std::int64_t> gMallocCalls{0};
 
-void* Allocate(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kCountsAllocations = false;
+#else
+inline constexpr bool kCountsAllocations = true;
+#endif
 
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    ++gAllocations;
-    const auto a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
+inline std::int64_t AllocationCount() {
+    return kCountsAllocations ? gMallocCalls.load(std::memory_order_relaxed) : -1;
 }
 
-}  // namespace
+}  // namespace Bench
 
-void* operator new(std::size_t size) {
-    return Allocate(size);
+#if !defined(__SANITIZE_ADDRESS__)
+// glibc exports its allocator under these names, which is what makes replacing malloc possible.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void __libc_free(void* p);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+
+void* malloc(std::size_t size) noexcept {
+    Bench::gMallocCalls.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(size);
 }
-void* operator new[](std::size_t size) {
-    return Allocate(size);
+void free(void* p) noexcept {
+    __libc_free(p);
 }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++gAllocations;
-    return std::malloc(size ? size : 1);
+void* calloc(std::size_t count, std::size_t size) noexcept {
+    Bench::gMallocCalls.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(count, size);
 }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    ++gAllocations;
-    return std::malloc(size ? size : 1);
+void* realloc(void* p, std::size_t size) noexcept {
+    Bench::gMallocCalls.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(p, size);
 }
-void* operator new(std::size_t size, std::align_val_t align) {
-    return AllocateAligned(size, align);
+void* memalign(std::size_t alignment, std::size_t size) noexcept {
+    Bench::gMallocCalls.fetch_add(1, std::memory_order_relaxed);
+    return __libc_memalign(alignment, size);
 }
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return AllocateAligned(size, align);
+void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept {
+    Bench::gMallocCalls.fetch_add(1, std::memory_order_relaxed);
+    return __libc_memalign(alignment, size);
 }
-void operator delete(void* p) noexcept {
-    std::free(p);
+int posix_memalign(void** out, std::size_t alignment, std::size_t size) noexcept {
+    Bench::gMallocCalls.fetch_add(1, std::memory_order_relaxed);
+    void* p = __libc_memalign(alignment, size);
+    if (!p) return ENOMEM;
+    *out = p;
+    return 0;
 }
-void operator delete[](void* p) noexcept {
-    std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
+#endif

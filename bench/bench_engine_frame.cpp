@@ -112,14 +112,14 @@ void BM_EngineFrame(benchmark::State& state) {
     for (int i = 0; i < 600; ++i)
         world.Frame(kFrame);
 
-    const std::size_t allocationsBefore = gAllocations;
+    const std::int64_t allocationsBefore = Bench::AllocationCount();
     const long entersBefore = gEnters;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         world.Frame(kFrame);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     // Read before the counters are filled: inserting into them allocates.
-    const std::size_t allocations = gAllocations - allocationsBefore;
+    const std::int64_t allocations = Bench::AllocationCount() - allocationsBefore;
     const long enters = gEnters - entersBefore;
     const auto frames = static_cast<double>(state.iterations());
 

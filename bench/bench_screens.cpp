@@ -64,13 +64,13 @@ void BM_Screens(benchmark::State& state) {
         for (int i = 0; i < 180; ++i)
             frame();
 
-        const std::size_t allocationsBefore = gAllocations;
+        const std::int64_t allocationsBefore = Bench::AllocationCount();
         const int layoutsBefore = device->text().layouts();
         const auto start = std::chrono::steady_clock::now();
         for (auto _ : state)
             frame();
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        const std::size_t allocations = gAllocations - allocationsBefore;
+        const std::int64_t allocations = Bench::AllocationCount() - allocationsBefore;
         const int layouts = device->text().layouts() - layoutsBefore;
         const auto frames = static_cast<double>(state.iterations());
         state.counters["budget_fraction"] = elapsed.count() / frames / (1.0 / 60.0);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -105,6 +106,10 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
             if (!text(out.trace)) return false;
         } else if (flag == "--dump-state") {
             if (!text(out.dumpState)) return false;
+        } else if (flag == "--record") {
+            if (!text(out.record)) return false;
+        } else if (flag == "--replay") {
+            if (!text(out.replay)) return false;
         } else if (flag == "--seed") {
             std::string_view v;
             uint64_t n = 0;
@@ -171,6 +176,30 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
         error = "--screenshot-after needs the window; it cannot go with --headless";
         return false;
     }
+    if (!out.record.empty() && (out.headless || !out.replay.empty())) {
+        error = std::string("--record records a window run; it cannot go with ") +
+                (out.headless ? "--headless" : "--replay");
+        return false;
+    }
+    if (!out.replay.empty()) {
+        // The recording says how the run started and what reached it.
+        const std::pair<bool, const char*> own[] = {
+            {!out.scene.empty(), "--scene"},
+            {!out.input.empty(), "--input"},
+            {!out.commands.empty(), "--commands"},
+            {out.seed.has_value(), "--seed"},
+            {out.autopilot, "--autopilot"},
+            {out.fps.has_value(), "--fps"},
+            {out.seconds.has_value(), "--seconds"},
+            {out.screenshotAfter.has_value(), "--screenshot-after"}};
+        for (const auto& [given, name] : own) {
+            if (!given) continue;
+            error =
+                std::string("--replay cannot go with ") + name + ": the recording brings its own";
+            return false;
+        }
+        out.headless = true;
+    }
     return true;
 }
 
@@ -196,7 +225,10 @@ With no flags, opens the game window (a display is needed). Flags:
                        UI object of that name or path; "arg", "index" pick among several);
                        {"t": 4, "type": "text"} types into the field being edited;
                        {"t": 5, "app": EVENT}, EVENT "background", "foreground", "focus_lost",
-                       "focus_gained" or "quit"
+                       "focus_gained" or "quit"; keys {"t": 2, "key": "Left", "down": true};
+                       gamepads {"t": 1, "pad": "connect"|"disconnect"}, {"t": 2, "button": "A",
+                       "down": true}, {"t": 3, "axis": "LeftX", "value": -0.8}, each with "id"
+                       0..3 (docs/ARCHITECTURE.md lists the names)
   --commands FILE      developer commands, JSON lines {"t": 2, "cmd": "add_coin", "data": "500"};
                        "clock_add" moves the wall clock by "data" seconds (negative goes back)
   --autopilot          a built-in player steers the ship; it declines revive offers
@@ -208,8 +240,14 @@ With no flags, opens the game window (a display is needed). Flags:
   --trace FILE         write JSON lines of what happened (frame, t, rt, kind, name); screens
                        opening and closing are kind "screen" with "state"
   --dump-state FILE    write {"saved": <preferences>, "run": <run state>, "screens": <open
-                       screens, top first>, "notifications": <pending local notifications>}
-                       at exit
+                       screens, top first>, "notifications": <pending local notifications>,
+                       "hash": <battle state>} at exit
+  --record FILE        window mode: write the seed, the start clock, the saved preferences, what
+                       reached the game (pointer, keys, app events, commands) and each frame's
+                       length to FILE
+  --replay FILE        run such a recording headless, frame by frame, to the state it reached;
+                       in a new temporary data folder unless --data-dir is given (its saved
+                       preferences and local services' settings are then the recording's)
   --check-content      check every template and scene; print one line per problem, exit 1 if any
   --help               this text
   --version            print the version

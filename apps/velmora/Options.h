@@ -20,6 +20,8 @@ struct Options {
     std::string commands;
     std::string trace;
     std::string dumpState;
+    std::string record;  // window mode: write a recording of the run
+    std::string replay;  // run a recording headless
     std::optional<uint32_t> seed;
     std::optional<int> fps;                 // default 60
     std::optional<double> seconds;          // headless default: 10

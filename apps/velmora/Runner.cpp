@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,6 +16,7 @@
 
 #include "WindowMode.h"
 #include "bridges/local/LocalNotificationService.h"
+#include "bridges/local/LocalServiceSettings.h"
 #include "bridges/local/LocalServices.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/content/ComponentRegistry.h"
@@ -23,12 +26,15 @@
 #include "engine/core/Async.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/StateHash.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/HeadlessScript.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/QuitSignals.h"
+#include "engine/platform/RecordingPlayer.h"
+#include "engine/platform/RunRecording.h"
 #include "engine/platform/WallClock.h"
 #include "engine/store/DataFolderLock.h"
 #include "engine/store/PrefStore.h"
@@ -97,12 +103,14 @@ nlohmann::json SavedPreferences(const PrefStore& store) {
     return saved;
 }
 
-// What the dump says of the game, taken while the world still runs: "run", "notifications"
-// and the members the game provides ("screens"); "hash" comes with the replays.
-nlohmann::json GameState() {
+// What the dump says of the game, taken while the world still runs: "run", "notifications",
+// "hash" (of the battle state, for replays) and the members the game provides ("screens").
+nlohmann::json GameState(const World& world) {
+    const nlohmann::json run = Application::RunState();
     nlohmann::json state = {
-        {"run", Application::RunState()},
-        {"notifications", Halvorin::LocalServices::Notifications()->PendingJson()}};
+        {"run", run},
+        {"notifications", Halvorin::LocalServices::Notifications()->PendingJson()},
+        {"hash", StateHash(world, run)}};
     const nlohmann::json members = Application::StateMembers();
     for (auto it = members.begin(); it != members.end(); ++it)
         state[it.key()] = it.value();
@@ -119,6 +127,66 @@ bool WriteDumpState(const std::string& path, const PrefStore& store, const nlohm
     out.close();
     return !out.fail();
 }
+
+// The preferences a recording started from, in place of whatever the store held.
+void LoadSavedPreferences(PrefStore& store, const nlohmann::json& saved) {
+    store.DeleteAll();
+    for (auto it = saved.begin(); it != saved.end(); ++it) {
+        if (it->is_string()) {
+            store.SetString(it.key(), it->get<std::string>());
+        } else if (it->is_number_integer()) {
+            store.SetInt(it.key(), it->get<int>());
+        } else {
+            store.SetFloat(it.key(), it->get<float>());
+        }
+    }
+    store.Flush();
+}
+
+// The local services' settings of a data folder as JSON, null when it has none or they do not
+// parse (the services then run on their defaults, and so will the replay).
+nlohmann::json ServiceSettingsOf(const std::string& dataDir) {
+    std::ifstream in(fs::path(dataDir) / Halvorin::LocalServiceSettings::FileName);
+    if (!in) return nullptr;
+    nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
+    return settings.is_discarded() ? nlohmann::json() : settings;
+}
+
+// A replay's data folder gets the recorded run's settings, or none.
+bool WriteServiceSettings(const std::string& dataDir, const nlohmann::json& settings) {
+    const fs::path file = fs::path(dataDir) / Halvorin::LocalServiceSettings::FileName;
+    std::error_code ec;
+    if (settings.is_null()) {
+        fs::remove(file, ec);
+        return !ec;
+    }
+    std::ofstream out(file, std::ios::trunc);
+    out << settings.dump(2) << '\n';
+    return static_cast<bool>(out);
+}
+
+// A folder under the system's temporary folder, removed with what is in it.
+class TemporaryFolder {
+public:
+    TemporaryFolder() = default;
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        if (!_path.empty()) fs::remove_all(_path, ignored);
+    }
+    bool Make() {
+        std::error_code ec;
+        std::string pattern = (fs::temp_directory_path(ec) / "velmora-replay-XXXXXX").string();
+        if (ec || !mkdtemp(pattern.data())) return false;
+        _path = pattern;
+        return true;
+    }
+    const std::string& path() const { return _path; }
+
+private:
+    std::string _path;
+};
 
 struct Scripts {
     InputTimeline input;
@@ -152,6 +220,19 @@ void RunHeadless(World& world, const Options& o, Scripts& scripts, double& clock
     }
 }
 
+// Frame by frame as recorded: what reached the game before a frame, then the frame.
+void RunReplay(World& world, RecordingPlayer& player, double& clock) {
+    while (!player.done() && !Application::IsQuitRequested()) {
+        const Time& t = world.time();
+        Trace::SetClock(t.frameCount + 1, t.time, t.unscaledTime);
+        const float dt = player.DeliverNextFrame(world);
+        if (dt < 0) break;  // events after the last frame: the run ended there
+        clock += dt;
+        Input::BeginFrame();
+        world.Frame(dt);
+    }
+}
+
 void RunWindow(World& world, Engine::Window& window, const Options& o, Scripts& scripts) {
     // Scripts are delivered once the frame's length is known, before its input frame starts.
     window.SetFrameStartHandler([&world, &scripts](float dt) {
@@ -166,6 +247,7 @@ void RunWindow(World& world, Engine::Window& window, const Options& o, Scripts& 
     });
     while (!Application::IsQuitRequested() && !QuitOnSignal() && window.NextFrame(world)) {
         world.Frame(window.deltaTime());
+        RunRecording::FrameRan(world.time().frameCount, window.deltaTime());
         window.Present(world);
         if (o.seconds && window.runTime() >= *o.seconds) break;
     }
@@ -196,6 +278,11 @@ int Run(const Options& o) {
 
     // Everything that can be wrong with the command line is found before anything starts.
     std::string error;
+    RunRecording::Recording recording;
+    if (!o.replay.empty() && !RunRecording::Read(o.replay, recording, error)) {
+        return Fail("--replay: " + error);
+    }
+    const bool replaying = !o.replay.empty();
     std::vector<InputEvent> pointer;
     std::vector<CommandEvent> commands;
     if (!o.input.empty() && !ReadInputScript(o.input, pointer, error)) {
@@ -204,11 +291,21 @@ int Run(const Options& o) {
     if (!o.commands.empty() && !ReadCommandScript(o.commands, commands, error)) {
         return Fail("--commands: " + error);
     }
-    const std::string scene = o.scene.empty() ? kStartScene : o.scene;
+    const std::string scene =
+        replaying ? recording.header.scene : (o.scene.empty() ? kStartScene : o.scene);
     if (!Scenes::SceneExists(scene)) {
-        return Fail("--scene: no scene \"" + scene + "\" in " + resources + "/Scenes");
+        return Fail(std::string(replaying ? "--replay" : "--scene") + ": no scene \"" + scene +
+                    "\" in " + resources + "/Scenes");
     }
-    const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+    // A replay starts from the recording's saved state; without --data-dir it does so in a
+    // folder of its own, so that it never touches the player's progress.
+    TemporaryFolder replayFolder;
+    if (replaying && o.dataDir.empty() && !replayFolder.Make()) {
+        return Fail("--replay: cannot make a temporary data folder");
+    }
+    const std::string dataDir = !o.dataDir.empty() ? o.dataDir
+                                : replaying        ? replayFolder.path()
+                                                   : DefaultDataDir();
     fs::create_directories(dataDir, ec);
     if (!fs::is_directory(dataDir, ec)) {
         return Fail("--data-dir: cannot create the folder \"" + dataDir + "\"");
@@ -221,6 +318,9 @@ int Run(const Options& o) {
     }
     if (o.screenshotAfter && !WritableNew(o.screenshotPath)) {
         return Fail("--screenshot-after: cannot write \"" + o.screenshotPath + "\"");
+    }
+    if (!o.record.empty() && !WritableNew(o.record)) {
+        return Fail("--record: cannot write \"" + o.record + "\"");
     }
     // Held to the end: a second copy on the same folder would overwrite this one's progress.
     const auto folderLock = DataFolderLock::Acquire(dataDir, error);
@@ -239,22 +339,56 @@ int Run(const Options& o) {
             return Fail(error + "; run with --headless to play without a display");
         }
         Audio::UseDevice();
+    } else if (replaying) {
+        const RunRecording::Header& h = recording.header;
+        Screen::Set(h.width, h.height, h.dpi);
     } else {
         Screen::Set(1080, 1920, 96);
     }
     // After the window: SDL installs its own handlers for two of them when its video starts.
     QuitSignals::Install();
 
-    Application::Configure({o.headless, o.autopilot, o.autopilotRevives, dataDir});
+    const bool autopilot = replaying ? recording.header.autopilot : o.autopilot;
+    const Cheats::CheatHandler::StartOptions commandOptions{
+        .headless = o.headless,
+        .commandsFile = replaying ? recording.header.commands : !o.commands.empty(),
+        .devCommands = o.devCommands};
+    Application::Configure({o.headless, autopilot, o.autopilotRevives, dataDir});
     auto store = std::make_unique<PrefStore>(dataDir);
     PrefStore::SetCurrent(store.get());
-    Random::Seed(o.seed.value_or(o.headless ? kHeadlessSeed : std::random_device{}()));
+    if (replaying) LoadSavedPreferences(*store, recording.header.saved);
+    const uint32_t seed =
+        replaying ? recording.header.seed
+                  : o.seed.value_or(o.headless ? kHeadlessSeed : std::random_device{}());
+    Random::Seed(seed);
     // A headless run's wall clock follows the script clock, so that it repeats exactly; the
-    // window's follows real time. Set before the services, which read what is due.
+    // window's follows real time. Set before the services, which read what is due. A replay
+    // starts from the recorded run's clock.
     double scriptClock = 0;
     if (o.headless) WallClock::SetElapsedSource([&scriptClock] { return scriptClock; });
-    if (o.now) WallClock::Set(*o.now);
+    if (replaying) {
+        WallClock::Set(recording.header.now);
+    } else if (o.now) {
+        WallClock::Set(*o.now);
+    }
+    if (!o.record.empty()) {
+        RunRecording::Header h;
+        h.seed = seed;
+        h.now = WallClock::Now();
+        h.scene = scene;
+        h.autopilot = autopilot;
+        h.commands = Cheats::CheatHandler::IsWanted(commandOptions);
+        h.width = Screen::width();
+        h.height = Screen::height();
+        h.dpi = Screen::dpi();
+        h.saved = SavedPreferences(*store);
+        h.services = ServiceSettingsOf(dataDir);
+        if (!RunRecording::Start(o.record, h, error)) return Fail("--record: " + error);
+    }
     // The stand-ins for the outside services keep their files and settings in the data folder.
+    if (replaying && !WriteServiceSettings(dataDir, recording.header.services)) {
+        return Fail("--replay: cannot write the local services' settings into \"" + dataDir + "\"");
+    }
     Halvorin::LocalServices::Install(Halvorin::LocalServiceSettings::Load(dataDir));
     // What the start-up sequence registers (event tracking, remote configuration).
     App::GameServices::ProvideMissing();
@@ -267,20 +401,26 @@ int Run(const Options& o) {
         Scripts scripts{InputTimeline(std::move(pointer)), CommandTimeline(std::move(commands))};
         // The long-lived managers exist before any scene, as the start-up sequence leaves them.
         App::PersistentManagers::Create();
-        // Developer commands only for runs that ask for them (and debug builds).
-        Cheats::CheatHandler::StartIfWanted({.headless = o.headless,
-                                             .commandsFile = !o.commands.empty(),
-                                             .devCommands = o.devCommands});
+        // Developer commands only for runs that ask for them (and debug builds); a replay takes
+        // them exactly when its recorded run did.
+        Cheats::CheatHandler::StartIfWanted(commandOptions);
         if (!Scenes::LoadScene(scene)) {
+            RunRecording::Stop();
             exitCode = Fail("the start scene \"" + scene + "\" could not be loaded");
         } else {
             if (window) {
                 RunWindow(world, *window, o, scripts);
+            } else if (replaying) {
+                RecordingPlayer player(std::move(recording));
+                RunReplay(world, player, scriptClock);
             } else {
                 RunHeadless(world, o, scripts, scriptClock);
             }
+            if (!RunRecording::Stop()) {
+                exitCode = Fail("--record: cannot write \"" + o.record + "\"");
+            }
             world.SendApplicationQuit();
-            state = GameState();
+            state = GameState(world);
             ran = true;
         }
     }  // the managers are destroyed here, and save once more

@@ -24,11 +24,12 @@ bool HaveDisplay(std::string& error) {
     const bool invisible =
         driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 ||
                    SDL_strcmp(driver, "evdev") == 0);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (invisible && !named) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         error = "no display";
         return false;
     }
+    // Left open: the window takes it over (opening the video system costs tens of milliseconds).
     return true;
 }
 
@@ -39,11 +40,13 @@ std::unique_ptr<Engine::Window> OpenGameWindow(const Options& o, const std::stri
     if (!HaveDisplay(error)) return nullptr;
     Engine::WindowSettings settings;
     settings.dataDir = dataDir;
+    settings.statePath = dataDir + "/window.json";
     if (o.fps) settings.maxFps = *o.fps;
     // The window's own complaint becomes the program's one line.
     Engine::LogCapture log;
     Engine::Log::SetStderrEnabled(false);
     auto window = Engine::Window::Open(settings);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);  // the probe's hold; a window that opened has its own
     Engine::Log::SetStderrEnabled(true);
     if (!window) {
         error = "cannot open a window";

@@ -138,9 +138,10 @@ TEST_F(App, VersionAndHelp) {
     RunResult help = Run({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_THAT(help.out, StartsWith("Usage: velmora"));
-    for (const char* flag : {"--headless", "--data-dir", "--resources", "--seed", "--fps", "--now",
-                             "--seconds", "--scene", "--input", "--commands", "--autopilot",
-                             "--trace", "--dump-state", "--check-content", "--screenshot-after"}) {
+    for (const char* flag :
+         {"--headless", "--data-dir", "--resources", "--seed", "--fps", "--now", "--seconds",
+          "--scene", "--input", "--commands", "--autopilot", "--trace", "--dump-state",
+          "--check-content", "--screenshot-after", "--record", "--replay"}) {
         EXPECT_THAT(help.out, HasSubstr(flag));
     }
 }
@@ -149,6 +150,12 @@ TEST_F(App, ABadCommandLineIsOneLineOnStderrAndExitCode2) {
     const std::string missing = (_dir / "missing.jsonl").string();
     const std::string badInput =
         File("bad-input.jsonl", "{\"t\": 0, \"down\": [1, 2]}\n{\"t\": 1, \"down\": [1, 2]\n")
+            .string();
+    const std::string badRecording =
+        File("bad.recording.jsonl",
+             "{\"recording\": 1, \"seed\": 1, \"now\": 0, \"scene\": \"Level1\", "
+             "\"autopilot\": false, \"commands\": false, \"screen\": [540, 960, 96], "
+             "\"saved\": {}}\n{\"f\": 1, \"dt\": 0.02}\n{\"f\": 3, \"dt\": 0.02}\n")
             .string();
     const std::string badCommands =
         File("bad-commands.jsonl", "{\"t\": 1, \"data\": \"x\"}\n").string();
@@ -201,6 +208,17 @@ TEST_F(App, ABadCommandLineIsOneLineOnStderrAndExitCode2) {
          {}},
         {{"--headless", "--resources", (_dir / "none").string()}, "velmora: --resources:", {}},
         {{"--data-dir", DataDir()}, "velmora: no display", {"SDL_VIDEODRIVER=bogus"}},
+        {{"--headless", "--record", (_dir / "r.jsonl").string()},
+         "velmora: --record records a window run; it cannot go with --headless",
+         {}},
+        {{"--replay", missing}, "velmora: --replay: " + missing + ": cannot be read", {}},
+        {{"--replay", badInput, "--scene", "Level1"},
+         "velmora: --replay cannot go with --scene: the recording brings its own",
+         {}},
+        {{"--replay", badInput}, "velmora: --replay: " + badInput + ":1: not a recording", {}},
+        {{"--replay", badRecording},
+         "velmora: --replay: " + badRecording + ":3: frame 3 out of order (expected 2)",
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.back());
@@ -420,6 +438,62 @@ TEST_F(App, WindowModeWritesAScheduledScreenshotAndQuits) {
     const std::string png = ReadAll(shot);
     ASSERT_GT(png.size(), 8u) << "no screenshot at " << shot;
     EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+
+// The hash of the dumped state is the replay's proof: equal hashes, equal battles.
+std::string HashOf(const fs::path& dump) {
+    return nlohmann::json::parse(ReadAll(dump)).value("hash", "");
+}
+
+TEST_F(App, AWindowRunRecordedAndReplayedHeadlessEndsInTheSameState) {
+    const fs::path recording = _dir / "run.recording.jsonl";
+    const fs::path commands =
+        File("commands.jsonl", "{\"t\": 0.5, \"cmd\": \"add_coin\", \"data\": \"40\"}\n");
+    const fs::path windowDump = _dir / "window.json", replayDump = _dir / "replay.json";
+    // Unseeded: the window picks its own seed, and the recording must carry it. The autopilot's
+    // pointer is the game's own: not recorded, raised again by the replay.
+    const RunResult window =
+        Run({"--data-dir", DataDir(), "--scene", "Level1", "--seconds", "6", "--dev-commands",
+             "--autopilot", "--commands", commands.string(), "--record", recording.string(),
+             "--dump-state", windowDump.string()},
+            {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+    ASSERT_EQ(window.code, 0) << window.err;
+    const RunResult replay =
+        Run({"--replay", recording.string(), "--dump-state", replayDump.string()});
+    ASSERT_EQ(replay.code, 0) << replay.err;
+    const auto a = nlohmann::json::parse(ReadAll(windowDump));
+    const auto b = nlohmann::json::parse(ReadAll(replayDump));
+    EXPECT_EQ(a["run"], b["run"]);
+    EXPECT_EQ(a["saved"]["coin"], 40) << "the command reached the window run";
+    EXPECT_EQ(b["saved"]["coin"], 40) << "and the replay";
+    ASSERT_EQ(a["hash"].get<std::string>().size(), 16u);
+    EXPECT_EQ(a["hash"], b["hash"]);
+
+    // A replay starts from the recorded preferences, whatever its own folder holds.
+    const fs::path again = _dir / "again.json";
+    ASSERT_EQ(Run({"--headless", "--data-dir", DataDir(), "--seconds", "0.1", "--commands",
+                   commands.string()})
+                  .code,
+              0);
+    ASSERT_EQ(Run({"--replay", recording.string(), "--data-dir", DataDir(), "--dump-state",
+                   again.string()})
+                  .code,
+              0);
+    EXPECT_EQ(HashOf(again), a["hash"]);
+}
+
+TEST_F(App, TheCommittedLevel1RecordingReplaysToItsCommittedHash) {
+    // A window run of Level1 under the autopilot, with a developer command, that wins.
+    // After a deliberate change to the battle, tools/refresh-replay-hash stores the new hash.
+    const std::string data = VELMORA_SOURCE_RESOURCES "/../tests/app/data/";
+    const fs::path dump = _dir / "state.json";
+    const RunResult r =
+        Run({"--replay", data + "Level1Recording.jsonl", "--dump-state", dump.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::string expected = ReadAll(data + "Level1Recording.hash");
+    expected.erase(expected.find_last_not_of("\n") + 1);
+    EXPECT_EQ(HashOf(dump), expected);
+    EXPECT_EQ(nlohmann::json::parse(ReadAll(dump))["run"]["_gameState"], "Won");
 }
 
 TEST_F(App, CheckContentPassesOnTheShippedResourcesAndListsProblemsOfABrokenFolder) {

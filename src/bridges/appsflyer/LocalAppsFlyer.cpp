@@ -94,6 +94,7 @@ void LocalAppsFlyer::LogAdRevenue(const std::string& monetizationNetwork, int me
 void LocalAppsFlyer::Write(const std::string& traceName, nlohmann::ordered_json line,
                            const nlohmann::ordered_json& params) {
     _file.Append(line);
+    if (!Engine::Trace::IsOpen()) return;
     Engine::Trace::Write("analytics", traceName,
                          {{"backend", "attribution"}, {"params", nlohmann::json(params)}});
 }

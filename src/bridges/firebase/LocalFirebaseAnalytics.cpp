@@ -12,6 +12,7 @@ void LocalFirebaseAnalytics::Record(const char* call, const std::string& name,
     nlohmann::ordered_json line = {{"call", call}, {"event", name}};
     if (!params.is_null()) line["params"] = params;
     _file.Append(line);
+    if (!Engine::Trace::IsOpen()) return;
     const nlohmann::json traced =
         params.is_null() ? nlohmann::json::object() : nlohmann::json(params);
     Engine::Trace::Write("analytics", name, {{"backend", "firebase"}, {"params", traced}});

@@ -36,11 +36,13 @@ VoiceId AudioSource::StartVoice(const AudioClip& clip, float scale, bool loop, b
         return 0;
     }
     const float volume = EffectiveVolume(scale);
-    Trace::Write("audio", clip.path(),
-                 {{"source", gameObject().name()},
-                  {"volume", volume},
-                  {"loop", loop},
-                  {"oneShot", oneShot}});
+    if (Trace::IsOpen()) {  // the line's members cost allocations: only for a trace
+        Trace::Write("audio", clip.path(),
+                     {{"source", gameObject().name()},
+                      {"volume", volume},
+                      {"loop", loop},
+                      {"oneShot", oneShot}});
+    }
     return Audio::Backend().Start(clip, volume, loop);
 }
 

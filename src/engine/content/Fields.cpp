@@ -149,6 +149,7 @@ void FieldCodec<TemplateRef>::Read(const nlohmann::json& j, TemplateRef& out, Fi
     if (!Resources::TemplateExists(resource)) {
         return r.Error(path, "template \"" + resource + "\" not found");
     }
+    Resources::NoteTemplateReference(resource);
     out = TemplateRef(resource);
 }
 

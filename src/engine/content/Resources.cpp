@@ -29,6 +29,7 @@ struct ResourceState {
     std::unordered_map<std::string, TemplateEntry> templates;
     std::unordered_map<std::string, bool> templateFiles;  // exists?
     std::unordered_map<std::string, bool> textFiles;
+    std::vector<std::string> referenced;  // named by fields, maybe not loaded yet
 };
 ResourceState& S() {
     static ResourceState state;
@@ -84,6 +85,7 @@ void Resources::ClearCache() {
     s.templates.clear();
     s.templateFiles.clear();
     s.textFiles.clear();
+    s.referenced.clear();
 }
 
 bool Resources::IsValidPath(std::string_view path) {
@@ -179,6 +181,25 @@ void Resources::Require(std::string path, Kind kind, std::string usedFor, TextCh
 
 bool Resources::TemplateExists(std::string_view path) {
     return CachedExists(S().templateFiles, path, {".json"});
+}
+
+void Resources::NoteTemplateReference(std::string_view path) {
+    auto& s = S();
+    if (!s.templates.count(std::string(path))) s.referenced.emplace_back(path);
+}
+
+std::size_t Resources::LoadReferencedTemplates() {
+    auto& s = S();
+    std::size_t loaded = 0;
+    // Loading a template reads its fields, which may note more.
+    while (!s.referenced.empty()) {
+        const std::string path = std::move(s.referenced.back());
+        s.referenced.pop_back();
+        if (s.templates.count(path)) continue;
+        Detail::LoadTemplateQuietly(path);
+        ++loaded;
+    }
+    return loaded;
 }
 
 std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {

@@ -44,6 +44,13 @@ public:
     static std::shared_ptr<const Template> LoadTemplate(std::string_view path);
     static bool TemplateExists(std::string_view path);
 
+    // Template fields note the templates they name as they are read; this loads every one noted
+    // and not yet loaded, and what those name in turn, so that a scene's bullets, effects and
+    // enemies are read from disk while it loads and never in the middle of play. Answers how
+    // many it loaded.
+    static void NoteTemplateReference(std::string_view path);
+    static std::size_t LoadReferencedTemplates();
+
     // "<root>/<path><ext>" for the first extension that exists.
     static std::optional<std::filesystem::path> FindFile(std::string_view path,
                                                          std::initializer_list<const char*> exts);

@@ -129,6 +129,8 @@ private:
         std::vector<GameObject*> roots = Detail::BuildSceneObjects(_world, scene, report);
         for (const auto& p : problems)
             Log::Error(p);
+        // What the scene's objects will spawn is read now, before anything wakes.
+        Resources::LoadReferencedTemplates();
         _active = scene.name;
         Trace::Write("scene", scene.name);
         std::vector<Handle<GameObject>> handles(roots.begin(), roots.end());

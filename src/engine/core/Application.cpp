@@ -5,6 +5,7 @@
 
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/platform/RunRecording.h"
 
 namespace Engine {
 
@@ -55,6 +56,7 @@ Application::CommandHandler Application::SetCommandHandler(CommandHandler handle
 }
 
 void Application::DeliverCommand(const std::string& text) {
+    if (RunRecording::IsRecording()) RunRecording::Note("cmd", text);
     if (!S().commands) {
         Log::Info("Developer command (no receiver yet): " + QuoteText(text));
         return;

@@ -75,7 +75,9 @@ void Transform::SetUp(Vec2 v) {
 
 GameObject::GameObject(World& world, std::string name) : _world(&world), _name(std::move(name)) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    if (_observer) _observer->OnObservedDestroyed(*this);
+}
 
 const std::string& GameObject::tag() const {
     return World::TagName(_tagId);
@@ -111,6 +113,7 @@ std::size_t GameObject::SiblingIndex() const {
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;
+    if (_observer) _observer->OnActiveSelfChanged(*this, active);
     if (!_realized) return;
     UpdateHierarchyActive(!_parent || _parent->_activeInHierarchy);
 }

@@ -51,6 +51,17 @@ private:
     Vec3 _localScale = Vec3::One();
 };
 
+// Told when an object's own active flag changes and when the object goes away, so that an
+// owner of many objects (a pool) can keep track of them without walking them all.
+class ActiveSelfObserver {
+public:
+    virtual void OnActiveSelfChanged(GameObject& object, bool active) = 0;
+    virtual void OnObservedDestroyed(GameObject& object) = 0;
+
+protected:
+    ~ActiveSelfObserver() = default;
+};
+
 class GameObject : public Object {
 public:
     ~GameObject() override;
@@ -69,6 +80,15 @@ public:
     bool activeSelf() const { return _activeSelf; }
     bool activeInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool active);
+
+    // One observer per object (null: none); `token` is the observer's own, handed back by
+    // observerToken(). The observer is told of changes only, never of the current state.
+    void SetActiveSelfObserver(ActiveSelfObserver* observer, int32_t token = 0) {
+        _observer = observer;
+        _observerToken = token;
+    }
+    ActiveSelfObserver* activeSelfObserver() const { return _observer; }
+    int32_t observerToken() const { return _observerToken; }
 
     // True from Destroy() until the object is actually gone at the end of the frame.
     bool IsDestroyRequested() const { return _destroyRequested; }
@@ -172,6 +192,8 @@ private:
     std::vector<GameObject*> _children;
     std::vector<std::unique_ptr<Component>> _components;
     std::size_t _worldIndex = 0;
+    ActiveSelfObserver* _observer = nullptr;
+    int32_t _observerToken = 0;
 };
 
 inline Transform& Component::transform() const {

@@ -7,6 +7,7 @@
 #include "engine/core/Async.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/RunRecording.h"
 
 namespace Engine {
 
@@ -421,10 +422,14 @@ void ForEachActive(const std::vector<std::unique_ptr<GameObject>>& objects, Fn f
 }  // namespace
 
 void World::SendApplicationPause(bool paused) {
+    if (RunRecording::IsRecording())
+        RunRecording::Note("app", paused ? "background" : "foreground");
     ForEachActive(_objects, [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void World::SendApplicationFocus(bool focused) {
+    if (RunRecording::IsRecording())
+        RunRecording::Note("app", focused ? "focus_gained" : "focus_lost");
     ForEachActive(_objects, [focused](Component& c) { c.OnApplicationFocus(focused); });
 }
 

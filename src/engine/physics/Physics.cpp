@@ -7,6 +7,7 @@
 #include <box2d/b2_polygon_shape.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -217,12 +218,17 @@ void Rigidbody2D::Queue() {
 // ---- the system ------------------------------------------------------------------------------
 
 struct PhysicsSystem::Impl {
+    static constexpr int32_t kPartners = 4;
     struct Entry {
         Collider* collider = nullptr;  // null: a free slot
         GameObject* object = nullptr;
         uint64_t order = 0;
-        int32_t proxy = b2_nullNode;
-        int32_t touching = 0;  // touching pairs this collider is in
+        int32_t proxy = b2_nullNode;  // in the tree of `layer`
+        int32_t touching = 0;         // touching pairs this collider is in
+        // The other sides of those pairs while there are at most kPartners of them (a bullet
+        // touches one thing or two), so that leaving needs no search of every pair.
+        std::array<int32_t, kPartners> partners{};
+        bool partnersOverflowed = false;  // more than kPartners since touching was last 0
         int layer = 0;
         bool trigger = true;
         bool fresh = true;        // registered since the last step: no proxy, no sweep yet
@@ -274,15 +280,20 @@ struct PhysicsSystem::Impl {
     };
     struct Query {
         Impl* impl;
+        const b2DynamicTree* tree;
         int32_t self;
         bool QueryCallback(int32_t proxyId) {
-            impl->ConsiderProximity(self, static_cast<int32_t>(reinterpret_cast<std::uintptr_t>(
-                                              impl->tree.GetUserData(proxyId))));
+            impl->ConsiderProximity(
+                self,
+                static_cast<int32_t>(reinterpret_cast<std::uintptr_t>(tree->GetUserData(proxyId))));
             return true;
         }
     };
 
-    b2DynamicTree tree;
+    // One broadphase tree per layer: a collider asks only the trees of the layers it may touch,
+    // so bodies that can never meet (a ship's bullets among themselves) are never candidates.
+    std::array<std::unique_ptr<b2DynamicTree>, kPhysicsLayerCount> trees;
+    std::array<int32_t, kPhysicsLayerCount> proxyCount{};
     std::vector<Entry> entries;
     std::vector<int32_t> freeSlots;
     std::vector<int32_t> freeAfterStep;  // unregistered: reused once a step has dropped their pairs
@@ -323,16 +334,37 @@ struct PhysicsSystem::Impl {
 
     bool Collide(int a, int b) const { return (matrix[a] >> b) & 1u; }
 
+    b2DynamicTree& Tree(int layer) {
+        auto& tree = trees[static_cast<std::size_t>(layer)];
+        if (!tree) tree = std::make_unique<b2DynamicTree>();
+        return *tree;
+    }
+    const b2AABB& FatBox(const Entry& e) const {
+        return trees[static_cast<std::size_t>(e.layer)]->GetFatAABB(e.proxy);
+    }
+    void CreateProxy(Entry& e, int32_t slot) {
+        e.proxy = Tree(e.layer).CreateProxy(
+            e.box, reinterpret_cast<void*>(static_cast<std::uintptr_t>(slot)));
+        ++proxyCount[static_cast<std::size_t>(e.layer)];
+    }
+    void DestroyProxy(Entry& e) {
+        if (e.proxy == b2_nullNode) return;
+        trees[static_cast<std::size_t>(e.layer)]->DestroyProxy(e.proxy);
+        --proxyCount[static_cast<std::size_t>(e.layer)];
+        e.proxy = b2_nullNode;
+    }
+
     bool Alive(uint64_t key) const {
         return entries[static_cast<std::size_t>(Low(key))].collider &&
                entries[static_cast<std::size_t>(High(key))].collider;
     }
 
-    const Pair* FindPair(uint64_t key) const {
+    Pair* FindPair(uint64_t key) {
         auto it = std::lower_bound(pairs.begin(), pairs.end(), key,
                                    [](const Pair& p, uint64_t k) { return p.key < k; });
         return it != pairs.end() && it->key == key ? &*it : nullptr;
     }
+    const Pair* FindPair(uint64_t key) const { return const_cast<Impl*>(this)->FindPair(key); }
 
     void PushEvent(Kind kind, const Entry& a, const Entry& b) {
         const bool aFirst = a.order < b.order;
@@ -428,6 +460,8 @@ struct PhysicsSystem::Impl {
             BuildShape(c, scale, e);
             e.version = c.version();
             e.scale = scale;
+            // A new layer moves the proxy to that layer's tree.
+            if (c.layer() != e.layer) DestroyProxy(e);
             e.layer = c.layer();
             e.trigger = c.isTrigger();
         }
@@ -446,16 +480,34 @@ struct PhysicsSystem::Impl {
             e.box.Combine(before);
         }
         if (e.proxy == b2_nullNode) {
-            e.proxy =
-                tree.CreateProxy(e.box, reinterpret_cast<void*>(static_cast<std::uintptr_t>(slot)));
+            CreateProxy(e, slot);
             e.reinserted = true;
-        } else if (tree.MoveProxy(e.proxy, e.box, d)) {
+        } else if (trees[static_cast<std::size_t>(e.layer)]->MoveProxy(e.proxy, e.box, d)) {
             e.reinserted = true;
         }
         e.pos = pos;
         e.rot = rot;
         e.fresh = false;
         e.moved = true;
+    }
+
+    static void BeginTouch(Entry& e, int32_t partner) {
+        if (e.touching < kPartners && !e.partnersOverflowed) {
+            e.partners[static_cast<std::size_t>(e.touching)] = partner;
+        } else {
+            e.partnersOverflowed = true;
+        }
+        ++e.touching;
+    }
+    static void EndTouch(Entry& e, int32_t partner) {
+        --e.touching;
+        if (e.touching == 0) {
+            e.partnersOverflowed = false;
+        } else if (!e.partnersOverflowed) {
+            auto* end = e.partners.data() + e.touching + 1;
+            auto* it = std::find(e.partners.data(), end, partner);
+            if (it != end) *it = e.partners[static_cast<std::size_t>(e.touching)];
+        }
     }
 
     static bool Overlap(const Entry& a, const Entry& b) {
@@ -523,8 +575,7 @@ struct PhysicsSystem::Impl {
         Entry& b = entries[static_cast<std::size_t>(High(p.key))];
         if (!p.fresh && !p.recheck && !a.moved && !b.moved) return true;
         p.fresh = false;
-        const bool keep = Collide(a.layer, b.layer) &&
-                          b2TestOverlap(tree.GetFatAABB(a.proxy), tree.GetFatAABB(b.proxy));
+        const bool keep = Collide(a.layer, b.layer) && b2TestOverlap(FatBox(a), FatBox(b));
         bool touching = false;
         bool swept = false;
         if (keep && b2TestOverlap(a.box, b.box)) {
@@ -536,14 +587,14 @@ struct PhysicsSystem::Impl {
         if (touching == p.touching) return keep;
         p.touching = touching;
         if (touching) {
-            ++a.touching;
-            ++b.touching;
+            BeginTouch(a, High(p.key));
+            BeginTouch(b, Low(p.key));
             ++touchingCount;
             p.trigger = a.trigger || b.trigger;
             if (p.trigger) PushEvent(Kind::TriggerEnter, a, b);
         } else {
-            --a.touching;
-            --b.touching;
+            EndTouch(a, High(p.key));
+            EndTouch(b, Low(p.key));
             --touchingCount;
             PushEvent(p.trigger ? Kind::TriggerExit : Kind::CollisionExit, a, b);
         }
@@ -563,8 +614,15 @@ struct PhysicsSystem::Impl {
         // New pairs can only come from fat boxes that changed.
         found.clear();
         for (const int32_t slot : reinserted) {
-            Query query{this, slot};
-            tree.Query(&query, tree.GetFatAABB(entries[static_cast<std::size_t>(slot)].proxy));
+            const Entry& e = entries[static_cast<std::size_t>(slot)];
+            const b2AABB& fat = FatBox(e);
+            for (uint32_t layers = matrix[static_cast<std::size_t>(e.layer)]; layers;
+                 layers &= layers - 1) {
+                const auto layer = static_cast<std::size_t>(std::countr_zero(layers));
+                if (proxyCount[layer] == 0) continue;
+                Query query{this, trees[layer].get(), slot};
+                trees[layer]->Query(&query, fat);
+            }
         }
         if (!found.empty()) {
             auto byKey = [](const Pair& x, const Pair& y) { return x.key < y.key; };
@@ -658,22 +716,30 @@ void PhysicsSystem::Unregister(Collider& collider, bool deliver) {
     Impl& s = *_impl;
     const std::size_t firstEvent = s.events.size();
     Impl::Entry& e = s.entries[static_cast<std::size_t>(slot)];
-    if (e.touching > 0) {
+    auto end = [&](Impl::Pair& p, int32_t otherSlot) {
+        Impl::Entry& other = s.entries[static_cast<std::size_t>(otherSlot)];
+        p.touching = false;
+        Impl::EndTouch(other, slot);
+        --s.touchingCount;
+        if (deliver) {
+            s.PushEvent(p.trigger ? Impl::Kind::TriggerExit : Impl::Kind::CollisionExit, e, other);
+        }
+    };
+    if (e.touching > 0 && !e.partnersOverflowed) {
+        const auto partners = e.partners;
+        for (int32_t i = 0; i < e.touching; ++i) {
+            const int32_t otherSlot = partners[static_cast<std::size_t>(i)];
+            if (Impl::Pair* p = s.FindPair(Impl::Key(slot, otherSlot))) end(*p, otherSlot);
+        }
+    } else if (e.touching > 0) {
         for (Impl::Pair& p : s.pairs) {
             if (!p.touching) continue;
             const int32_t lo = Impl::Low(p.key), hi = Impl::High(p.key);
             if (lo != slot && hi != slot) continue;
-            Impl::Entry& other = s.entries[static_cast<std::size_t>(lo == slot ? hi : lo)];
-            p.touching = false;
-            --other.touching;
-            --s.touchingCount;
-            if (deliver) {
-                s.PushEvent(p.trigger ? Impl::Kind::TriggerExit : Impl::Kind::CollisionExit, e,
-                            other);
-            }
+            end(p, lo == slot ? hi : lo);
         }
     }
-    if (e.proxy != b2_nullNode) s.tree.DestroyProxy(e.proxy);
+    s.DestroyProxy(e);
     e = Impl::Entry{};  // no collider: the next step drops its pairs, then frees the slot
     s.freeAfterStep.push_back(slot);
     --s.liveCount;

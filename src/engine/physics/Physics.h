@@ -142,24 +142,25 @@ private:
     bool _queued = false;
 };
 
-// Trigger physics of one world: a Box2D dynamic AABB tree for the broadphase and Box2D's
-// shape-overlap routines for the exact test; no Box2D world (it reports nothing between two
-// kinematic bodies).
+// Trigger physics of one world: a Box2D dynamic AABB tree per layer for the broadphase and
+// Box2D's shape-overlap routines for the exact test; no Box2D world (it reports nothing between
+// two kinematic bodies).
 //
 // One step (OnFixedStep), in order:
 //   1. pending Rigidbody2D moves are applied;
 //   2. every collider reads its world transform; one that moved or changed updates its tree
 //      proxy (MoveProxy) with the box swept from its previous to its current pose;
-//   3. colliders whose fat box was re-inserted query the tree for new pairs: two colliders are
-//      a pair while their fat boxes overlap, their layers collide and they are on different
-//      objects (the broadphase, as Box2D keeps its contacts);
+//   3. colliders whose fat box was re-inserted query the trees of the layers theirs collides
+//      with for new pairs: two colliders are a pair while their fat boxes overlap, their layers
+//      collide and they are on different objects (the broadphase, as Box2D keeps its contacts);
 //   4. every pair where a side moved is tested exactly (b2TestOverlap, circles in closed
 //      form): a pair that touched goes on touching only if it overlaps at the current poses; a
 //      pair that did not touch begins if it overlaps now or did during the step (below);
 //   5. after all that, exits then enters of the step are delivered, each sorted by the creation
 //      order of the two colliders, to both objects.
-// So a moving body costs one MoveProxy and the exact tests of its few pairs, plus a tree query
-// when it leaves its fat box. No heap allocation per step once the buffers have grown.
+// So a moving body costs one MoveProxy and the exact tests of its few pairs, plus a query of the
+// trees it may touch when it leaves its fat box: bodies on layers it never meets cost it nothing.
+// No heap allocation per step once the buffers have grown.
 //
 // Fast movers: the relative translation of a pair during the step is swept. The moving shape's
 // vertices at its previous pose (shifted by the other's motion) and at its current pose form a

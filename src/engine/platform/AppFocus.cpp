@@ -32,9 +32,8 @@ void AppFocus::Set(World& world, bool focused, bool background) {
     _background = background;
     if (paused() == wasPaused) return;
     if (paused()) {
-        // A drag or a held back key must not stay down while we are away.
-        if (Input::GetMouseButton(0)) Input::PointerUp(Input::mousePosition());
-        Input::SetBackKey(false);
+        // A drag, a held key or pad button must not stay down while we are away.
+        Input::ReleaseAll();
         world.SendApplicationFocus(false);
         world.SendApplicationPause(true);
         Audio::Backend().SetDevicePaused(true);

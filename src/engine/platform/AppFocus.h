@@ -17,9 +17,10 @@ std::optional<AppEvent> ParseAppEvent(std::string_view name);
 
 // Whether the application is in front and focused, and what the world is told when that
 // changes. The window and the headless input script both go through here, so the game sees the
-// same calls either way: on losing the front, a held pointer is lifted, the back key released,
-// then OnApplicationFocus(false), OnApplicationPause(true) and the sound device held; on coming
-// back, the sound device, OnApplicationPause(false), OnApplicationFocus(true).
+// same calls either way: on losing the front, everything held is let go (pointer, keys, pad
+// buttons and sticks: Input::ReleaseAll), then OnApplicationFocus(false),
+// OnApplicationPause(true) and the sound device held; on coming back, the sound device,
+// OnApplicationPause(false), OnApplicationFocus(true).
 class AppFocus {
 public:
     bool focused() const { return _focused; }

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/RunRecording.h"
 
 namespace Engine {
 
@@ -74,6 +75,7 @@ Rect Screen::safeArea() {
     return S().customSafeArea ? S().safeArea : Rect{0, 0, float(S().width), float(S().height)};
 }
 void Screen::Set(int width, int height, float dpi) {
+    if (RunRecording::IsRecording()) RunRecording::Note("screen", {width, height, dpi});
     S().width = std::max(1, width);
     S().height = std::max(1, height);
     S().dpi = dpi;

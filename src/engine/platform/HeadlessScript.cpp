@@ -4,11 +4,15 @@
 #include <cmath>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/content/ResourceFiles.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Application.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Display.h"
@@ -79,6 +83,98 @@ bool ReadTime(const nlohmann::json& line, double& t, std::string& why) {
     return true;
 }
 
+// `member` holds one of the `count` names of E: "\"key\" must be one of Left, Right, ...".
+template <class E>
+bool ReadNamed(const nlohmann::json& line, const char* member,
+               std::optional<E> (*parse)(std::string_view), const char* (*name)(E), int count,
+               E& out, std::string& why) {
+    const nlohmann::json& value = line.at(member);
+    const auto parsed = value.is_string() ? parse(value.get<std::string>()) : std::nullopt;
+    if (parsed) {
+        out = *parsed;
+        return true;
+    }
+    why = std::string("\"") + member + "\" must be one of ";
+    for (int i = 0; i < count; ++i)
+        why += std::string(i ? ", " : "") + name(static_cast<E>(i));
+    why += ", not " + QuoteJson(value);
+    return false;
+}
+
+// The keyboard and gamepad lines: "key", "button", "axis" or "pad" and their companions.
+bool IsDeviceLine(const nlohmann::json& line) {
+    return line.contains("key") || line.contains("button") || line.contains("axis") ||
+           line.contains("pad");
+}
+
+bool ReadDeviceLine(const nlohmann::json& line, InputEvent& e, std::string& why) {
+    int kinds = 0;
+    for (const char* kind : {"key", "button", "axis", "pad"})
+        kinds += line.contains(kind) ? 1 : 0;
+    if (kinds != 1) {
+        why = "expected exactly one of \"key\", \"button\", \"axis\", \"pad\"";
+        return false;
+    }
+    std::vector<std::string> allowed = {"t"};
+    if (line.contains("key")) {
+        if (!ReadNamed(line, "key", Input::ParseKey, Input::KeyName, Input::kKeyCount, e.key, why))
+            return false;
+        e.kind = InputEvent::Kind::Key;
+        allowed.insert(allowed.end(), {"key", "down"});
+    } else if (line.contains("button")) {
+        if (!ReadNamed(line, "button", Input::ParsePadButton, Input::PadButtonName,
+                       Input::kPadButtonCount, e.button, why))
+            return false;
+        e.kind = InputEvent::Kind::PadButton;
+        allowed.insert(allowed.end(), {"button", "down", "id"});
+    } else if (line.contains("axis")) {
+        if (!ReadNamed(line, "axis", Input::ParsePadAxis, Input::PadAxisName, Input::kPadAxisCount,
+                       e.axis, why))
+            return false;
+        const auto it = line.find("value");
+        const auto value = it == line.end() ? std::nullopt : JsonNumber<float>(*it);
+        if (!value || *value < -1 || *value > 1) {
+            why = "\"value\" must be a number from -1 to 1";
+            return false;
+        }
+        e.kind = InputEvent::Kind::PadAxis;
+        e.value = *value;
+        allowed.insert(allowed.end(), {"axis", "value", "id"});
+    } else {
+        const nlohmann::json& pad = line.at("pad");
+        const std::string what = pad.is_string() ? pad.get<std::string>() : std::string();
+        if (what != "connect" && what != "disconnect") {
+            why = "\"pad\" must be \"connect\" or \"disconnect\", not " + QuoteJson(pad);
+            return false;
+        }
+        e.kind = what == "connect" ? InputEvent::Kind::PadConnect : InputEvent::Kind::PadDisconnect;
+        allowed.insert(allowed.end(), {"pad", "id"});
+    }
+    for (auto it = line.begin(); it != line.end(); ++it) {
+        if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end()) {
+            why = "unknown member \"" + it.key() + "\"";
+            return false;
+        }
+    }
+    if (e.kind == InputEvent::Kind::Key || e.kind == InputEvent::Kind::PadButton) {
+        const auto down = line.find("down");
+        if (down == line.end() || !down->is_boolean()) {
+            why = "\"down\" must be true (pressed) or false (let go)";
+            return false;
+        }
+        e.pressed = down->get<bool>();
+    }
+    if (const auto id = line.find("id"); id != line.end()) {
+        const auto pad = JsonNumber<int>(*id);
+        if (!pad || *pad < 0 || *pad >= Input::kMaxPads) {
+            why = "\"id\" must be a pad number from 0 to " + std::to_string(Input::kMaxPads - 1);
+            return false;
+        }
+        e.pad = *pad;
+    }
+    return true;
+}
+
 bool ReadFile(const std::string& path, std::string& text, std::string& error) {
     std::string why;
     auto content = ReadFileText(path, &why);
@@ -104,6 +200,11 @@ bool ParseInputScript(std::string_view text, std::string_view file, std::vector<
         [&](const nlohmann::json& line, std::string& why) {
             InputEvent e;
             if (!ReadTime(line, e.t, why)) return false;
+            if (IsDeviceLine(line)) {
+                if (!ReadDeviceLine(line, e, why)) return false;
+                events.push_back(e);
+                return true;
+            }
             int kinds = 0;
             const nlohmann::json* at = nullptr;
             const nlohmann::json* arg = nullptr;
@@ -288,6 +389,35 @@ void InputTimeline::DeliverUntil(double unscaledTime) {
                     _app.Deliver(*world, e.app);
                 } else if (e.app == AppEvent::Quit) {
                     Application::Quit();
+                }
+                break;
+            case InputEvent::Kind::Key:
+                if (e.pressed) {
+                    Input::KeyDown(e.key);
+                } else {
+                    Input::KeyUp(e.key);
+                }
+                break;
+            case InputEvent::Kind::PadConnect:
+                Input::PadConnected(e.pad);
+                break;
+            case InputEvent::Kind::PadDisconnect:
+                Input::PadDisconnected(e.pad);
+                break;
+            case InputEvent::Kind::PadButton:
+            case InputEvent::Kind::PadAxis:
+                if (!Input::IsPadConnected(e.pad)) {
+                    // A pad that is not there sends nothing; the script is wrong.
+                    const std::string what =
+                        e.kind == InputEvent::Kind::PadButton
+                            ? std::string("button \"") + Input::PadButtonName(e.button) + "\""
+                            : std::string("axis \"") + Input::PadAxisName(e.axis) + "\"";
+                    Log::Error("--input: " + what + " at " + FormatSeconds(e.t) + " s: pad " +
+                               std::to_string(e.pad) + " is not connected");
+                } else if (e.kind == InputEvent::Kind::PadButton) {
+                    Input::SetPadButton(e.pad, e.button, e.pressed);
+                } else {
+                    Input::SetPadAxis(e.pad, e.axis, e.value);
                 }
                 break;
         }

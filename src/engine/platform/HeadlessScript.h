@@ -10,6 +10,12 @@
 //                   with "arg" (an integer or a string) and "index" (from 0)
 //               {"t": 4, "type": "12"}   text typed into the field being edited; "\n" in it
 //                   is the Enter key, which ends the edit
+//               {"t": 2, "key": "Left", "down": true}   a key pressed or let go (Input::Key names)
+//               {"t": 1, "pad": "connect"}, {"t": 9, "pad": "disconnect"}   a gamepad plugged
+//                   in or pulled out
+//               {"t": 3, "button": "A", "down": true}   a pad button (Input::PadButton names)
+//               {"t": 4, "axis": "LeftX", "value": -0.8}   the left stick, -1..1, y downwards
+//                   pad lines take "id": the pad, 0..3 (default 0)
 //   --commands  {"t": 2, "cmd": "add_coin", "data": "500"}   ("data" optional, a string)
 // Blank lines are skipped; lines may come in any order (equal times keep file order).
 
@@ -21,13 +27,26 @@
 
 #include "engine/core/Math.h"
 #include "engine/platform/AppFocus.h"
+#include "engine/platform/Input.h"
 
 namespace Engine {
 
-// One line of the device's timeline: a pointer event, a press or typed text for the UI, or an
-// application event.
+// One line of the device's timeline: a pointer event, a press or typed text for the UI, an
+// application event, or a keyboard or gamepad event.
 struct InputEvent {
-    enum class Kind { Down, Move, Up, Press, Type, App };
+    enum class Kind {
+        Down,
+        Move,
+        Up,
+        Press,
+        Type,
+        App,
+        Key,
+        PadConnect,
+        PadDisconnect,
+        PadButton,
+        PadAxis
+    };
     double t = 0;
     Kind kind = Kind::Down;
     Vec2 position;     // Down, Move, Up: script pixels, 1080x1920, origin top-left, y down
@@ -35,6 +54,12 @@ struct InputEvent {
     std::optional<std::string> arg;       // Press: the bound argument, as text
     std::optional<int> index;             // Press: which match
     AppEvent app = AppEvent::Background;  // Kind::App
+    Input::Key key = Input::Key::Left;    // Kind::Key
+    Input::PadButton button = Input::PadButton::A;
+    Input::PadAxis axis = Input::PadAxis::LeftX;
+    bool pressed = false;  // Key, PadButton: down (true) or let go
+    float value = 0;       // PadAxis
+    int pad = 0;           // pad events
 };
 
 struct CommandEvent {
@@ -60,10 +85,11 @@ Vec2 ScriptToScreen(Vec2 scriptPosition);
 
 // Delivers script events as the clock reaches them: the runner calls DeliverUntil(time the
 // coming frame reaches) before each frame, so an event at t is seen by the first frame whose
-// unscaled time is at least t. Pointer events go to Engine::Input; application events go to the
-// current world through the timeline's own AppFocus, as the window delivers its own. A press is
-// aimed when it is delivered, at the UI as the last frame left it; one that finds nothing, and
-// text typed with no field being edited, are one logged error each, and the script goes on.
+// unscaled time is at least t. Pointer, key and pad events go to Engine::Input, as the window's
+// own do; application events go to the current world through the timeline's own AppFocus, as
+// the window delivers its own. A press is aimed when it is delivered, at the UI as the last frame
+// left it; one that finds nothing, text typed with no field being edited, and a pad button or
+// stick line for a pad not connected are one logged error each, and the script goes on.
 class InputTimeline {
 public:
     explicit InputTimeline(std::vector<InputEvent> events = {});

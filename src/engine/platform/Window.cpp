@@ -4,13 +4,17 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <optional>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Display.h"
+#include "engine/platform/Gamepads.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/SystemBanner.h"
 #include "engine/render/RenderDevice.h"
@@ -24,17 +28,54 @@ constexpr std::size_t kHistory = 120;
 // How often a paused window looks at its clock and its paused handler.
 constexpr int kPausedPollMs = 100;
 
+// The keys the game gives a meaning to, by their place on the keyboard (WASD stays under the
+// left hand on any layout).
+std::optional<Input::Key> KeyOf(SDL_Scancode code) {
+    switch (code) {
+        case SDL_SCANCODE_LEFT:
+            return Input::Key::Left;
+        case SDL_SCANCODE_RIGHT:
+            return Input::Key::Right;
+        case SDL_SCANCODE_UP:
+            return Input::Key::Up;
+        case SDL_SCANCODE_DOWN:
+            return Input::Key::Down;
+        case SDL_SCANCODE_W:
+            return Input::Key::W;
+        case SDL_SCANCODE_A:
+            return Input::Key::A;
+        case SDL_SCANCODE_S:
+            return Input::Key::S;
+        case SDL_SCANCODE_D:
+            return Input::Key::D;
+        case SDL_SCANCODE_LSHIFT:
+            return Input::Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return Input::Key::RightShift;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            return Input::Key::Enter;
+        case SDL_SCANCODE_SPACE:
+            return Input::Key::Space;
+        case SDL_SCANCODE_TAB:
+            return Input::Key::Tab;
+        case SDL_SCANCODE_ESCAPE:
+            return Input::Key::Escape;
+        default:
+            return std::nullopt;
+    }
+}
+
 double Now() {
     static const double frequency = double(SDL_GetPerformanceFrequency());
     return double(SDL_GetPerformanceCounter()) / frequency;
 }
 
 void SleepUntil(double due) {
-    double left = due - Now();
-    // The OS sleep is coarse: sleep short of the mark, then spin the last moment.
-    if (left > 0.002) SDL_Delay(Uint32((left - 0.001) * 1000.0));
-    while (Now() < due) {
-    }
+    // The kernel's sleep is good to a fraction of a millisecond: spinning up to the mark cost a
+    // tenth of a core at 60 frames per second for no visible gain.
+    const double left = due - Now();
+    if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
 }
 }  // namespace
 
@@ -94,6 +135,36 @@ void FramePacer::Reset() {
 
 // ---- window ----------------------------------------------------------------------------------
 
+namespace {
+
+std::vector<DesktopRect> UsableDisplays() {
+    std::vector<DesktopRect> out;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0)
+            out.push_back({r.x, r.y, r.w, r.h});
+    }
+    return out;
+}
+
+// Where the window opens without a size of the settings' own: where it was left, else a 9:16
+// window most of the first display's height, centred on it; either way on a display and no
+// larger than it.
+WindowState FirstPlace(const WindowSettings& settings, const std::vector<DesktopRect>& displays) {
+    if (!settings.statePath.empty()) {
+        if (auto saved = WindowState::Load(settings.statePath)) return saved->FitInside(displays);
+    }
+    const DesktopRect d = displays.empty() ? DesktopRect{0, 0, 1280, 720} : displays.front();
+    WindowState s;
+    s.bounds.height = std::max(320, int(d.height * 0.9));
+    s.bounds.width = s.bounds.height * 9 / 16;
+    s.bounds.x = d.x + (d.width - s.bounds.width) / 2;
+    s.bounds.y = d.y + (d.height - s.bounds.height) / 2;
+    return s.FitInside(displays);
+}
+
+}  // namespace
+
 std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
@@ -101,21 +172,21 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
     }
     auto w = std::unique_ptr<Window>(new Window());
     w->_settings = settings;
-    int width = settings.width, height = settings.height;
-    if (width <= 0 || height <= 0) {
-        // A 9:16 window most of the desktop's height.
-        SDL_Rect usable{0, 0, 1280, 720};
-        SDL_GetDisplayUsableBounds(0, &usable);
-        height = std::max(320, int(usable.h * 0.9));
-        width = height * 9 / 16;
-    }
+    // A size of the settings' own (tests) is taken as it is, centred.
+    const bool given = settings.width > 0 && settings.height > 0;
+    const WindowState place = given ? WindowState{} : FirstPlace(settings, UsableDisplays());
+    const int x = given ? int(SDL_WINDOWPOS_CENTERED) : place.bounds.x;
+    const int y = given ? int(SDL_WINDOWPOS_CENTERED) : place.bounds.y;
     w->_window =
-        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        SDL_CreateWindow(settings.title.c_str(), x, y, given ? settings.width : place.bounds.width,
+                         given ? settings.height : place.bounds.height,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->_window) {
         Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
         return nullptr;
     }
+    if (!given) w->KeepDecorationOnScreen();
+    w->NoteWindowedBounds();
     Uint32 flags = SDL_RENDERER_ACCELERATED | (settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     w->_renderer = SDL_CreateRenderer(w->_window, -1, flags);
     if (!w->_renderer) w->_renderer = SDL_CreateRenderer(w->_window, -1, SDL_RENDERER_SOFTWARE);
@@ -134,7 +205,9 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
     w->_device = std::make_unique<RenderDevice>(w->_renderer);
     w->_intervals.assign(kHistory, 0);
     w->_work.assign(kHistory, 0);
+    if (!given && place.fullscreen) w->SetFullscreen(true);
     w->UpdateLayout();
+    if (settings.gamepads) w->_gamepads = std::make_unique<Gamepads>(settings.dataDir);
     // SDL starts text input with the video system on desktops; it stays off until a field
     // wants it, so keys are not also composed into text.
     SDL_StopTextInput();
@@ -145,10 +218,68 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
 }
 
 Window::~Window() {
+    if (_window && !_settings.statePath.empty()) state().Save(_settings.statePath);
+    _gamepads.reset();
     _device.reset();
     if (_renderer) SDL_DestroyRenderer(_renderer);
     if (_window) SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Window::KeepDecorationOnScreen() {
+    // Now the window system may say how wide its decoration is: keep that on the display too.
+    WindowFrame frame;
+    if (SDL_GetWindowBordersSize(_window, &frame.top, &frame.left, &frame.bottom, &frame.right) !=
+        0)
+        return;
+    WindowState s;
+    SDL_GetWindowPosition(_window, &s.bounds.x, &s.bounds.y);
+    SDL_GetWindowSize(_window, &s.bounds.width, &s.bounds.height);
+    const WindowState fitted = s.FitInside(UsableDisplays(), frame);
+    if (fitted.bounds == s.bounds) return;
+    SDL_SetWindowSize(_window, fitted.bounds.width, fitted.bounds.height);
+    SDL_SetWindowPosition(_window, fitted.bounds.x, fitted.bounds.y);
+}
+
+void Window::NoteWindowedBounds() {
+    if (_fullscreen) return;
+    SDL_GetWindowPosition(_window, &_windowed.x, &_windowed.y);
+    SDL_GetWindowSize(_window, &_windowed.width, &_windowed.height);
+}
+
+WindowState Window::state() const {
+    WindowState s;
+    s.bounds = _windowed;
+    s.fullscreen = _fullscreen;
+    if (!_fullscreen) {
+        SDL_GetWindowPosition(_window, &s.bounds.x, &s.bounds.y);
+        SDL_GetWindowSize(_window, &s.bounds.width, &s.bounds.height);
+    }
+    return s;
+}
+
+void Window::SetFullscreen(bool fullscreen) {
+    if (fullscreen == _fullscreen) return;
+    NoteWindowedBounds();
+    if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("Full screen could not be ") +
+                     (fullscreen ? "entered: " : "left: ") + SDL_GetError());
+        return;
+    }
+    _fullscreen = fullscreen;
+    if (!fullscreen) {
+        // Not every window system puts the window back by itself.
+        SDL_SetWindowSize(_window, _windowed.width, _windowed.height);
+        SDL_SetWindowPosition(_window, _windowed.x, _windowed.y);
+    }
+    if (_device) UpdateLayout();
+}
+
+void Window::FollowCursor() {
+    const bool hide = Input::pointerHidden();
+    if (hide == _cursorHidden) return;
+    _cursorHidden = hide;
+    SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
 }
 
 void Window::UpdateLayout() {
@@ -246,7 +377,11 @@ void Window::HandleEvent(const SDL_Event& e, World& world) {
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    NoteWindowedBounds();
                     UpdateLayout();
+                    break;
+                case SDL_WINDOWEVENT_MOVED:
+                    NoteWindowedBounds();
                     break;
                 case SDL_WINDOWEVENT_CLOSE:
                     _closeRequested = true;
@@ -269,23 +404,32 @@ void Window::HandleEvent(const SDL_Event& e, World& world) {
         case SDL_TEXTINPUT:
             TextInput::TextEntered(e.text.text);
             break;
-        case SDL_KEYDOWN:
+        case SDL_KEYDOWN: {
+            const SDL_Scancode code = e.key.keysym.scancode;
+            const bool enter = code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
+            if (enter && (e.key.keysym.mod & KMOD_ALT)) {
+                // Alt+Enter is the window's, not an Enter for the game.
+                if (!e.key.repeat) SetFullscreen(!_fullscreen);
+                break;
+            }
             // Editing keys repeat while held, as in any text field; with no field editing,
             // the UI drops them at the end of the frame.
-            if (e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) {
+            if (code == SDL_SCANCODE_BACKSPACE) {
                 TextInput::KeyPressed(TextInput::Key::Backspace);
-            } else if (e.key.keysym.scancode == SDL_SCANCODE_RETURN ||
-                       e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER) {
+            } else if (enter) {
                 TextInput::KeyPressed(TextInput::Key::Enter);
             }
             if (e.key.repeat) break;
-            switch (e.key.keysym.scancode) {
-                case SDL_SCANCODE_ESCAPE:
+            if (const auto key = KeyOf(code)) Input::KeyDown(*key);
+            switch (code) {
                 case SDL_SCANCODE_AC_BACK:
                     Input::SetBackKey(true);
                     break;
                 case SDL_SCANCODE_F3:
                     _overlay = !_overlay;
+                    break;
+                case SDL_SCANCODE_F11:
+                    SetFullscreen(!_fullscreen);
                     break;
                 case SDL_SCANCODE_F12:
                     RequestScreenshot();
@@ -294,17 +438,19 @@ void Window::HandleEvent(const SDL_Event& e, World& world) {
                     break;
             }
             break;
+        }
         case SDL_KEYUP:
-            if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
-                e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
-                Input::SetBackKey(false);
+            if (const auto key = KeyOf(e.key.keysym.scancode)) Input::KeyUp(*key);
+            if (e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) Input::SetBackKey(false);
             break;
         default:
+            if (_gamepads) _gamepads->HandleEvent(e);
             break;
     }
 }
 
 void Window::Present(World& world) {
+    FollowCursor();
     Renderer& renderer = world.System<Renderer>();
     _device->BeginFrame(renderer.background);
     renderer.Render(*_device);

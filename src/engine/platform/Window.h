@@ -7,6 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/platform/AppFocus.h"
+#include "engine/platform/WindowState.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -16,6 +17,7 @@ namespace Engine {
 
 class World;
 class RenderDevice;
+class Gamepads;
 
 // Where the portrait view sits in a window: the largest 9:16 rectangle of the drawable output,
 // centred, with black bars around it. Window points and output pixels differ on high-DPI
@@ -58,17 +60,25 @@ private:
 
 struct WindowSettings {
     std::string title = "Velmora";
-    std::string dataDir = ".";  // F12 screenshots go here
-    int width = 0, height = 0;  // points; 0: a 9:16 window fitted to the desktop
+    std::string dataDir = ".";  // F12 screenshots go here, and a gamepad mapping file is read
+    // points; 0: the remembered window (statePath), else a 9:16 window fitted to the desktop
+    int width = 0, height = 0;
+    // Where the window's place, size and full-screen state are remembered between runs
+    // (WindowState); "" remembers nothing.
+    std::string statePath;
     bool vsync = true;
     int maxFps = 60;
+    bool gamepads = true;
 };
 
 // The desktop window: an SDL window and renderer with the letterboxed portrait view, frame
 // pacing (vsync, capped at 60 fps), pause when the window loses focus or is minimised, mouse as
-// the touch pointer, Escape as the back key, F3 for the frame-time overlay and F12 for a PNG
-// screenshot in the data folder. Typed text and the editing keys go to TextInput, with the
-// platform's text input on only while an input field wants it.
+// the touch pointer (its cursor hidden while the game steers with it), the game's keys and
+// gamepads to Input (Escape is the back key), F11 or Alt+Enter for full screen at the desktop's
+// resolution, F3 for the frame-time overlay and F12 for a PNG screenshot in the data folder.
+// Typed text and the editing keys go to TextInput, with the platform's text input on only while
+// an input field wants it. It opens where it was left (never larger than the display it lands
+// on, never off every display) and remembers that when it closes.
 //
 //     auto window = Window::Open(settings);
 //     while (window->NextFrame(world)) {
@@ -112,6 +122,14 @@ public:
     // The path of the last screenshot written, or "".
     const std::string& lastScreenshot() const { return _lastScreenshot; }
 
+    // Full screen at the desktop's resolution, the view letterboxed in it; leaving it goes back
+    // to the window's size and place from before.
+    void SetFullscreen(bool fullscreen);
+    bool fullscreen() const { return _fullscreen; }
+    // The windowed place and size, and whether it is full screen: what is remembered.
+    WindowState state() const;
+    bool cursorHidden() const { return _cursorHidden; }
+
     void SetOverlayVisible(bool visible) { _overlay = visible; }
     bool overlayVisible() const { return _overlay; }
     bool paused() const { return _app.paused(); }
@@ -131,6 +149,9 @@ private:
     void DrawOverlay();
     void DrawBanner();
     void FollowTextInput();
+    void FollowCursor();
+    void KeepDecorationOnScreen();
+    void NoteWindowedBounds();
     bool WriteScreenshot(const std::string& path);
     // Turns a scheduled screenshot whose time has come into a pending one.
     bool ScheduledShotDue();
@@ -159,6 +180,10 @@ private:
     bool _closeAfterScreenshot = false;
     bool _scheduledPending = false;  // the pending shot is the scheduled one
     bool _textInput = false;         // platform text input is on
+    bool _fullscreen = false;
+    bool _cursorHidden = false;
+    DesktopRect _windowed;  // the window's place and size when not full screen
+    std::unique_ptr<Gamepads> _gamepads;
     std::function<void(float)> _frameStart;
     std::function<void()> _paused;
     // Frame-time history for the overlay: interval between frames and the time spent working.

@@ -69,6 +69,7 @@ private:
     int _sortingOrder = 0;
     Renderer* _renderer = nullptr;  // while registered
     uint64_t _sequence = 0;
+    std::size_t _slot = 0;  // its place in the renderer's list while registered
 };
 
 }  // namespace Engine

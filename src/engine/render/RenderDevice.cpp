@@ -244,6 +244,44 @@ void RenderDevice::FillRect(Rect rect, Color color, BlendMode blend) {
     ++_drawCalls;
 }
 
+void RenderDevice::DrawRoundedOutline(Rect rect, float radius, float thickness, Color color) {
+    if (color.a <= 0 || rect.width <= 0 || rect.height <= 0 || thickness <= 0) return;
+    constexpr int kCornerSteps = 8;
+    constexpr int kRing = 4 * (kCornerSteps + 1);
+    radius = std::clamp(radius, 0.0f, std::min(rect.width, rect.height) * 0.5f);
+    thickness = std::min(thickness, std::min(rect.width, rect.height) * 0.5f);
+    const float inner = std::max(0.0f, radius - thickness);
+    const SDL_Color c{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
+    const float top = float(_view[3]) - rect.y - rect.height;  // SDL's y runs down
+    // Corner centres clockwise on screen from the top-left, each swept through its quarter.
+    const float cx[4] = {rect.x + radius, rect.x + rect.width - radius,
+                         rect.x + rect.width - radius, rect.x + radius};
+    const float cy[4] = {top + radius, top + radius, top + rect.height - radius,
+                         top + rect.height - radius};
+    _outline.resize(2 * kRing);
+    for (int corner = 0; corner < 4; ++corner) {
+        for (int step = 0; step <= kCornerSteps; ++step) {
+            const float a = (float(corner) + float(step) / kCornerSteps) * 0.5f * kPi + kPi;
+            const float dx = std::cos(a), dy = std::sin(a);
+            const int i = corner * (kCornerSteps + 1) + step;
+            _outline[std::size_t(2 * i)] = {
+                {cx[corner] + dx * radius, cy[corner] + dy * radius}, c, {0, 0}};
+            _outline[std::size_t(2 * i + 1)] = {
+                {cx[corner] + dx * inner, cy[corner] + dy * inner}, c, {0, 0}};
+        }
+    }
+    _outlineIndices.clear();
+    for (int i = 0; i < kRing; ++i) {
+        const int j = (i + 1) % kRing;
+        for (int v : {2 * i, 2 * i + 1, 2 * j, 2 * j, 2 * i + 1, 2 * j + 1})
+            _outlineIndices.push_back(v);
+    }
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(_renderer, nullptr, _outline.data(), int(_outline.size()),
+                       _outlineIndices.data(), int(_outlineIndices.size()));
+    ++_drawCalls;
+}
+
 void RenderDevice::Copy(const Texture& source, const SpriteDraw& draw, bool snap) {
     SpriteDraw d = draw;
     const Texture* use = &source;

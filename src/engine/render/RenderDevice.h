@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/platform/Display.h"
@@ -11,6 +12,7 @@
 #include "engine/render/Text.h"
 
 struct SDL_Renderer;
+struct SDL_Vertex;
 
 namespace Engine {
 
@@ -58,6 +60,9 @@ public:
     void ClearClip();
 
     void FillRect(Rect rect, Color color, BlendMode blend = BlendMode::Alpha);
+    // The outline of `rect` with rounded corners of `radius`, `thickness` wide, drawn inwards
+    // from the rectangle's edge; anti-aliasing is left to the caller (a fainter, wider line).
+    void DrawRoundedOutline(Rect rect, float radius, float thickness, Color color);
     void DrawSprite(std::string_view path, const SpriteDraw& draw);
     void DrawSprite(SpriteAsset& asset, const SpriteDraw& draw);
     // `rect` filled with the sprite cut in nine: the corners keep their size (the border, in
@@ -108,6 +113,8 @@ private:
     // Large translucent fills, as alpha-less textures of their size and colour: blending
     // those with a constant alpha is the software renderer's fastest blend by far.
     std::unordered_map<uint64_t, Texture> _fills;
+    std::vector<SDL_Vertex> _outline;  // kept: no allocation per outline
+    std::vector<int> _outlineIndices;
     SpriteCache _sprites;
     TextCache _text;
 };

@@ -7,7 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Display.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 
 namespace Engine {
 
@@ -81,8 +83,9 @@ void Drawable::OnDisable() {
 // ---- renderer --------------------------------------------------------------------------------
 
 Renderer::~Renderer() {
-    for (Drawable* d : _drawables)
-        d->_renderer = nullptr;
+    for (Drawable* d : _drawables) {
+        if (d) d->_renderer = nullptr;
+    }
 }
 
 void Renderer::Add(Drawable* d) {
@@ -91,41 +94,67 @@ void Renderer::Add(Drawable* d) {
     d->_sequence = ++_nextSequence;
     // Enabling order is the last key, so an appended drawable keeps the list sorted unless
     // its layer or order puts it earlier.
-    if (!_drawables.empty()) {
-        const Drawable* last = _drawables.back();
-        if (d->_sortingLayer < last->_sortingLayer ||
-            (d->_sortingLayer == last->_sortingLayer && d->_sortingOrder < last->_sortingOrder))
-            _sorted = false;
+    if (!_drawing && _blanks > 64 && _blanks * 2 > _drawables.size()) Compact();
+    // Blanks do not count: the last drawable still decides whether the list stays sorted.
+    if (_sorted) {
+        for (auto it = _drawables.rbegin(); it != _drawables.rend(); ++it) {
+            const Drawable* last = *it;
+            if (!last) continue;
+            if (d->_sortingLayer < last->_sortingLayer ||
+                (d->_sortingLayer == last->_sortingLayer && d->_sortingOrder < last->_sortingOrder))
+                _sorted = false;
+            break;
+        }
     }
+    d->_slot = _drawables.size();
     _drawables.push_back(d);
 }
 
 void Renderer::Remove(Drawable* d) {
-    auto it = std::find(_drawables.begin(), _drawables.end(), d);
-    if (it != _drawables.end()) _drawables.erase(it);  // keeps the order
+    if (d->_slot < _drawables.size() && _drawables[d->_slot] == d) {
+        _drawables[d->_slot] = nullptr;
+        ++_blanks;
+    }
     d->_renderer = nullptr;
 }
 
+void Renderer::Compact() {
+    std::size_t kept = 0;
+    for (Drawable* d : _drawables) {
+        if (!d) continue;
+        d->_slot = kept;
+        _drawables[kept++] = d;
+    }
+    _drawables.resize(kept);
+    _blanks = 0;
+}
+
 void Renderer::Render(RenderDevice& device) {
+    if (_blanks > 0) Compact();
     if (!_sorted) {
         std::sort(_drawables.begin(), _drawables.end(), [](const Drawable* a, const Drawable* b) {
             if (a->_sortingLayer != b->_sortingLayer) return a->_sortingLayer < b->_sortingLayer;
             if (a->_sortingOrder != b->_sortingOrder) return a->_sortingOrder < b->_sortingOrder;
             return a->_sequence < b->_sequence;
         });
+        for (std::size_t i = 0; i < _drawables.size(); ++i)
+            _drawables[i]->_slot = i;
         _sorted = true;
     }
     DrawContext context{device,
                         RenderView::Of(Camera::Main(), device.viewWidth(), device.viewHeight())};
     // A drawable that disables another mid-draw must not shift the walk.
+    _drawing = true;
     for (std::size_t i = 0; i < _drawables.size(); ++i) {
         Drawable* d = _drawables[i];
+        if (!d) continue;
         try {
             d->Draw(context);
         } catch (const std::exception& e) {
             Log::Error(std::string("Drawing ") + d->gameObject().name() + " failed: " + e.what());
         }
     }
+    _drawing = false;
     RenderUI(device);
 }
 
@@ -159,6 +188,9 @@ VAlign VerticalOf(TextAnchor a) {
             return VAlign::Middle;
     }
 }
+
+constexpr Color kFocusLine{0.55f, 0.96f, 1.0f, 1.0f};
+constexpr Color kFocusGlow{0.55f, 0.96f, 1.0f, 0.3f};
 
 bool Covers(const Rect& clip, const Rect& rect) {
     return clip.x <= rect.x && clip.y <= rect.y && clip.x + clip.width >= rect.x + rect.width &&
@@ -229,6 +261,35 @@ void Renderer::RenderUI(RenderDevice& device) {
         }
     }
     if (clipped) device.ClearClip();
+    DrawFocusFrame(device, *ui);
+}
+
+void Renderer::DrawFocusFrame(RenderDevice& device, UISystem& ui) {
+    EventSystem* events = ui.currentEventSystem();
+    Selectable* focused = events ? events->focusFrameTarget() : nullptr;
+    if (!focused) return;
+    const Graphic* target = focused->targetGraphic();
+    const UIDrawItem* drawn = nullptr;
+    for (const UIDrawItem& item : _uiItems) {
+        if (item.graphic == target) drawn = &item;
+    }
+    if (!drawn) {
+        for (const UIDrawItem& item : _uiItems) {
+            if (!drawn && &item.graphic->gameObject() == &focused->gameObject()) drawn = &item;
+        }
+    }
+    if (!drawn) return;
+    // One look on every screen, in canvas units: a bright rounded line just outside the
+    // button, with a faint wider glow around it.
+    const float unit = drawn->scale.y > 0 ? drawn->scale.y : 1.0f;
+    const float gap = 10 * unit, line = 9 * unit, glow = 10 * unit, radius = 34 * unit;
+    const Rect r = drawn->rect;
+    const Rect outline{r.x - gap - line, r.y - gap - line, r.width + 2 * (gap + line),
+                       r.height + 2 * (gap + line)};
+    const Rect halo{outline.x - glow, outline.y - glow, outline.width + 2 * glow,
+                    outline.height + 2 * glow};
+    device.DrawRoundedOutline(halo, radius + glow, glow + line * 0.5f, kFocusGlow);
+    device.DrawRoundedOutline(outline, radius, line, kFocusLine);
 }
 
 }  // namespace Engine

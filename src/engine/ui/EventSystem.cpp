@@ -1,5 +1,8 @@
 #include "engine/ui/EventSystem.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
@@ -10,25 +13,50 @@
 namespace Engine {
 
 namespace {
-// The first active, enabled component implementing T, from `object` up through its parents.
-template <class T>
-T* FindHandler(const GameObject* object) {
-    for (const GameObject* o = object; o; o = o->parent()) {
-        for (std::size_t i = 0; i < o->componentCount(); ++i) {
-            Component* c = o->ComponentAt(i);
-            if (!c || !c->IsActiveAndEnabled()) continue;
-            if (auto* t = dynamic_cast<T*>(c)) return t;
-        }
-    }
-    return nullptr;
-}
-
 // Handlers stop taking events once their component is disabled or their object inactive.
 template <class T>
 T* Live(const Handle<T>& h) {
     T* t = h.Get();
     auto* c = dynamic_cast<Component*>(t);
     return c && c->IsActiveAndEnabled() ? t : nullptr;
+}
+
+Vec2 DirectionVector(Input::Direction d) {
+    switch (d) {
+        case Input::Direction::Left:
+            return {-1, 0};
+        case Input::Direction::Right:
+            return {1, 0};
+        case Input::Direction::Up:
+            return {0, 1};
+        case Input::Direction::Down:
+            return {0, -1};
+        case Input::Direction::None:
+            break;
+    }
+    return {};
+}
+
+// The nearest target on the `d` side of `from`: distance along the direction, plus twice the
+// distance across it, so the one straight ahead wins over a nearer one off to the side.
+const NavigationTarget* Nearest(const std::vector<NavigationTarget>& targets,
+                                const NavigationTarget& from, Input::Direction d) {
+    const Vec2 dir = DirectionVector(d);
+    const Vec2 origin = from.center();
+    const NavigationTarget* best = nullptr;
+    float bestScore = 0;
+    for (const NavigationTarget& t : targets) {
+        const Vec2 delta = t.center() - origin;
+        const float along = delta.x * dir.x + delta.y * dir.y;
+        if (along < 1) continue;  // beside or behind (and itself)
+        const float across = std::fabs(delta.x * dir.y - delta.y * dir.x);
+        const float score = along + 2 * across;
+        if (!best || score < bestScore) {
+            best = &t;
+            bestScore = score;
+        }
+    }
+    return best;
 }
 }  // namespace
 
@@ -52,7 +80,7 @@ void EventSystem::OnDisable() {
     _press.Reset();
     _drag.Reset();
     _hover.Reset();
-    _pointerDown = _dragging = false;
+    _pointerDown = _dragging = _focusVisible = false;
 }
 
 void EventSystem::SetSelectedGameObject(Selectable* selectable) {
@@ -65,7 +93,7 @@ void EventSystem::SetSelectedGameObject(Selectable* selectable) {
 
 PointerHandler* EventSystem::HandlerUnder(Vec2 position) const {
     const Graphic* hit = world().System<UISystem>().Raycast(position);
-    return hit ? FindHandler<PointerHandler>(&hit->gameObject()) : nullptr;
+    return hit ? FindUIHandler<PointerHandler>(&hit->gameObject()) : nullptr;
 }
 
 PointerEventData EventSystem::Event(Vec2 position) {
@@ -82,9 +110,56 @@ void EventSystem::SetHover(PointerHandler* handler, const PointerEventData& e) {
     if (handler) handler->OnPointerEnter(e);
 }
 
+Selectable* EventSystem::focusFrameTarget() {
+    Selectable* selected = Live(_selected);
+    if (!_focusVisible || !selected) return nullptr;
+    for (const NavigationTarget& t : world().System<UISystem>().NavigationTargets()) {
+        if (t.selectable == selected) return selected;
+    }
+    return nullptr;
+}
+
+void EventSystem::Navigate(UISystem& ui, bool editing) {
+    const bool tab = Input::GetKeyDown(Input::Key::Tab);
+    const Input::Direction direction = editing ? Input::Direction::None : Input::GetNavigateDown();
+    const bool submit = !editing && Input::GetSubmitDown();
+    if (!tab && direction == Input::Direction::None && !submit) return;
+    const std::vector<NavigationTarget>& targets = ui.NavigationTargets();
+    if (targets.empty()) return;
+    const auto focus = [this](const NavigationTarget& t) {
+        _focusVisible = true;
+        SetSelectedGameObject(t.selectable.Get());
+    };
+    Selectable* selected = Live(_selected);
+    const auto current =
+        std::find_if(targets.begin(), targets.end(),
+                     [selected](const NavigationTarget& t) { return t.selectable == selected; });
+    if (!selected || current == targets.end()) {
+        focus(targets.front());
+        return;
+    }
+    if (tab) {
+        const bool back =
+            Input::GetKey(Input::Key::LeftShift) || Input::GetKey(Input::Key::RightShift);
+        const std::size_t i = std::size_t(current - targets.begin());
+        const std::size_t n = targets.size();
+        focus(targets[back ? (i + n - 1) % n : (i + 1) % n]);
+        return;
+    }
+    if (direction != Input::Direction::None) {
+        if (const NavigationTarget* next = Nearest(targets, *current, direction)) focus(*next);
+        return;
+    }
+    _focusVisible = true;
+    selected->OnSubmit();
+}
+
 void EventSystem::Update() {
     UISystem& ui = world().System<UISystem>();
     if (ui.currentEventSystem() != this) return;
+    // Whether a field was being edited as the frame began: the Enter that ends an edit is not
+    // also a press of whatever gets the focus next.
+    const bool editing = TextInput::IsWanted();
     ui.Layout();
     const Vec2 position = Input::mousePosition();
     if (Input::GetMouseButtonDown(0)) Press(position);
@@ -98,19 +173,21 @@ void EventSystem::Update() {
         if (field && field->isFocused()) field->HandleTextInput(typed);
     }
     if (field && !field->isFocused()) SetSelectedGameObject(nullptr);  // Enter ended the edit
+    Navigate(ui, editing);
 }
 
 void EventSystem::Press(Vec2 position) {
     _pointerDown = true;
+    _focusVisible = false;
     _dragging = false;
     _pressPosition = _lastPosition = position;
     const PointerEventData e = Event(position);
     const Graphic* hit = world().System<UISystem>().Raycast(position);
     const GameObject* hitObject = hit ? &hit->gameObject() : nullptr;
-    PointerHandler* handler = FindHandler<PointerHandler>(hitObject);
+    PointerHandler* handler = FindUIHandler<PointerHandler>(hitObject);
     SetHover(handler, e);
     _press = handler;
-    _drag = FindHandler<DragHandler>(hitObject);
+    _drag = FindUIHandler<DragHandler>(hitObject);
     // Pressing anything else ends an edit in progress; pressing an input field starts one.
     auto* selectable = dynamic_cast<Selectable*>(handler);
     SetSelectedGameObject(selectable && selectable->IsInteractable() ? selectable : nullptr);

@@ -47,9 +47,14 @@ public:
 // unless set) in three states: normal, pressed while held down with the pointer over it, and
 // disabled. ColorTint tints it; SpriteSwap shows another sprite on a target image instead
 // (none given: the image's own).
+//
+// The keyboard and a pad reach it too: with navigation Automatic (the default) Tab and the
+// arrows can give it the focus, and Enter, Space or A then submit it, which does what a click
+// does. None leaves it to the pointer (the battle HUD's buttons, so the arrows steer the ship).
 class Selectable : public Component, public PointerHandler {
 public:
     enum class Transition { ColorTint, SpriteSwap };
+    enum class Navigation { Automatic, None };
     struct ColorBlock {
         Color normal{1, 1, 1, 1};
         Color pressed{0.784f, 0.784f, 0.784f, 1};
@@ -62,7 +67,7 @@ public:
         static void Fields(FieldTable<SpriteState>& f);
     };
     // Authored fields: "interactable", "targetGraphic" (child path), "transition", "colors",
-    // "spriteState".
+    // "spriteState", "navigation".
     static void Fields(FieldTable<Selectable>& f);
 
     bool interactable() const { return _interactable; }
@@ -84,6 +89,10 @@ public:
     // Focus from the event system (input fields edit while selected).
     virtual void OnSelect() {}
     virtual void OnDeselect() {}
+    Navigation navigation() const { return _navigation; }
+    void SetNavigation(Navigation navigation) { _navigation = navigation; }
+    // Enter, Space or a pad's A while it has the focus: a click.
+    virtual void OnSubmit() { OnPointerClick({}); }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -97,6 +106,7 @@ private:
     ColorBlock _colors;
     SpriteState _spriteState;
     Transition _transition = Transition::ColorTint;
+    Navigation _navigation = Navigation::Automatic;
     bool _interactable = true;
     bool _pointerDown = false;
     bool _pointerInside = false;

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/platform/RunRecording.h"
+
 namespace Engine {
 
 namespace {
@@ -16,10 +18,13 @@ TextInputState& S() {
 }  // namespace
 
 void TextInput::TextEntered(std::string_view utf8) {
+    if (RunRecording::IsRecording() && !utf8.empty()) RunRecording::Note("text", std::string(utf8));
     if (!utf8.empty()) S().queue.push_back({false, Key::Enter, std::string(utf8)});
 }
 
 void TextInput::KeyPressed(Key key) {
+    if (RunRecording::IsRecording())
+        RunRecording::Note("key", key == Key::Enter ? "enter" : "backspace");
     S().queue.push_back({true, key, {}});
 }
 

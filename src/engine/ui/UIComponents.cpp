@@ -30,6 +30,10 @@ std::vector<EnumName> EnumNames(GridLayoutGroup::Constraint) {
     return {{"Flexible", 0}, {"FixedColumnCount", 1}, {"FixedRowCount", 2}};
 }
 
+std::vector<EnumName> EnumNames(Selectable::Navigation) {
+    return {{"Automatic", 0}, {"None", 1}};
+}
+
 void Selectable::ColorBlock::Fields(FieldTable<ColorBlock>& f) {
     f.Field("normal", &ColorBlock::normal)
         .Field("pressed", &ColorBlock::pressed)
@@ -48,7 +52,8 @@ void Selectable::Fields(FieldTable<Selectable>& f) {
         .Field("targetGraphic", &Selectable::_targetGraphic)
         .Field("transition", &Selectable::_transition)
         .Field("colors", &Selectable::_colors)
-        .Field("spriteState", &Selectable::_spriteState);
+        .Field("spriteState", &Selectable::_spriteState)
+        .Field("navigation", &Selectable::_navigation);
 }
 
 void Button::Fields(FieldTable<Button>& f) {

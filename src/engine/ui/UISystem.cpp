@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/TextInput.h"
 
 namespace Engine {
@@ -163,9 +164,65 @@ void UISystem::OnLateUpdate(const Time& /*time*/) {
     Layout();
 }
 
+const std::vector<NavigationTarget>& UISystem::NavigationTargets() {
+    const long frame = _world->time().frameCount;
+    if (_navigationFrame == frame) return _navigation;
+    _navigationFrame = frame;
+    _navigation.clear();
+    CollectDrawItems(_navigationItems);
+    const std::vector<UIDrawItem>& items = _navigationItems;
+    // The topmost item at `p` that takes the pointer, as Raycast finds it.
+    const auto topAt = [&items](Vec2 p) -> const UIDrawItem* {
+        for (auto it = items.rbegin(); it != items.rend(); ++it) {
+            if (it->blocksRaycasts && Contains(it->rect, p) && Contains(it->clip, p)) return &*it;
+        }
+        return nullptr;
+    };
+    for (const UIDrawItem& item : items) {
+        if (!item.blocksRaycasts) continue;
+        auto* s =
+            dynamic_cast<Selectable*>(FindUIHandler<PointerHandler>(&item.graphic->gameObject()));
+        if (!s || s->navigation() != Selectable::Navigation::Automatic || !s->IsInteractable())
+            continue;
+        // One place per selectable: its target graphic's, else its first graphic's.
+        auto known = std::find_if(_navigation.begin(), _navigation.end(),
+                                  [s](const NavigationTarget& t) { return t.selectable == s; });
+        if (known != _navigation.end()) {
+            if (item.graphic == s->targetGraphic()) known->rect = item.rect;
+            continue;
+        }
+        _navigation.push_back({s, item.rect});
+    }
+    // Only what a finger could press there: nothing else on top, and not masked away.
+    std::erase_if(_navigation, [&](const NavigationTarget& t) {
+        const UIDrawItem* top = topAt(t.center());
+        return !top || FindUIHandler<PointerHandler>(&top->graphic->gameObject()) !=
+                           static_cast<PointerHandler*>(t.selectable.Get());
+    });
+    // Reading order: rows from the top (a target whose centre lies within the first of a row's
+    // height belongs to that row), left to right within a row.
+    std::stable_sort(_navigation.begin(), _navigation.end(),
+                     [](const NavigationTarget& a, const NavigationTarget& b) {
+                         return a.center().y > b.center().y;
+                     });
+    for (auto row = _navigation.begin(); row != _navigation.end();) {
+        const float bottom = row->center().y - row->rect.height * 0.5f;
+        auto end = std::find_if(row, _navigation.end(), [bottom](const NavigationTarget& t) {
+            return t.center().y < bottom;
+        });
+        std::stable_sort(row, end, [](const NavigationTarget& a, const NavigationTarget& b) {
+            return a.center().x < b.center().x;
+        });
+        row = end;
+    }
+    return _navigation;
+}
+
 void UISystem::OnEndOfFrame() {
     // Typed text nobody was editing to receive.
     TextInput::DropPending();
+    // What this frame destroys or changes is not a target next time.
+    _navigationFrame = -1;
 }
 
 bool IsPointerOverUI() {

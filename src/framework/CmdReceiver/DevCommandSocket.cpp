@@ -252,8 +252,11 @@ void DevCommandSocket::Poll() {
         client.pending.erase(0, start);
         bool keep = open;
         if (client.pending.size() > kMaxLine) {
-            Engine::Log::Error("Developer commands: a line longer than " +
-                               std::to_string(kMaxLine) + " bytes; the connection is closed");
+            // Built in steps: GCC 12 warns falsely on the chained form (array-bounds).
+            std::string message = "Developer commands: a line longer than ";
+            message += std::to_string(kMaxLine);
+            message += " bytes; the connection is closed";
+            Engine::Log::Error(message);
             keep = false;
         } else if (!open && !client.pending.empty()) {
             lines.push_back(std::move(client.pending));  // the last line may lack its line break

@@ -546,6 +546,24 @@ TEST_F(ResourcesTest, SceneLoadReplacesSceneObjectsAndKeepsPersistentOnes) {
     EXPECT_EQ(trace.Scenes(), (std::vector<std::string>{"One", "Two"}));
 }
 
+TEST_F(ResourcesTest, ASceneLoadReadsEveryTemplateItsObjectsCanSpawnBeforeTheyWake) {
+    // A gun in the scene fires shells, whose own gun fires sparks: neither is spawned yet.
+    Write(
+        "Scenes/Armed.json",
+        R"({"objects": [{"name": "Turret", "components": [{"type": "Gun", "_bullet": "Prefabs/Shell"}]}]})");
+    Write("Prefabs/Shell.json", R"({"components": [{"type": "Gun", "_bullet": "Prefabs/Spark"}]})");
+    Write("Prefabs/Spark.json", R"({"components": [{"type": "Gun"}]})");
+    World world;
+    ASSERT_TRUE(Scenes::LoadScene("Armed"));
+    // Gone from disk after the load: what play spawns must already be in memory.
+    std::filesystem::remove(_temp.root() / "Prefabs/Shell.json");
+    std::filesystem::remove(_temp.root() / "Prefabs/Spark.json");
+    LogCapture log;
+    EXPECT_NE(TemplateRef("Prefabs/Shell").Get(), nullptr);
+    EXPECT_NE(TemplateRef("Prefabs/Spark").Get(), nullptr);
+    EXPECT_TRUE(Errors(log).empty());
+}
+
 TEST_F(ResourcesTest, AsyncSceneLoadReportsProgressAndCompletesOnce) {
     Write("Prefabs/Bullet.json", kBullet);
     Write("Scenes/One.json", kSceneOne);

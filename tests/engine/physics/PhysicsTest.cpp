@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -181,6 +182,32 @@ TEST_F(PhysicsTest, LayersAndObjectsDecideWhichPairsAreTested) {
     EXPECT_TRUE(physics.LayersCollide(8, 8));
     EXPECT_EQ(physics.LayerIndex("EnemyBullet"), 9);
     EXPECT_EQ(physics.LayerIndex("Nothing"), -1);
+}
+
+TEST_F(PhysicsTest, MoversFindTargetsOnlyOnLayersTheirOwnTouches) {
+    // As in a battle: bullets (4) hit enemies (3) and pass through each other and the ship (5).
+    for (int layer : {3, 4, 5})
+        physics.SetLayerCollision(4, layer, layer == 3);
+    GameObject* enemy = Body("enemy", {0, 3});
+    GameObject* ship = Body("ship", {2, 3});
+    ColliderOf(enemy).SetLayer(5);  // starts on another layer and moves over: lives in the
+    ColliderOf(enemy).SetLayer(3);  // tree of its new layer only
+    ColliderOf(ship).SetLayer(5);
+    for (float x : {0.0f, 0.1f, 2.0f}) {  // the first two overlap each other
+        GameObject* bullet = Body("bullet", {x, 0}, 0.1f);
+        ColliderOf(bullet).SetLayer(4);
+        bullet->AddComponent<Mover>()->velocity = {0, 10};
+    }
+    for (int i = 0; i < 30; ++i)
+        Step();
+    const Lines lines = Take();
+    auto count = [&](const std::string& line) {
+        return std::count(lines.begin(), lines.end(), line);
+    };
+    EXPECT_EQ(count("enemy enter bullet"), 2) << "the two bullets under the enemy";
+    EXPECT_EQ(count("enemy exit bullet"), 2);
+    EXPECT_EQ(count("ship enter bullet"), 0);
+    EXPECT_EQ(count("bullet enter bullet"), 0) << "bullets never meet each other";
 }
 
 TEST_F(PhysicsTest, DisabledColliderEndsItsContactsUntilReEnabledWhileOverlapping) {

@@ -11,6 +11,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/HeadlessScript.h"
@@ -80,6 +81,25 @@ TEST(HeadlessScript, ABadLineIsOneErrorNamingFileAndLine) {
          "\"focus_gained\" or \"quit\", not \"sleep\""},
         {false, "{\"t\": 1, \"app\": 3}", "s.jsonl:2: \"app\" must be"},
         {false, "{\"t\": 1, \"app\": \"quit\", \"up\": [1, 2]}", "s.jsonl:2: expected exactly one"},
+        {false, "{\"t\": 1, \"key\": \"left\", \"down\": true}",
+         "s.jsonl:2: \"key\" must be one of Left, Right, Up, Down, W, A, S, D, LeftShift"},
+        {false, "{\"t\": 1, \"key\": \"Left\"}",
+         "s.jsonl:2: \"down\" must be true (pressed) or false (let go)"},
+        {false, "{\"t\": 1, \"key\": \"Left\", \"down\": [1, 2]}", "s.jsonl:2: \"down\" must"},
+        {false, "{\"t\": 1, \"key\": \"Tab\", \"down\": true, \"id\": 1}",
+         "s.jsonl:2: unknown member \"id\""},
+        {false, "{\"t\": 1, \"key\": \"Tab\", \"button\": \"A\", \"down\": true}",
+         "s.jsonl:2: expected exactly one of \"key\", \"button\", \"axis\", \"pad\""},
+        {false, "{\"t\": 1, \"button\": \"Select\", \"down\": true}",
+         "s.jsonl:2: \"button\" must be one of A, B, X, Y, Back, Start"},
+        {false, "{\"t\": 1, \"button\": \"A\", \"down\": true, \"id\": 4}",
+         "s.jsonl:2: \"id\" must be a pad number from 0 to 3"},
+        {false, "{\"t\": 1, \"axis\": \"RightX\", \"value\": 1}",
+         "s.jsonl:2: \"axis\" must be one of LeftX, LeftY, not \"RightX\""},
+        {false, "{\"t\": 1, \"axis\": \"LeftX\", \"value\": 1.5}",
+         "s.jsonl:2: \"value\" must be a number from -1 to 1"},
+        {false, "{\"t\": 1, \"pad\": \"plug\"}",
+         "s.jsonl:2: \"pad\" must be \"connect\" or \"disconnect\", not \"plug\""},
         {true, "{\"t\": 1, \"data\": \"5\"}", "s.jsonl:2: missing \"cmd\""},
         {true, "{\"t\": 1, \"cmd\": \"add_coin\", \"data\": 500}",
          "s.jsonl:2: \"data\" must be a string"},
@@ -246,5 +266,48 @@ TEST(HeadlessScript, ApplicationEventsReachTheWorldAsTheWindowDeliversThem) {
     EXPECT_TRUE(Application::IsQuitRequested()) << "quit asks the main loop to stop";
     EXPECT_EQ(log.size(), 8u) << "the quit itself is the runner's to send";
     Application::Configure({});
+    Input::Reset();
+}
+
+TEST(HeadlessScript, KeyAndPadLinesDriveInputAsTheWindowsEventsDo) {
+    std::vector<InputEvent> events;
+    std::string error;
+    ASSERT_TRUE(
+        ParseInputScript("{\"t\": 0.5, \"key\": \"Left\", \"down\": true}\n"
+                         "{\"t\": 1, \"key\": \"Left\", \"down\": false}\n"
+                         "{\"t\": 1, \"pad\": \"connect\", \"id\": 2}\n"
+                         "{\"t\": 1.5, \"axis\": \"LeftY\", \"value\": -1, \"id\": 2}\n"
+                         "{\"t\": 2, \"button\": \"A\", \"down\": true, \"id\": 2}\n"
+                         "{\"t\": 2.5, \"pad\": \"disconnect\", \"id\": 2}\n"
+                         "{\"t\": 3, \"button\": \"B\", \"down\": true}\n",
+                         "pad.jsonl", events, error))
+        << error;
+    Input::Reset();
+    InputTimeline timeline(std::move(events));
+    struct Seen {
+        Vec2 movement;
+        bool padA;
+        int pads;
+    };
+    std::vector<Seen> seen;  // every half second
+    LogCapture log;
+    for (int frame = 1; frame <= 180; ++frame) {
+        timeline.DeliverUntil(frame / 60.0);
+        Input::BeginFrame();
+        if (frame % 30 == 0)
+            seen.push_back(
+                {Input::movement(), Input::GetPadButton(Input::PadButton::A), Input::padCount()});
+    }
+    ASSERT_EQ(seen.size(), 6u);
+    EXPECT_EQ(seen[0].movement, Vec2(-1, 0)) << "the left arrow held at 0.5 s";
+    EXPECT_EQ(seen[1].movement, Vec2(0, 0));
+    EXPECT_EQ(seen[1].pads, 1);
+    EXPECT_EQ(seen[2].movement, Vec2(0, 1)) << "the stick pushed up (script y is down)";
+    EXPECT_TRUE(seen[3].padA);
+    EXPECT_EQ(seen[4].pads, 0);
+    EXPECT_FALSE(seen[4].padA) << "pulled out: its button is let go";
+    EXPECT_EQ(seen[4].movement, Vec2(0, 0));
+    EXPECT_FALSE(Input::GetBackKey()) << "a pad not connected presses nothing";
+    EXPECT_TRUE(log.Contains("--input: button \"B\" at 3 s: pad 0 is not connected"));
     Input::Reset();
 }

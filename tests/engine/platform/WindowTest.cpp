@@ -3,16 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "common/TempFolder.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/content/ResourceFiles.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
+#include "engine/platform/WindowState.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/TextInput.h"
@@ -350,4 +353,210 @@ TEST_F(WindowTest, TheFrameStartHandlerRunsBeforeTheInputFrameWithTheFramesDelta
     Step();
     EXPECT_FLOAT_EQ(seen, window->deltaTime());
     EXPECT_TRUE(Input::GetMouseButtonDown(0)) << "delivered before the frame it belongs to";
+}
+
+TEST_F(WindowTest, TheGamesKeysReachInputAndAltEnterOrF11ToggleFullScreenInsteadOfAnEnter) {
+    struct Case {
+        SDL_Scancode code;
+        Input::Key key;
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_LEFT, Input::Key::Left},        {SDL_SCANCODE_D, Input::Key::D},
+        {SDL_SCANCODE_LSHIFT, Input::Key::LeftShift}, {SDL_SCANCODE_KP_ENTER, Input::Key::Enter},
+        {SDL_SCANCODE_SPACE, Input::Key::Space},      {SDL_SCANCODE_TAB, Input::Key::Tab},
+        {SDL_SCANCODE_ESCAPE, Input::Key::Escape},
+    };
+    for (const Case& c : cases) {
+        window->HandleEvent(Key(SDL_KEYDOWN, c.code), *world);
+        Input::BeginFrame();
+        EXPECT_TRUE(Input::GetKeyDown(c.key)) << Input::KeyName(c.key);
+        window->HandleEvent(Key(SDL_KEYUP, c.code), *world);
+        Input::BeginFrame();
+        EXPECT_FALSE(Input::GetKey(c.key)) << Input::KeyName(c.key);
+    }
+
+    TextInput::Reset();
+    SDL_Event altEnter = Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN);
+    altEnter.key.keysym.mod = KMOD_LALT;
+    window->HandleEvent(altEnter, *world);
+    Input::BeginFrame();
+    EXPECT_TRUE(window->fullscreen());
+    EXPECT_FALSE(Input::GetSubmitDown()) << "Alt+Enter is the window's";
+    std::vector<TextInput::Event> typed;
+    TextInput::TakeEvents(typed);
+    EXPECT_TRUE(typed.empty());
+    // Full screen is the dummy display's 1024 x 768, the portrait view letterboxed in it.
+    while (SDL_PollEvent(&altEnter))
+        window->HandleEvent(altEnter, *world);
+    EXPECT_EQ(window->layout().viewHeight, 768);
+    EXPECT_EQ(window->layout().viewX, (1024 - 432) / 2);
+    EXPECT_EQ(window->state().bounds.width, 600) << "what leaving full screen goes back to";
+
+    window->HandleEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_F11), *world);
+    EXPECT_FALSE(window->fullscreen());
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window->sdlWindow(), &w, &h);
+    EXPECT_EQ(w, 600);
+    EXPECT_EQ(h, 800);
+}
+
+TEST_F(WindowTest, PadsPluggedInAndPulledOutMidGameReachInput) {
+    // The dummy video driver never gives the window the keyboard focus, without which SDL
+    // holds a pad's events back.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    const int device = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    Step();
+    EXPECT_EQ(Input::padCount(), 1);
+    SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+    ASSERT_NE(stick, nullptr);
+
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_START, 1);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    SDL_JoystickUpdate();
+    Step();
+    EXPECT_TRUE(Input::GetPadButtonDown(Input::PadButton::A));
+    EXPECT_TRUE(Input::GetSubmitDown());
+    EXPECT_TRUE(Input::GetBackKeyDown()) << "Start is the back key";
+    EXPECT_EQ(Input::movement(), Vec2(-1, 0));
+
+    SDL_JoystickDetachVirtual(device);
+    Step();
+    EXPECT_EQ(Input::padCount(), 0);
+    EXPECT_FALSE(Input::GetPadButton(Input::PadButton::A)) << "nothing stays held";
+    EXPECT_EQ(Input::movement(), Vec2(0, 0));
+
+    const int again = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(again, 0);
+    Step();
+    EXPECT_TRUE(Input::IsPadConnected(0)) << "plugged in again, in the place it left";
+    SDL_JoystickDetachVirtual(again);
+    Step();
+    SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+}
+
+TEST_F(WindowTest, TheCursorHidesWhileTheGameSteersWithThePointer) {
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, 300, 400));
+    Step();
+    EXPECT_FALSE(window->cursorHidden());
+    Input::HidePointerWhileHeld();  // as the ship does once the drag moves it
+    window->Present(*world);
+    EXPECT_TRUE(window->cursorHidden());
+    Push(Mouse(SDL_MOUSEBUTTONUP, 300, 420));
+    Step();
+    EXPECT_FALSE(window->cursorHidden());
+}
+
+namespace {
+
+// Windows that remember their place: no size of their own, a state file in the data folder.
+class RememberedWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResourceFiles::SetRoot(VELMORA_SOURCE_RESOURCES);
+        Input::Reset();
+    }
+    void TearDown() override {
+        window.reset();
+        Screen::Set(1080, 1920, 96);
+    }
+    void Open() {
+        window.reset();
+        WindowSettings s;
+        s.dataDir = _data.path().string();
+        s.statePath = statePath;
+        s.gamepads = false;
+        window = Window::Open(s);
+        ASSERT_NE(window, nullptr);
+    }
+    DesktopRect Bounds() const {
+        DesktopRect b;
+        SDL_GetWindowPosition(window->sdlWindow(), &b.x, &b.y);
+        SDL_GetWindowSize(window->sdlWindow(), &b.width, &b.height);
+        return b;
+    }
+
+    TempFolder _data{"velmora-window-state"};
+    const std::string statePath = (_data.path() / "window.json").string();
+    std::unique_ptr<Window> window;
+};
+
+}  // namespace
+
+TEST_F(RememberedWindowTest, SizePlaceAndFullScreenAreKeptBetweenRuns) {
+    Open();
+    // The first run: 9:16, most of the dummy display's 768 points, centred on it.
+    EXPECT_EQ(Bounds(), (DesktopRect{(1024 - 388) / 2, (768 - 691) / 2, 388, 691}));
+    SDL_SetWindowSize(window->sdlWindow(), 360, 640);
+    SDL_SetWindowPosition(window->sdlWindow(), 40, 30);
+    window.reset();
+    auto saved = WindowState::Load(statePath);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->bounds, (DesktopRect{40, 30, 360, 640}));
+    EXPECT_FALSE(saved->fullscreen);
+
+    Open();
+    EXPECT_EQ(Bounds(), (DesktopRect{40, 30, 360, 640}));
+    window->SetFullscreen(true);
+    window.reset();
+    Open();
+    EXPECT_TRUE(window->fullscreen());
+    window->SetFullscreen(false);
+    EXPECT_EQ(Bounds(), (DesktopRect{40, 30, 360, 640})) << "the windowed place, kept under it";
+}
+
+TEST_F(RememberedWindowTest,
+       AWindowFromABiggerOrAbsentDisplayOpensOnThisOneAndADamagedFileIsIgnored) {
+    // Left on a large second display, far right of this 1024 x 768 one.
+    ASSERT_TRUE((WindowState{{3000, 200, 1080, 1920}, false}).Save(statePath));
+    Open();
+    const DesktopRect b = Bounds();
+    EXPECT_EQ(b.height, 768);
+    EXPECT_EQ(b.width, 432) << "shrunk to fit, its shape kept";
+    EXPECT_EQ(b.x, 1024 - 432);
+    EXPECT_EQ(b.y, 0);
+
+    for (const char* damaged : {"{\"x\": 1, \"y\": 2, \"width\": 300", "[1, 2]",
+                                "{\"x\": 1, \"y\": 2, \"width\": 10, \"height\": 600, "
+                                "\"fullscreen\": false}"}) {
+        window.reset();
+        {
+            std::ofstream out(statePath, std::ios::trunc);
+            out << damaged;
+        }
+        LogCapture log;
+        Open();
+        EXPECT_TRUE(log.Contains(statePath)) << damaged;
+        EXPECT_EQ(Bounds(), (DesktopRect{(1024 - 388) / 2, (768 - 691) / 2, 388, 691}))
+            << "the first run's place: " << damaged;
+    }
+}
+
+TEST(WindowState, FitInsideKeepsAWindowOnTheDisplayHoldingItsCentre) {
+    const std::vector<DesktopRect> displays = {{0, 0, 1920, 1080}, {1920, -200, 1080, 1920}};
+    struct Case {
+        const char* what;
+        DesktopRect window;
+        WindowFrame frame;
+        DesktopRect fitted;
+    };
+    const Case cases[] = {
+        {"fits where it is", {100, 100, 540, 960}, {}, {100, 100, 540, 960}},
+        {"on the second display", {2000, 0, 540, 960}, {}, {2000, 0, 540, 960}},
+        {"half off the first display's edge", {1700, 500, 400, 300}, {}, {1520, 500, 400, 300}},
+        {"taller than the first display", {100, 50, 1080, 1920}, {}, {100, 0, 607, 1080}},
+        {"on no display: the first", {-5000, -5000, 540, 960}, {}, {0, 0, 540, 960}},
+        {"the title bar stays on screen", {10, 0, 540, 960}, {30, 2, 2, 2}, {10, 30, 540, 960}},
+    };
+    for (const Case& c : cases) {
+        WindowState s;
+        s.bounds = c.window;
+        EXPECT_EQ(s.FitInside(displays, c.frame).bounds, c.fitted) << c.what;
+    }
 }

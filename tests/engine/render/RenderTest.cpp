@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
@@ -92,6 +94,30 @@ TEST_F(RenderTest, LayerThenOrderThenEnablingDecideWhatIsOnTop) {
     red->SetSortingLayer("NoSuchLayer");
     EXPECT_EQ(red->sortingLayer(), 0);
     EXPECT_TRUE(log.Contains("NoSuchLayer"));
+}
+
+TEST_F(RenderTest, DrawablesComingAndGoingByTheHundredKeepTheOrderOfTheRest) {
+    // Pooled sprites switch on and off between draws (a headless run never draws at all).
+    SpriteRenderer* red = AddSprite(Object("red", {0, 0}), "Sprites/red");
+    std::vector<GameObject*> churn;
+    for (int i = 0; i < 300; ++i)
+        churn.push_back(&AddSprite(Object("churn", {2, 2}), "Sprites/red")->gameObject());
+    SpriteRenderer* green = AddSprite(Object("green", {0, 0}), "Sprites/green");
+    for (GameObject* o : churn)
+        o->SetActive(false);
+    red->gameObject().SetActive(false);
+    red->gameObject().SetActive(true);  // now enabled after green
+    EXPECT_EQ(world->System<Renderer>().drawableCount(), 2u);
+    Draw();
+    EXPECT_TRUE(Near(Pixel(135, 240), kRed)) << "equal keys: the later enabled is on top";
+    green->gameObject().SetActive(false);
+    green->gameObject().SetActive(true);
+    Draw();
+    EXPECT_TRUE(Near(Pixel(135, 240), kGreen));
+    red->gameObject().SetActive(false);
+    Draw();
+    EXPECT_TRUE(Near(Pixel(135, 240), kGreen)) << "removing one takes that one, not another";
+    EXPECT_EQ(world->System<Renderer>().drawableCount(), 1u);
 }
 
 TEST_F(RenderTest, ColourAlphaFlipsAndRotation) {
@@ -263,7 +289,8 @@ TEST_F(RenderTest, BadSpriteFilesAreOneErrorAndTheCheckerAndNoRasterIsUnbounded)
         std::ofstream(dir / name, std::ios::binary) << bytes;
     };
     std::string hugePng = "\x89PNG\r\n\x1a\n";
-    hugePng += std::string("\0\0\0\x0dIHDR", 8) + std::string("\0\x01\x86\xa0\0\x01\x86\xa0", 8);
+    hugePng.append("\0\0\0\x0dIHDR", 8);
+    hugePng.append("\0\x01\x86\xa0\0\x01\x86\xa0", 8);
     hugePng += std::string(20, '\0');
     put("empty.svg", "");
     put("huge.png", hugePng);
@@ -557,5 +584,40 @@ TEST_F(RenderTest, ASpriteSwapButtonShowsItsPressedSpriteWhileHeld) {
     button->SetInteractable(false);
     Draw();
     EXPECT_TRUE(Near(Pixel(135, 240), kWhite)) << "disabled: " << Pixel(135, 240);
+    Input::Reset();
+}
+
+TEST_F(RenderTest, TheFocusedButtonShowsABrightRoundedFrameUntilThePointerPresses) {
+    Open(540, 960);  // canvas units are half a pixel
+    GameObject* canvas = UiCanvas(*world, "Main", 0);
+    world->CreateObject("EventSystem")->AddComponent<EventSystem>();
+    // 200 x 100 px in the middle: x 170..370, y 430..530.
+    Image* face = UiImage(*world, canvas, "Play", {0, 0}, {400, 200}, {0, 0, 1, 1});
+    face->gameObject().AddComponent<Button>();
+    const auto frame = [this] {
+        Input::BeginFrame();
+        world->Frame(1.0f / 60);
+        Draw();
+    };
+    frame();
+    EXPECT_TRUE(Near(Pixel(377, 480), kBlack)) << "no frame before the keys are used";
+
+    Input::KeyDown(Input::Key::Tab);
+    frame();
+    Input::KeyUp(Input::Key::Tab);
+    frame();
+    const Rgba line{140, 245, 255, 255};
+    // The line runs 5 to 9.5 px outside the button, with a faint glow beyond.
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{377, 480}, {163, 480}, {270, 537}})
+        EXPECT_TRUE(Near(Pixel(x, y), line)) << x << "," << y << ": " << Pixel(x, y);
+    EXPECT_TRUE(Near(Pixel(372, 480), kBlack)) << "a gap between button and frame";
+    EXPECT_TRUE(Near(Pixel(395, 480), kBlack)) << "no wider than its glow";
+    EXPECT_TRUE(Near(Pixel(379, 539), kBlack)) << "the corners are round: " << Pixel(379, 539);
+    EXPECT_TRUE(Near(Pixel(270, 480), kBlue)) << "the button itself as it was";
+
+    Input::PointerDown({50, 50});
+    frame();
+    EXPECT_TRUE(Near(Pixel(377, 480), kBlack)) << "the pointer's turn: no frame";
+    Input::PointerUp({50, 50});
     Input::Reset();
 }

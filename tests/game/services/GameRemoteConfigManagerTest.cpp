@@ -103,13 +103,20 @@ TEST(GameRemoteConfigDefaults, BadDefaultsAreNamedAndLeftOut) {
         std::string text, mentions;
         std::size_t kept;
     };
+    // Built by appending: GCC 12 misreports a chain of string concatenations as out of bounds.
+    const auto DeeplyNested = [] {
+        std::string text = R"({"a": "x", "deep": )";
+        text.append(100000, '[');
+        text.append(100000, ']');
+        text += '}';
+        return text;
+    };
     const std::vector<Case> cases = {
         {"{\"a\": ", "malformed JSON: parse error", 0},
         {R"({"a": "x", "big": 1e400})", "malformed JSON: number out of range at line 1, column 19",
          0},
         {R"({"a": "x", "big": 18446744073709551615})", "\"big\" is too large for an integer", 1},
-        {R"({"a": "x", "deep": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
-         "nested deeper than 128 levels", 0},
+        {DeeplyNested(), "nested deeper than 128 levels", 0},
         {"[1]", "not a JSON object", 0},
     };
     for (const Case& c : cases) {

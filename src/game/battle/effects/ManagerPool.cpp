@@ -1,5 +1,8 @@
 #include "game/battle/effects/ManagerPool.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/content/Template.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -31,27 +34,14 @@ Engine::GameObject* ManagerPool::Spawn(const Engine::Template* prefab, Engine::G
                                        Engine::Vec2 position, float rotation) {
     if (!prefab) return ObjectPoolExtention::EmptyObject(world(), parent, position);
     auto& list = _objects[prefab];
-    Engine::GameObject* instance = nullptr;
-    for (std::size_t i = 0; i < list.size();) {
-        Engine::GameObject* candidate = list[i].Get();
-        if (!candidate) {
-            // Destroyed by something else (a pooled object should not be, but the pool must
-            // not hand out what is gone).
-            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
-        if (!candidate->activeSelf()) {
-            instance = candidate;
-            break;
-        }
-        ++i;
-    }
+    if (!list) list = std::make_unique<InstanceList>();
+    Engine::GameObject* instance = list->TakeFirstFree();
     const Engine::Vec3 at{position.x, position.y, 0};
     if (!instance) {
         // Built in place, so that its enabled steps already see where it is.
         instance = Engine::Instantiate(*prefab, parent, at, rotation);
         if (!instance) return ObjectPoolExtention::EmptyObject(world(), parent, position);
-        list.emplace_back(instance);
+        list->Add(instance);
     }
     instance->SetParent(parent, false);
     instance->transform().SetPosition(at);
@@ -65,12 +55,96 @@ void ManagerPool::Recycle(Engine::GameObject* target) {
 }
 
 void ManagerPool::ClearAllPool() {
+    for (auto& [prefab, list] : _objects)
+        list->Release();
     _objects.clear();
+}
+
+ManagerPool::~ManagerPool() {
+    ClearAllPool();
+}
+
+void ManagerPool::OnDestroy() {
+    ClearAllPool();
+    Singleton::OnDestroy();
 }
 
 std::size_t ManagerPool::InstanceCount(const Engine::Template* prefab) const {
     auto it = _objects.find(prefab);
-    return it == _objects.end() ? 0 : it->second.size();
+    return it == _objects.end() ? 0 : it->second->LiveCount();
+}
+
+// ---- the instances of one template ----------------------------------------------------------
+
+ManagerPool::InstanceList::~InstanceList() {
+    Release();
+}
+
+void ManagerPool::InstanceList::Add(Engine::GameObject* instance) {
+    const auto index = static_cast<uint32_t>(_instances.size());
+    _instances.push_back(instance);
+    _offered.push_back(0);
+    instance->SetActiveSelfObserver(this, static_cast<int32_t>(index));
+    if (!instance->activeSelf()) Offer(index);
+}
+
+Engine::GameObject* ManagerPool::InstanceList::TakeFirstFree() {
+    while (!_free.empty()) {
+        std::pop_heap(_free.begin(), _free.end(), std::greater<>());
+        const uint32_t index = _free.back();
+        _free.pop_back();
+        _offered[index] = 0;
+        // Switched on again by something else since it was offered: not free after all (it is
+        // offered again when it goes off).
+        Engine::GameObject* instance = _instances[index];
+        if (instance && !instance->activeSelf()) return instance;
+    }
+    return nullptr;
+}
+
+void ManagerPool::InstanceList::Release() {
+    for (Engine::GameObject* instance : _instances) {
+        if (instance) instance->SetActiveSelfObserver(nullptr);
+    }
+    _instances.clear();
+    _free.clear();
+    _offered.clear();
+    _destroyed = 0;
+}
+
+void ManagerPool::InstanceList::OnActiveSelfChanged(Engine::GameObject& object, bool active) {
+    if (!active) Offer(static_cast<uint32_t>(object.observerToken()));
+}
+
+void ManagerPool::InstanceList::OnObservedDestroyed(Engine::GameObject& object) {
+    // A pooled object should not be destroyed, but one parented under something that goes (an
+    // effect left on a dying enemy) is: its place stays empty until there are many such.
+    _instances[static_cast<std::size_t>(object.observerToken())] = nullptr;
+    ++_destroyed;
+    if (_destroyed > 32 && _destroyed * 2 > _instances.size()) DropDestroyed();
+}
+
+void ManagerPool::InstanceList::Offer(uint32_t index) {
+    if (_offered[index]) return;
+    _offered[index] = 1;
+    _free.push_back(index);
+    std::push_heap(_free.begin(), _free.end(), std::greater<>());
+}
+
+void ManagerPool::InstanceList::DropDestroyed() {
+    std::size_t kept = 0;
+    for (Engine::GameObject* instance : _instances) {
+        if (!instance) continue;
+        instance->SetActiveSelfObserver(this, static_cast<int32_t>(kept));
+        _instances[kept++] = instance;
+    }
+    _instances.resize(kept);
+    _destroyed = 0;
+    _free.clear();
+    _offered.assign(kept, 0);
+    for (std::size_t i = 0; i < kept; ++i) {
+        if (!_instances[i]->activeSelf()) Offer(static_cast<uint32_t>(i));
+    }
 }
 
 }  // namespace App

@@ -16,6 +16,10 @@ namespace App {
 //
 // Registrants are engine components (they register when enabled and unregister when disabled);
 // a registrant that has been destroyed is skipped.
+//
+// Removing knows where the registration sits (the registrant carries it), so it only blanks that
+// entry; blanks are squeezed out, order kept, before the next walk. With thousands of bullets
+// registering and leaving every frame, each change costs the same as with ten.
 class ECSUpdate : public Singleton<ECSUpdate> {
 public:
     void Add(IUpdate* item);
@@ -23,20 +27,22 @@ public:
 
     void Update() override;
 
-    std::size_t Count() const { return _list.size(); }
+    std::size_t Count() const { return _list.size() - _blanks; }
     bool IsSafe() const { return _safe; }
 
 private:
     struct Entry {
-        IUpdate* item = nullptr;
-        Engine::ObjectId owner;  // liveness and identity (an address can be reused)
-        bool operator==(const Entry&) const = default;
+        IUpdate* item = nullptr;  // null: removed, waiting to be squeezed out
+        Engine::ObjectId owner;   // liveness and identity (an address can be reused)
     };
     static Entry MakeEntry(IUpdate* item);
+    void Append(const Entry& entry);
     void RemoveFirst(const Entry& entry);
+    void Compact();
 
     std::vector<Entry> _list;
     std::vector<std::pair<bool, Entry>> _safeList;
+    std::size_t _blanks = 0;
     bool _safe = true;
 };
 

@@ -65,6 +65,7 @@ void Player::Update() {
     if (!data || data->_gameState != GameState::Playing) return;
     UpdateSuper();
     MoveUsingMouse();
+    MoveUsingKeys();
 }
 
 void Player::FixedUpdate() {
@@ -170,11 +171,23 @@ void Player::MoveUsingMouse() {
     _mouseCurrentPosition = PointerWorld();
     const Engine::Vec2 delta = (_mouseCurrentPosition - _mouseLastPosition).xy();
     if (delta.SqrLength() < 1e-10f) return;
+    // The pointer steers: its cursor would only hide the ship.
+    Engine::Input::HidePointerWhileHeld();
     _mouseLastPosition = _mouseCurrentPosition;
     // From the target rather than the body: the body only reaches it at the next physics step,
     // so frames without one (and moves too small for a step to bother with) would otherwise lose
     // part of the finger's travel.
     _moveToPosition = TruePosition(Engine::Vec3(_moveToPosition + delta)).xy();
+}
+
+void Player::MoveUsingKeys() {
+    const Engine::Vec2 direction = Engine::Input::movement();
+    if (direction.SqrLength() == 0) return;
+    const float speed = Engine::Input::GetPreciseMovement() ? kPreciseMoveSpeed : kKeyMoveSpeed;
+    // Unscaled, as the drag is: the ship answers the player alike through an effect's
+    // slow-down.
+    const float step = speed * world().time().unscaledDeltaTime;
+    _moveToPosition = TruePosition(Engine::Vec3(_moveToPosition + direction * step)).xy();
 }
 
 void Player::Die() {

@@ -21,10 +21,11 @@ namespace App {
 
 class ManagerData;
 
-// The player's ship. It follows the finger by relative drag inside a fixed rectangle, shows one
-// body per ship type, and dies on the first contact with anything that deals damage unless its
-// shield is up. After a death it offers a revive; after a victory it flies out and asks for the
-// victory screen. It also keeps the super power's timer and the gun level.
+// The player's ship. It follows the finger by relative drag inside a fixed rectangle (on a
+// desktop also the arrow keys, WASD, a d-pad or a stick, at a steady speed, slower with Shift),
+// shows one body per ship type, and dies on the first contact with anything that deals damage
+// unless its shield is up. After a death it offers a revive; after a victory it flies out and asks
+// for the victory screen. It also keeps the super power's timer and the gun level.
 class Player : public Singleton<Player>, public IPlayer {
 public:
     // Authored.
@@ -74,6 +75,7 @@ public:
     const Engine::TemplateRef* GetKillEffect() const;
     Engine::Vec3 TruePosition(Engine::Vec3 value) const;
     void MoveUsingMouse();
+    void MoveUsingKeys();
     void Die();
     void ShowRevive();
     void ShowDefeat();
@@ -81,6 +83,10 @@ public:
     void Outro();
     void Revive();
 
+    // World units per second under the keys, a d-pad or a stick pushed all the way: the width
+    // of the flying area in about 0.8 s; a third of that for the precise move.
+    static constexpr float kKeyMoveSpeed = 12;
+    static constexpr float kPreciseMoveSpeed = 4;
     static constexpr float kSuperDuration = 8;
     static constexpr float kReviveOfferDelay = 1;
     static constexpr int kMaxGunLevel = 10;

@@ -92,6 +92,38 @@ TEST_F(PoolFixture, ReusesTheFirstRecycledInstanceInTheOrderTheyWereMade) {
         << "a template seen for the first time gets its own list";
 }
 
+TEST_F(PoolFixture, AnInstanceSwitchedOffByAnyoneIsFreeAndOneSwitchedBackOnIsNot) {
+    GameObject* a = ObjectPoolExtention::Spawn(shot, nullptr, {0, 0});
+    GameObject* b = ObjectPoolExtention::Spawn(shot, nullptr, {0, 0});
+    GameObject* c = ObjectPoolExtention::Spawn(shot, nullptr, {0, 0});
+    c->SetActive(false);  // not through the pool
+    b->SetActive(false);
+    b->SetActive(true);  // taken back into use by something else
+    EXPECT_EQ(ObjectPoolExtention::Spawn(shot, nullptr, {0, 0}), c);
+    GameObject* d = ObjectPoolExtention::Spawn(shot, nullptr, {0, 0});
+    EXPECT_TRUE(d != a && d != b && d != c) << "b is in use: a fourth instance";
+    a->SetActive(false);
+    b->SetActive(false);
+    EXPECT_EQ(ObjectPoolExtention::Spawn(shot, nullptr, {0, 0}), a) << "list order, not recency";
+    EXPECT_EQ(ObjectPoolExtention::Spawn(shot, nullptr, {0, 0}), b);
+}
+
+TEST_F(PoolFixture, InstancesThatGoWithTheirParentLeaveTheOthersInOrder) {
+    GameObject* first = ObjectPoolExtention::Spawn(shot, nullptr, {0, 0});
+    GameObject* parent = world->CreateObject("enemy");
+    for (int i = 0; i < 40; ++i)
+        ObjectPoolExtention::Spawn(shot, parent, {0, 0});
+    GameObject* last = ObjectPoolExtention::Spawn(shot, nullptr, {0, 0});
+    world->Destroy(parent);  // takes its 40 effects with it
+    world->Frame(GameTest::kFrame);
+    EXPECT_EQ(pool->InstanceCount(shot.Get()), 2u);
+    ObjectPoolExtention::Recycle(last);
+    ObjectPoolExtention::Recycle(first);
+    EXPECT_EQ(ObjectPoolExtention::Spawn(shot, nullptr, {0, 0}), first);
+    EXPECT_EQ(ObjectPoolExtention::Spawn(shot, nullptr, {0, 0}), last);
+    EXPECT_EQ(pool->InstanceCount(shot.Get()), 2u);
+}
+
 TEST_F(PoolFixture, PreloadedCopiesWarmUpButAreNeverHandedOut) {
     pool->_listObject = {{shot, 2}, {spark, 0}};
     pool->Preload();

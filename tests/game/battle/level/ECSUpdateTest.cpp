@@ -116,3 +116,36 @@ TEST_F(EcsFixture, DestroyedRegistrantsAreSkippedAndTheWalkSurvivesErrors) {
     EXPECT_EQ(Frame(), (Lines{"a", "c"}));
     EXPECT_TRUE(ecs->IsSafe()) << "a failing EUpdate does not leave the dispatcher mid-walk";
 }
+
+TEST_F(EcsFixture, ManyLeavingFromAnywhereLeaveTheOthersInTheirOrder) {
+    std::vector<Ticker*> t;
+    for (const char* id : {"t0", "t1", "t2", "t3", "t4", "t5", "t6", "t7", "t8", "t9"})
+        t.push_back(MakeTicker(id));
+    t[3]->SetEnabled(false);  // outside the walk
+    t[7]->SetEnabled(false);
+    t[5]->onTick = [&] {
+        t[1]->SetEnabled(false);  // already ticked in this walk
+        t[5]->SetEnabled(false);
+        t[9]->SetEnabled(false);  // still ticked in this walk
+    };
+    EXPECT_EQ(Frame(), (Lines{"t0", "t1", "t2", "t4", "t5", "t6", "t8", "t9"}));
+    t[3]->SetEnabled(true);
+    EXPECT_EQ(Frame(), (Lines{"t0", "t2", "t4", "t6", "t8", "t3"})) << "back at the end";
+    t[4]->SetEnabled(false);
+    EXPECT_EQ(Frame(), (Lines{"t0", "t2", "t6", "t8", "t3"}));
+    EXPECT_EQ(ecs->Count(), 5u);
+}
+
+TEST_F(EcsFixture, ARegistrantOfAGoneDispatcherStartsAfreshWithTheNextOne) {
+    Ticker* a = MakeTicker("a");
+    world.Destroy(&ecs->gameObject());
+    Frame();
+    ecs = world.CreateObject("ecs2")->AddComponent<ECSUpdate>();
+    Ticker* b = MakeTicker("b");
+    a->SetEnabled(false);  // not registered with this dispatcher: nothing to remove
+    a->SetEnabled(true);
+    EXPECT_EQ(Frame(), (Lines{"b", "a"}));
+    a->SetEnabled(false);
+    EXPECT_EQ(Frame(), (Lines{"b"})) << "a leaves, b stays";
+    (void)b;
+}

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -117,6 +119,88 @@ TEST_F(PlayerFixture, ManySmallMovesAddUpToTheFingersWholeTravel) {
     EXPECT_NEAR(player->_moveToPosition.x, 1.2f, 1e-4);
     // The body is left alone within about 0.03 of its target.
     EXPECT_NEAR(Where().x, 1.2f, 0.035f);
+}
+
+TEST_F(PlayerFixture, KeysSteerAtASteadySpeedSlowerWithShiftAndStopAtTheSameEdges) {
+    using Key = Input::Key;
+    struct Case {
+        const char* what;
+        std::vector<Key> keys;
+        Vec2 moved;  // in a quarter of a second
+    };
+    const float d = 3 * std::sqrt(0.5f);
+    const Case cases[] = {
+        {"right arrow: 12 units a second", {Key::Right}, {3, 0}},
+        {"A", {Key::A}, {-3, 0}},
+        {"W and D: a diagonal as fast", {Key::W, Key::D}, {d, d}},
+        {"Shift: a third of the speed", {Key::Up, Key::LeftShift}, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Vec2 from{-1, -1};
+        player->_moveToPosition = from;
+        Frame(3);
+        for (Key k : c.keys)
+            Input::KeyDown(k);
+        Seconds(0.25);
+        for (Key k : c.keys)
+            Input::KeyUp(k);
+        Frame(3);
+        EXPECT_NEAR(Where().x - from.x, c.moved.x, 0.03f);
+        EXPECT_NEAR(Where().y - from.y, c.moved.y, 0.03f);
+    }
+    // Held long enough, the rectangle's corner and no further; then straight back at once.
+    Input::KeyDown(Key::Left);
+    Input::KeyDown(Key::Down);
+    Seconds(3);
+    EXPECT_NEAR(Where().x, -4.75f, 1e-3);
+    EXPECT_NEAR(Where().y, -7.6f, 1e-3);
+    Input::KeyUp(Key::Left);
+    Input::KeyUp(Key::Down);
+    Input::KeyDown(Key::Right);
+    Seconds(0.25);
+    Input::KeyUp(Key::Right);
+    Frame(3);
+    EXPECT_NEAR(Where().x, -1.75f, 0.03f);
+
+    // Only a steerable ship moves: not while it flies in.
+    data->_gameState = GameState::Introduce;
+    const Vec2 at = Where();
+    Seconds(0.25);
+    EXPECT_NEAR(Where().x, at.x, 1e-4);
+}
+
+TEST_F(PlayerFixture, APadsStickSteersByHowFarItIsPushedAndTheCursorHidesWhileTheMouseSteers) {
+    Input::PadConnected(0);
+    player->_moveToPosition = {0, -6};
+    Frame(3);
+    Input::SetPadAxis(0, Input::PadAxis::LeftX, 0.1f);  // a rest that is not quite centred
+    Input::SetPadAxis(0, Input::PadAxis::LeftY, 0.15f);
+    Seconds(0.5);
+    EXPECT_NEAR(Where().x, 0, 1e-4) << "inside the dead zone, nothing";
+    EXPECT_NEAR(Where().y, -6, 1e-4);
+    Input::SetPadAxis(0, Input::PadAxis::LeftX, 0.625f);  // half way past the dead zone
+    Input::SetPadAxis(0, Input::PadAxis::LeftY, 0);
+    Seconds(0.5);
+    Input::SetPadAxis(0, Input::PadAxis::LeftX, 0);
+    Frame(3);
+    EXPECT_NEAR(Where().x, 3, 0.03f) << "half speed";
+    Input::SetPadAxis(0, Input::PadAxis::LeftY, -1);  // pushed up
+    Frame();
+    Input::PadDisconnected(0);
+    Frame(3);
+    const float y = Where().y;
+    EXPECT_GT(y, -6) << "it had pushed the ship up";
+    Seconds(0.25);
+    EXPECT_NEAR(Where().y, y, 1e-4) << "an unplugged pad stops steering";
+
+    Down(0, 0);
+    EXPECT_FALSE(Input::pointerHidden()) << "a press alone does not hide it";
+    Drag(0.5f, 0);
+    EXPECT_TRUE(Input::pointerHidden());
+    Input::PointerUp(Pixels(0.5f, 0));
+    Frame();
+    EXPECT_FALSE(Input::pointerHidden());
 }
 
 TEST_F(PlayerFixture, TheShieldStopsContactsUntilItHidesAndANewContactThenKills) {

@@ -1,0 +1,172 @@
+// Scenario runner: runs the real program, the way a player or CI does, and prints each figure
+// with its goal or reference and the ratio to it.
+//
+//   start-up, headless   to the end of the first simulated frame of Level1 (a one-frame run,
+//                        exit included), the fastest of 15; goal 6 ms
+//   start-up, window     the same to the first presented frame, when a display is there (run it
+//                        under xvfb-run); goal 150 ms
+//   peak memory          resident set at its peak: a headless run of Level1 under the autopilot,
+//                        and 2 s of the window; goal 20 MB headless
+//   simulation speed     every shipped level (Scenes/Level*.json) under the autopilot for 90 game
+//                        seconds, headless, on one core: game seconds per wall second (start-up
+//                        taken off), against the 11,000 Level1 reached before
+//
+//   bench_scenarios [PATH_TO_VELMORA]   (default: the velmora beside this program)
+
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kLevelSeconds = 90;
+constexpr const char* kOneFrame = "0.0167";
+
+struct Result {
+    bool ok = false;
+    double seconds = 0;
+    long peakKb = 0;
+};
+
+// Runs the program with `args` pinned to one core, output discarded; wall time and peak RSS.
+Result Run(const std::string& binary, std::vector<std::string> args) {
+    args.insert(args.begin(), binary);
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::fflush(stdout);  // or the child writes out what is still buffered here
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        sched_setaffinity(0, sizeof one, &one);
+        if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(126);
+        // No sound device: its opening time is the machine's, not the game's.
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        execv(binary.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    Result r;
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    r.peakKb = usage.ru_maxrss;
+    return r;
+}
+
+// The fastest of `n` runs: other work on the machine only ever slows a run down.
+Result Fastest(const std::string& binary, const std::vector<std::string>& args, int n) {
+    Result best;
+    for (int i = 0; i < n; ++i) {
+        const Result r = Run(binary, args);
+        if (!r.ok) return r;
+        if (!best.ok || r.seconds < best.seconds) best = r;
+    }
+    return best;
+}
+
+// The ratio is the figure over its goal or reference: for a cost, below 1 is within the goal;
+// for a speed, above 1 is faster than the reference.
+void Line(const char* what, double value, const char* unit, double goal) {
+    const double ratio = value / goal;
+    std::printf("%-44s %10.1f %-6s goal %8.1f   ratio %5.2f\n", what, value, unit, goal, ratio);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const fs::path self = fs::canonical("/proc/self/exe");
+    const std::string binary = argc > 1 ? argv[1] : (self.parent_path() / "velmora").string();
+    const fs::path resources = VELMORA_SOURCE_RESOURCES;
+    char pattern[] = "/tmp/velmora-bench-XXXXXX";
+    if (!mkdtemp(pattern)) return 1;
+    const std::string data = pattern;
+    int failures = 0;
+    auto failed = [&](const char* what) {
+        std::printf("%-44s FAILED (the run did not exit cleanly)\n", what);
+        ++failures;
+    };
+
+    const std::vector<std::string> headless{"--headless", "--data-dir", data};
+    auto with = [](std::vector<std::string> base, std::initializer_list<std::string> more) {
+        base.insert(base.end(), more);
+        return base;
+    };
+
+    // Start-up.
+    const Result startHeadless =
+        Fastest(binary, with(headless, {"--scene", "Level1", "--seconds", kOneFrame}), 15);
+    if (startHeadless.ok) {
+        Line("start-up to the first frame, headless", startHeadless.seconds * 1000, "ms", 6);
+    } else {
+        failed("start-up, headless");
+    }
+    const bool display = std::getenv("DISPLAY") != nullptr;
+    Result startWindow;
+    if (display) {
+        startWindow =
+            Fastest(binary, {"--data-dir", data, "--scene", "Level1", "--seconds", kOneFrame}, 7);
+        if (startWindow.ok) {
+            Line("start-up to the first presented frame, window", startWindow.seconds * 1000, "ms",
+                 150);
+        } else {
+            failed("start-up, window");
+        }
+    } else {
+        std::printf("%-44s skipped: no DISPLAY (run under xvfb-run)\n", "start-up, window");
+    }
+
+    // Simulation speed of every shipped level, and the peak memory of the runs.
+    std::vector<std::string> levels;
+    for (const auto& entry : fs::directory_iterator(resources / "Scenes")) {
+        const std::string name = entry.path().stem().string();
+        if (name.rfind("Level", 0) == 0 && entry.path().extension() == ".json")
+            levels.push_back(name);
+    }
+    std::sort(levels.begin(), levels.end(), [](const std::string& a, const std::string& b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+    long peakHeadless = 0;
+    const double overhead = startHeadless.ok ? startHeadless.seconds : 0;
+    for (const std::string& level : levels) {
+        const Result r = Fastest(binary,
+                                 with(headless, {"--scene", level, "--autopilot", "--seconds",
+                                                 std::to_string(int(kLevelSeconds))}),
+                                 3);
+        const std::string what = level + " under the autopilot, headless";
+        if (!r.ok) {
+            failed(what.c_str());
+            continue;
+        }
+        peakHeadless = std::max(peakHeadless, r.peakKb);
+        Line(what.c_str(), kLevelSeconds / std::max(1e-6, r.seconds - overhead), "x", 11000);
+    }
+    if (peakHeadless > 0) Line("peak resident memory, headless", peakHeadless / 1024.0, "MB", 20);
+    if (display) {
+        const Result r = Run(binary, {"--data-dir", data, "--scene", "Level1", "--seconds", "2"});
+        if (r.ok) {
+            std::printf("%-44s %10.1f MB\n", "peak resident memory, window (2 s of Level1)",
+                        r.peakKb / 1024.0);
+        } else {
+            failed("peak memory, window");
+        }
+    }
+    fs::remove_all(data);
+    return failures ? 1 : 0;
+}
