@@ -1,4 +1,4 @@
-// The menus at rest: the screen gallery with the currency bar, the bottom bar, the booster
+// Screens at rest. The menus: the screen gallery with the currency bar, the bottom bar, the booster
 // information popup and a confirmation dialog open, nothing on them changing. Reports the frame
 // time as a fraction of the 16.7 ms budget, heap allocations per frame (expected: 0) and, when
 // drawn through the software renderer, text layouts per frame (expected: 0: unchanged texts are
@@ -23,6 +23,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "game/core/GameComponents.h"
+#include "game/progress/ManagerData.h"
 #include "game/screens/common/UIConfirm.h"
 #include "game/screens/common/UIInfoBooster.h"
 
@@ -82,6 +83,51 @@ void BM_Screens(benchmark::State& state) {
     SDL_FreeSurface(surface);
 }
 BENCHMARK(BM_Screens)->ArgNames({"draw"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The battle's screens at rest: the battle screen over a battle paused by a lifted finger
+// (hold-to-play: the hint shows, the time stands still), then the result scene after a win.
+// Frames alone, headless; allocations per frame expected 0.
+//
+//   BattleScreens/screen:0   the battle screen, paused
+//   BattleScreens/screen:1   the result scene
+void BM_BattleScreens(benchmark::State& state) {
+    const bool result = state.range(0) != 0;
+    Log::SetStderrEnabled(false);
+    RegisterEngineComponents();
+    App::RegisterGameComponents();
+    Resources::SetRoot(VELMORA_SOURCE_RESOURCES);
+    Screen::Set(1080, 1920, 96);
+    {
+        World world;
+        Instantiate("Prefabs/Managers");
+        App::ManagerData* data = App::ManagerData::Instance();
+        if (result) {
+            data->_earnCoin = 250;
+            data->earnStar = 3;
+            Scenes::LoadScene("WinLoseScene");
+        } else {
+            Instantiate("Prefabs/UI/gamePlay");
+        }
+        world.Frame(kFrame);
+        if (!result) {
+            data->_gameState = App::GameState::Playing;
+            data->_touching = true;  // the finger lifts at the next frame: the battle pauses
+        }
+        for (int i = 0; i < 180; ++i)
+            world.Frame(kFrame);
+
+        const std::int64_t allocationsBefore = Bench::AllocationCount();
+        const auto start = std::chrono::steady_clock::now();
+        for (auto _ : state)
+            world.Frame(kFrame);
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        const std::int64_t allocations = Bench::AllocationCount() - allocationsBefore;
+        const auto frames = static_cast<double>(state.iterations());
+        state.counters["budget_fraction"] = elapsed.count() / frames / (1.0 / 60.0);
+        state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    }
+}
+BENCHMARK(BM_BattleScreens)->ArgNames({"screen"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

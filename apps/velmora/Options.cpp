@@ -106,6 +106,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
             if (!text(out.trace)) return false;
         } else if (flag == "--dump-state") {
             if (!text(out.dumpState)) return false;
+        } else if (flag == "--screenshots") {
+            if (!text(out.screenshotsDir)) return false;
         } else if (flag == "--record") {
             if (!text(out.record)) return false;
         } else if (flag == "--replay") {
@@ -200,6 +202,10 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
         }
         out.headless = true;
     }
+    if (out.headless && !out.screenshotsDir.empty()) {
+        error = "--screenshots needs the window; it cannot go with --headless";
+        return false;
+    }
     return true;
 }
 
@@ -211,12 +217,16 @@ With no flags, opens the game window (a display is needed). Flags:
   --data-dir DIR       data folder (preferences, logs); default $XDG_DATA_HOME/velmora
                        or ~/.local/share/velmora
   --resources DIR      content folder; default the source tree's resources/
-  --scene NAME         start scene (Scenes/NAME.json); default EngineTest
+  --scene NAME         start with Scenes/NAME.json once the boot scene has built the services
+                       and the persistent managers; default the player's: Level1 until a
+                       level is won, then Home
   --seed N             seed of the random generator (0..4294967295); headless default 1
   --fps N              frames per second (1..1000); the frame time is exactly 1/N headless,
                        a frame-rate cap in the window; default 60
   --seconds S          stop after S seconds of unscaled time; headless default 10
   --screenshot-after S PATH  write a PNG of the window's view to PATH after S seconds, then quit
+  --screenshots DIR    window mode: a PNG in DIR of every scene loaded and screen opened, a
+                       moment after it (NN-Name.png)
   --now SECONDS        the game's wall clock at start, in whole seconds since 1970 UTC; it then
                        advances with unscaled time; default the system clock
   --input FILE         the device's timeline, JSON lines {"t": 1.5, "down"|"move"|"up": [x, y]}
@@ -238,7 +248,8 @@ With no flags, opens the game window (a display is needed). Flags:
   --dev-commands       window mode: take developer commands on a local socket in
                        $XDG_RUNTIME_DIR, readable and writable by this user only
   --trace FILE         write JSON lines of what happened (frame, t, rt, kind, name); screens
-                       opening and closing are kind "screen" with "state"
+                       opening and closing are kind "screen" with "state", the steps of the
+                       start-up kind "boot" ("failed" when one did)
   --dump-state FILE    write {"saved": <preferences>, "run": <run state>, "screens": <open
                        screens, top first>, "notifications": <pending local notifications>,
                        "hash": <battle state>} at exit

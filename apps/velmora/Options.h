@@ -15,7 +15,7 @@ struct Options {
     bool checkContent = false;
     std::string dataDir;    // empty: the user's data folder
     std::string resources;  // empty: the source tree's resources folder
-    std::string scene;      // empty: the start scene
+    std::string scene;      // empty: the player's first scene (after the boot scene)
     std::string input;
     std::string commands;
     std::string trace;
@@ -28,6 +28,7 @@ struct Options {
     std::optional<int64_t> now;             // the wall clock at start; default the system's
     std::optional<double> screenshotAfter;  // window mode: seconds before the shot
     std::string screenshotPath;
+    std::string screenshotsDir;  // window mode: a PNG of every scene and screen shown
 };
 
 // Parses the arguments after the program name. On a problem answers false with `error` set to

@@ -40,15 +40,14 @@
 #include "engine/store/PrefStore.h"
 #include "game/cheats/CheatHandler.h"
 #include "game/core/GameComponents.h"
-#include "game/core/PersistentManagers.h"
-#include "game/services/GameServices.h"
+#include "game/screens/boot/MySceneNames.h"
+#include "game/screens/boot/UISplashScene.h"
 
 namespace fs = std::filesystem;
 using namespace Engine;
 
 namespace {
 
-constexpr const char* kStartScene = "EngineTest";
 constexpr double kHeadlessSeconds = 10;
 constexpr int kDefaultFps = 60;
 constexpr uint32_t kHeadlessSeed = 1;
@@ -220,6 +219,46 @@ void RunHeadless(World& world, const Options& o, Scripts& scripts, double& clock
     }
 }
 
+// --screenshots: a shot of every scene loaded and screen opened, once it has settled (its
+// slide-ins and fades done), one per frame when they come close together.
+class ScreenShots {
+public:
+    static constexpr double kSettle = 1.5;
+
+    explicit ScreenShots(std::string dir) : _dir(std::move(dir)) {
+        if (_dir.empty()) return;
+        _previous = Trace::SetObserver([this](const nlohmann::json& line) {
+            const std::string kind = line.value("kind", "");
+            if (kind == "scene" || (kind == "screen" && line.value("state", "") == "open"))
+                _pending.push_back({line.value("rt", 0.0) + kSettle, line.value("name", "")});
+        });
+    }
+    ~ScreenShots() {
+        if (!_dir.empty()) Trace::SetObserver(std::move(_previous));
+    }
+    ScreenShots(const ScreenShots&) = delete;
+    ScreenShots& operator=(const ScreenShots&) = delete;
+
+    void BeforePresent(Engine::Window& window, double now) {
+        if (_pending.empty() || _pending.front().at > now) return;
+        char prefix[16];
+        std::snprintf(prefix, sizeof prefix, "%02d-", ++_count);
+        window.RequestScreenshot(
+            (fs::path(_dir) / (prefix + _pending.front().name + ".png")).string());
+        _pending.erase(_pending.begin());
+    }
+
+private:
+    struct Pending {
+        double at;
+        std::string name;
+    };
+    std::string _dir;
+    std::vector<Pending> _pending;
+    int _count = 0;
+    Trace::Observer _previous;
+};
+
 // Frame by frame as recorded: what reached the game before a frame, then the frame.
 void RunReplay(World& world, RecordingPlayer& player, double& clock) {
     while (!player.done() && !Application::IsQuitRequested()) {
@@ -233,7 +272,8 @@ void RunReplay(World& world, RecordingPlayer& player, double& clock) {
     }
 }
 
-void RunWindow(World& world, Engine::Window& window, const Options& o, Scripts& scripts) {
+void RunWindow(World& world, Engine::Window& window, const Options& o, Scripts& scripts,
+               ScreenShots& shots) {
     // Scripts are delivered once the frame's length is known, before its input frame starts.
     window.SetFrameStartHandler([&world, &scripts](float dt) {
         scripts.DeliverBefore(world, dt, world.time().unscaledTime + dt);
@@ -247,6 +287,7 @@ void RunWindow(World& world, Engine::Window& window, const Options& o, Scripts& 
     });
     while (!Application::IsQuitRequested() && !QuitOnSignal() && window.NextFrame(world)) {
         world.Frame(window.deltaTime());
+        shots.BeforePresent(window, world.time().unscaledTime);
         RunRecording::FrameRan(world.time().frameCount, window.deltaTime());
         window.Present(world);
         if (o.seconds && window.runTime() >= *o.seconds) break;
@@ -291,9 +332,10 @@ int Run(const Options& o) {
     if (!o.commands.empty() && !ReadCommandScript(o.commands, commands, error)) {
         return Fail("--commands: " + error);
     }
-    const std::string scene =
-        replaying ? recording.header.scene : (o.scene.empty() ? kStartScene : o.scene);
-    if (!Scenes::SceneExists(scene)) {
+    // The scene to start with after the boot scene: "" for the player's (a replay's is its
+    // recorded run's).
+    const std::string scene = replaying ? recording.header.scene : o.scene;
+    if (!scene.empty() && !Scenes::SceneExists(scene)) {
         return Fail(std::string(replaying ? "--replay" : "--scene") + ": no scene \"" + scene +
                     "\" in " + resources + "/Scenes");
     }
@@ -318,6 +360,11 @@ int Run(const Options& o) {
     }
     if (o.screenshotAfter && !WritableNew(o.screenshotPath)) {
         return Fail("--screenshot-after: cannot write \"" + o.screenshotPath + "\"");
+    }
+    if (!o.screenshotsDir.empty()) {
+        fs::create_directories(o.screenshotsDir, ec);
+        if (!fs::is_directory(o.screenshotsDir, ec))
+            return Fail("--screenshots: cannot create the folder \"" + o.screenshotsDir + "\"");
     }
     if (!o.record.empty() && !WritableNew(o.record)) {
         return Fail("--record: cannot write \"" + o.record + "\"");
@@ -390,8 +437,10 @@ int Run(const Options& o) {
         return Fail("--replay: cannot write the local services' settings into \"" + dataDir + "\"");
     }
     Halvorin::LocalServices::Install(Halvorin::LocalServiceSettings::Load(dataDir));
-    // What the start-up sequence registers (event tracking, remote configuration).
-    App::GameServices::ProvideMissing();
+    // Every run begins with the boot scene, which builds the services and the persistent
+    // managers before the first scene: the player's, or the one --scene names. Developer
+    // commands only for runs that ask for them (and debug builds).
+    App::UISplashScene::Configure({.firstScene = scene, .developer = commandOptions});
 
     int exitCode = 0;
     bool ran = false;
@@ -399,17 +448,14 @@ int Run(const Options& o) {
     {
         World world;
         Scripts scripts{InputTimeline(std::move(pointer)), CommandTimeline(std::move(commands))};
-        // The long-lived managers exist before any scene, as the start-up sequence leaves them.
-        App::PersistentManagers::Create();
-        // Developer commands only for runs that ask for them (and debug builds); a replay takes
-        // them exactly when its recorded run did.
-        Cheats::CheatHandler::StartIfWanted(commandOptions);
-        if (!Scenes::LoadScene(scene)) {
+        ScreenShots shots(window ? o.screenshotsDir : std::string());
+        if (!Scenes::LoadScene(App::MySceneNames::Splash)) {
             RunRecording::Stop();
-            exitCode = Fail("the start scene \"" + scene + "\" could not be loaded");
+            exitCode = Fail(std::string("the boot scene \"") + App::MySceneNames::Splash +
+                            "\" could not be loaded");
         } else {
             if (window) {
-                RunWindow(world, *window, o, scripts);
+                RunWindow(world, *window, o, scripts, shots);
             } else if (replaying) {
                 RecordingPlayer player(std::move(recording));
                 RunReplay(world, player, scriptClock);

@@ -141,7 +141,7 @@ TEST_F(App, VersionAndHelp) {
     for (const char* flag :
          {"--headless", "--data-dir", "--resources", "--seed", "--fps", "--now", "--seconds",
           "--scene", "--input", "--commands", "--autopilot", "--trace", "--dump-state",
-          "--check-content", "--screenshot-after", "--record", "--replay"}) {
+          "--check-content", "--screenshot-after", "--screenshots", "--record", "--replay"}) {
         EXPECT_THAT(help.out, HasSubstr(flag));
     }
 }
@@ -247,9 +247,9 @@ TEST_F(App, HeadlessRunTracesTheSceneAndScriptsAndDumpsTheStore) {
     const fs::path commands =
         File("commands.jsonl", "{\"t\": 0.5, \"cmd\": \"add_coin\", \"data\": \"500\"}\n");
     const RunResult r =
-        Run({"--headless", "--data-dir", DataDir(), "--fps", "30", "--seconds", "1", "--seed", "7",
-             "--input", input.string(), "--commands", commands.string(), "--trace", trace.string(),
-             "--dump-state", dump.string()});
+        Run({"--headless", "--data-dir", DataDir(), "--scene", "EngineTest", "--fps", "30",
+             "--seconds", "1", "--seed", "7", "--input", input.string(), "--commands",
+             commands.string(), "--trace", trace.string(), "--dump-state", dump.string()});
     ASSERT_EQ(r.code, 0) << r.err;
 
     const auto lines = Lines(ReadAll(trace));
@@ -272,9 +272,11 @@ TEST_F(App, HeadlessRunTracesTheSceneAndScriptsAndDumpsTheStore) {
             commandLogs.push_back(line);
         }
     }
-    ASSERT_EQ(scenes.size(), 1u);
-    EXPECT_EQ(scenes[0]["name"], "EngineTest");
+    ASSERT_EQ(scenes.size(), 2u) << "the boot scene, then the one asked for";
+    EXPECT_EQ(scenes[0]["name"], "Splash");
     EXPECT_EQ(scenes[0]["frame"], 0);
+    EXPECT_EQ(scenes[1]["name"], "EngineTest");
+    EXPECT_LE(scenes[1]["frame"], 5) << "the local services start at once";
     ASSERT_EQ(sounds.size(), 1u) << "the scene's sound plays on awake; the beacons' do not";
     EXPECT_EQ(sounds[0]["name"], "Audio/tap");
     ASSERT_EQ(commandLogs.size(), 1u) << "the command reached the (not yet installed) receiver";
@@ -316,7 +318,7 @@ TEST_F(App, ScriptedPressesDriveTheScreensThroughTheEventSystemAndAreTraced) {
         if (line["kind"] == "log" && line["name"] == "error") errors.push_back(line["message"]);
     }
     EXPECT_EQ(screens, (std::vector<std::string>{
-                           "UITopAssets open 1", "UIConfirm open 60", "UIConfirm close 90",
+                           "UITopAssets open 4", "UIConfirm open 60", "UIConfirm close 90",
                            "UIConfirm open 120", "UIConfirm close 150", "UIInfoBooster open 210",
                            "UIInfoBooster close 270", "UITopAssets close 270"}))
         << "the run's end closes what is still open";
@@ -340,9 +342,11 @@ TEST_F(App, TheAutopilotFightsThroughLevel1AndTheDumpHoldsTheRun) {
     ASSERT_EQ(r.code, 0) << r.err;
 
     std::vector<double> titles, won;
+    double levelLoaded = -1;
     int errors = 0, shots = 0;
     for (const auto& text : Lines(ReadAll(trace))) {
         const auto line = nlohmann::json::parse(text);
+        if (line["kind"] == "scene" && line["name"] == "Level1") levelLoaded = line["t"];
         if (line["kind"] == "event" && line["name"] == "ShowWaveTitle") titles.push_back(line["t"]);
         if (line["kind"] == "event" && line["name"] == "Won") won.push_back(line["t"]);
         if (line["kind"] == "battle" && line["name"] == "EnemyShot") ++shots;
@@ -350,7 +354,8 @@ TEST_F(App, TheAutopilotFightsThroughLevel1AndTheDumpHoldsTheRun) {
     }
     ASSERT_EQ(titles.size(), 3u) << "at the start of the level and after waves 1 and 2";
     ASSERT_EQ(won.size(), 1u);
-    EXPECT_LT(titles[0], 0.02) << "on the level's first frame";
+    ASSERT_GE(levelLoaded, 0);
+    EXPECT_LT(titles[0] - levelLoaded, 0.02) << "on the level's first frame";
     EXPECT_GT(won[0], titles[2] + 9.9) << "the check comes back 10 s after a clear";
     EXPECT_GT(shots, 5) << "enemies fire";
     EXPECT_EQ(errors, 0);
@@ -413,21 +418,19 @@ TEST_F(App, WindowModeRunsTheSameSceneAndQuitsCleanly) {
     ASSERT_EQ(r.code, 0) << r.err;
     const auto lines = Lines(ReadAll(trace));
     ASSERT_FALSE(lines.empty());
-    // Log lines may come first (a debug build's developer tools announce themselves).
-    nlohmann::json firstScene;
+    std::vector<nlohmann::json> scenes;
+    nlohmann::json ping;
     for (const auto& text : lines) {
         const auto line = nlohmann::json::parse(text);
-        if (line["kind"] == "scene") {
-            firstScene = line;
-            break;
-        }
+        if (line["kind"] == "scene") scenes.push_back(line);
+        if (line.value("message", "").find("ping") != std::string::npos) ping = line;
     }
-    ASSERT_FALSE(firstScene.is_null());
-    EXPECT_EQ(firstScene["name"], "EngineTest");
-    EXPECT_EQ(firstScene["frame"], 0) << "loaded before the first frame";
-    const auto last = nlohmann::json::parse(lines.back());
-    EXPECT_THAT(last.value("message", ""), HasSubstr("ping")) << "frames ran and took commands";
-    EXPECT_GT(last["frame"].get<long>(), 0);
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_EQ(scenes[0]["name"], "Splash");
+    EXPECT_EQ(scenes[0]["frame"], 0) << "loaded before the first frame";
+    EXPECT_EQ(scenes[1]["name"], "Level1") << "a new player starts with the first level";
+    ASSERT_FALSE(ping.is_null()) << "frames ran and took commands";
+    EXPECT_GT(ping["frame"].get<long>(), 0);
 }
 
 TEST_F(App, WindowModeWritesAScheduledScreenshotAndQuits) {
@@ -790,17 +793,25 @@ TEST_F(App, TheWallClockStartsAtNowAndNoFramesRunWhileTheAppIsAwayUntilItQuits) 
                                 "{\"t\": 0.5, \"app\": \"background\"}\n"
                                 "{\"t\": 0.8, \"app\": \"foreground\"}\n"
                                 "{\"t\": 1.0, \"app\": \"quit\"}\n");
-    const fs::path dump = _dir / "state.json";
+    const fs::path dump = _dir / "state.json", trace = _dir / "trace.jsonl";
     const RunResult r =
         Run({"--headless", "--data-dir", DataDir(), "--scene", "Level1", "--fps", "10", "--seconds",
-             "5", "--now", "1700000000", "--input", input.string(), "--dump-state", dump.string()});
+             "5", "--now", "1700000000", "--input", input.string(), "--dump-state", dump.string(),
+             "--trace", trace.string()});
     ASSERT_EQ(r.code, 0) << r.err;
+    long levelLoaded = -1;  // the frame at whose end the level came in, after the boot
+    for (const auto& text : Lines(ReadAll(trace))) {
+        const auto line = nlohmann::json::parse(text);
+        if (line["kind"] == "scene" && line["name"] == "Level1") levelLoaded = line["frame"];
+    }
+    ASSERT_GT(levelLoaded, 0);
     const auto state = nlohmann::json::parse(ReadAll(dump));
     const auto conversions =
         nlohmann::json::parse(state["saved"]["conversion_manager"].get<std::string>());
     EXPECT_EQ(conversions["TimePoint"], 1700000000) << "the install time is the --now clock";
-    // Frames 1-4 and 8-10 of a tenth of a second: away from 0.5 to 0.8, gone after 1.0.
-    EXPECT_NEAR(state["run"]["_earnTime"].get<double>(), 0.7, 0.05);
+    // Frames of a tenth of a second, none while away from 0.5 to 0.8 and none after 1.0: seven
+    // ran, the level's from the one after it came in.
+    EXPECT_NEAR(state["run"]["_earnTime"].get<double>(), 0.1 * (7 - levelLoaded), 0.01);
     EXPECT_EQ(state["notifications"], nlohmann::json::array());
 }
 
@@ -837,4 +848,84 @@ TEST_F(App, ANotificationDueWhileTheGameWasClosedIsShownAtTheNextStartAndNoLonge
     EXPECT_EQ(pendingAfter, nlohmann::json::array());
     EXPECT_THAT(ReadAll(fs::path(DataDir()) / "notifications.jsonl"),
                 HasSubstr("{\"call\":\"shown\",\"at\":1700009800,"));
+}
+
+// A new player, headless from a new data folder, as the program starts: the boot, Level1 won by
+// the autopilot, the result screen, "Home" pressed; level 2 and the run's coins are saved. The
+// press is tried every second, as a player would tap until the screen is there.
+TEST_F(App, ANewPlayerWinsLevel1AndGoesHomeWithTheNextLevelAndTheCoinsSaved) {
+    std::string presses;
+    for (int t = 30; t <= 88; ++t)
+        presses += "{\"t\": " + std::to_string(t) + ", \"press\": \"UIWinLose.OnClickHome\"}\n";
+    const fs::path input = File("input.jsonl", presses);
+    const fs::path trace = _dir / "trace.jsonl", dump = _dir / "state.json";
+    const RunResult r =
+        Run({"--headless", "--data-dir", DataDir(), "--seconds", "90", "--seed", "3", "--autopilot",
+             "--input", input.string(), "--trace", trace.string(), "--dump-state", dump.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::vector<std::string> scenes, otherErrors;
+    int earned = -1;
+    for (const auto& text : Lines(ReadAll(trace))) {
+        const auto line = nlohmann::json::parse(text);
+        if (line["kind"] == "scene") scenes.push_back(line["name"]);
+        if (line["kind"] == "log" && line["name"] == "error" &&
+            line["message"].get<std::string>().find("no active button") == std::string::npos)
+            otherErrors.push_back(line["message"]);
+        // The run's coins, as the result screen reports them when it is left.
+        if (line["kind"] == "analytics" && line["name"] == "track_soft_currency" &&
+            line["params"]["source_type"] == "source_coins")
+            earned = line["params"]["value"];
+    }
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Splash", "Level1", "WinLoseScene", "Home"}));
+    EXPECT_THAT(otherErrors, ::testing::IsEmpty());
+    const auto state = nlohmann::json::parse(ReadAll(dump));
+    EXPECT_EQ(state["saved"]["level"], 2);
+    EXPECT_GT(earned, 200) << "the level's reward and the coins picked up";
+    EXPECT_EQ(state["saved"]["coin"], earned);
+    EXPECT_EQ(state["run"]["_earnCoin"], 0) << "credited once";
+    EXPECT_EQ(state["screens"], nlohmann::json({"UITopAssets"}));
+}
+
+// Started directly (no free revive), a ship flown straight up into the first wave dies with no
+// heart and no coins; the player taps the coin offer, is told coins are short and says no: the
+// lost result follows. The taps are tried every half second until the offer is there.
+TEST_F(App, ADeathWithNoHeartsAndTheOfferDeclinedEndsInTheLostResult) {
+    std::string script = "{\"t\": 3, \"down\": [540, 1700]}\n{\"t\": 3.5, \"move\": [540, 200]}\n";
+    for (int i = 8; i <= 50; ++i) {
+        script += "{\"t\": " + std::to_string(i * 0.5) +
+                  ", \"press\": \"UIRevive.OnClickReviveByCoin\"}\n";
+        script +=
+            "{\"t\": " + std::to_string(i * 0.5 + 0.25) + ", \"press\": \"UIConfirm.OnClickNo\"}\n";
+    }
+    const fs::path input = File("input.jsonl", script);
+    const fs::path trace = _dir / "trace.jsonl", dump = _dir / "state.json";
+    const RunResult r =
+        Run({"--headless", "--data-dir", DataDir(), "--scene", "Level1", "--seconds", "30",
+             "--input", input.string(), "--trace", trace.string(), "--dump-state", dump.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::vector<std::string> flow;
+    double offered = -1, lost = -1;
+    for (const auto& text : Lines(ReadAll(trace))) {
+        const auto line = nlohmann::json::parse(text);
+        std::string name = line["name"];
+        if (line.contains("state")) name.append(" ").append(line["state"].get<std::string>());
+        const bool battle =
+            line["kind"] == "event" &&
+            (name == "ShowPopupRevive" || name == "ShowPopupDefeat" || name == "Revive");
+        const bool offer = line["kind"] == "screen" &&
+                           (name.rfind("UIRevive", 0) == 0 || name.rfind("UIConfirm", 0) == 0);
+        if (battle || offer || line["kind"] == "scene") flow.push_back(name);
+        if (name == "ShowPopupRevive") offered = line["rt"];
+        if (name == "ShowPopupDefeat") lost = line["rt"];
+    }
+    EXPECT_EQ(flow, (std::vector<std::string>{
+                        "Splash", "Level1", "ShowPopupRevive", "UIRevive open", "UIConfirm open",
+                        "UIConfirm close", "UIRevive close", "ShowPopupDefeat", "WinLoseScene"}));
+    EXPECT_LT(lost - offered, 6.5) << "declined before the offer ran out";
+    const auto state = nlohmann::json::parse(ReadAll(dump));
+    EXPECT_EQ(state["run"]["_isLose"], true);
+    EXPECT_EQ(state["run"]["earnStar"], 1);
+    EXPECT_EQ(state["saved"]["level"], 1);
+    EXPECT_EQ(state["saved"]["coin"], 0);
+    EXPECT_EQ(state["screens"], nlohmann::json({"UIWinLose"}));
 }

@@ -75,6 +75,7 @@ struct InputState {
     std::array<Pad, Input::kMaxPads> pads;
     Input::Direction stickDirection = Input::Direction::None;
     Input::Direction navigateDown = Input::Direction::None;
+    bool multiTouch = true;
 };
 InputState& S() {
     static InputState state;
@@ -296,7 +297,16 @@ void Input::ReleaseAll() {
 }
 
 void Input::Reset() {
+    const bool multiTouch = S().multiTouch;
     S() = InputState{};
+    S().multiTouch = multiTouch;  // a setting, not pointer state
+}
+
+void Input::SetMultiTouchEnabled(bool enabled) {
+    S().multiTouch = enabled;
+}
+bool Input::multiTouchEnabled() {
+    return S().multiTouch;
 }
 
 bool Input::GetMouseButtonDown(int button) {

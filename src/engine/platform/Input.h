@@ -98,6 +98,11 @@ public:
     static bool GetBackKey();      // held (called every frame the key stays down)
     static bool GetBackKeyDown();  // pressed this frame
 
+    // Whether touches after the first are reported (the game turns them off at start-up). Only
+    // the primary pointer is ever tracked, so this is a setting the back end honours.
+    static void SetMultiTouchEnabled(bool enabled);
+    static bool multiTouchEnabled();
+
     static bool GetKey(Key key);  // held
     static bool GetKeyDown(Key key);
     static bool GetKeyUp(Key key);

@@ -49,10 +49,8 @@ bool ReadHeader(const nlohmann::json& line, RunRecording::Header& h, std::string
     }
     auto whole = [](const nlohmann::json& v) { return v.is_number_unsigned(); };
     auto integer = [](const nlohmann::json& v) { return v.is_number_integer(); };
-    auto text = [](const nlohmann::json& v) {
-        return v.is_string() && !v.get<std::string>().empty();
-    };
     auto flag = [](const nlohmann::json& v) { return v.is_boolean(); };
+    auto string = [](const nlohmann::json& v) { return v.is_string(); };
     int64_t seed = 0;
     if (!Member(line, "seed", seed, whole, "a whole number", why) || seed > UINT32_MAX) {
         why = "\"seed\" must be a whole number from 0 to " + std::to_string(UINT32_MAX);
@@ -60,7 +58,7 @@ bool ReadHeader(const nlohmann::json& line, RunRecording::Header& h, std::string
     }
     h.seed = static_cast<uint32_t>(seed);
     if (!Member(line, "now", h.now, integer, "whole seconds since 1970", why) ||
-        !Member(line, "scene", h.scene, text, "a scene name", why) ||
+        !Member(line, "scene", h.scene, string, "a scene name, or \"\" for the player's", why) ||
         !Member(line, "autopilot", h.autopilot, flag, "true or false", why) ||
         !Member(line, "commands", h.commands, flag, "true or false", why))
         return false;

@@ -34,8 +34,8 @@ public:
 
     struct Header {
         uint32_t seed = 0;
-        int64_t now = 0;  // whole seconds since 1970 UTC when the run started
-        std::string scene;
+        int64_t now = 0;    // whole seconds since 1970 UTC when the run started
+        std::string scene;  // the one asked for after the boot scene; "" for the player's
         bool autopilot = false;
         bool commands = false;  // developer commands were taken (not only logged)
         int width = 0, height = 0;

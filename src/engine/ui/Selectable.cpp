@@ -107,6 +107,8 @@ void Button::OnPointerClick(const PointerEventData&) {
 void Toggle::SetIsOn(bool on) {
     if (_isOn == on) return;
     SetIsOnWithoutNotify(on);
+    for (const PersistentCall& call : _persistentCalls)
+        call.Invoke();
     _onValueChanged.Invoke(on);
 }
 

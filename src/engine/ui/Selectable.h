@@ -130,13 +130,16 @@ private:
 // A switch; its checkmark graphic shows while on.
 class Toggle : public Selectable {
 public:
-    // Authored fields: the selectable's, "isOn" (set without notifying), "graphic".
+    // Authored fields: the selectable's, "isOn" (set without notifying), "graphic" and
+    // "onValueChanged": handler calls made when the value changes (the handler reads the
+    // toggle; it takes no argument), before the listeners added in code.
     static void Fields(FieldTable<Toggle>& f);
 
     bool isOn() const { return _isOn; }
     void SetIsOn(bool on);  // notifies when the value changes
     void SetIsOnWithoutNotify(bool on);
     UIEvent<bool>& onValueChanged() { return _onValueChanged; }
+    const std::vector<PersistentCall>& persistentCalls() const { return _persistentCalls; }
 
     Graphic* graphic() const;
     void SetGraphic(Graphic* checkmark);
@@ -148,6 +151,7 @@ private:
     void ShowCheckmark();
 
     UIEvent<bool> _onValueChanged;
+    std::vector<PersistentCall> _persistentCalls;
     Handle<Graphic> _graphic;
     bool _isOn = false;
 };

@@ -65,7 +65,8 @@ void Toggle::Fields(FieldTable<Toggle>& f) {
         .Property<bool>(
             "isOn", [](const Toggle& t) { return t.isOn(); },
             [](Toggle& t, bool v) { t.SetIsOnWithoutNotify(v); })
-        .Field("graphic", &Toggle::_graphic);
+        .Field("graphic", &Toggle::_graphic)
+        .Field("onValueChanged", &Toggle::_persistentCalls);
 }
 
 void InputField::Fields(FieldTable<InputField>& f) {

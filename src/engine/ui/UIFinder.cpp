@@ -33,11 +33,20 @@ bool NamedBy(const GameObject& o, const std::string& target) {
             path[path.size() - target.size() - 1] == '/');
 }
 
+// The handler calls of the object's enabled button or toggle, if it has one.
+const std::vector<PersistentCall>* CallsOf(const GameObject& o) {
+    if (const auto* button = o.GetComponent<Button>(); button && button->IsActiveAndEnabled())
+        return &button->persistentCalls();
+    if (const auto* toggle = o.GetComponent<Toggle>(); toggle && toggle->IsActiveAndEnabled())
+        return &toggle->persistentCalls();
+    return nullptr;
+}
+
 void Walk(const GameObject& o, const PressQuery& q, std::vector<const GameObject*>& buttons,
           std::vector<const GameObject*>& named) {
     if (!o.activeInHierarchy()) return;
-    if (const auto* button = o.GetComponent<Button>(); button && button->IsActiveAndEnabled()) {
-        for (const PersistentCall& call : button->persistentCalls()) {
+    if (const auto* calls = CallsOf(o)) {
+        for (const PersistentCall& call : *calls) {
             if (BoundTo(call, q)) {
                 buttons.push_back(&o);
                 break;

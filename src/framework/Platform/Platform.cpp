@@ -48,6 +48,10 @@ std::string Platform::GetVersionCode() {
     return Impl().GetVersionCode();
 }
 
+void Platform::OpenUrl(const std::string& url) {
+    Impl().OpenUrl(url);
+}
+
 void Platform::SendMail(const std::string& recipient, const std::string& subject,
                         const std::string& body) {
     Impl().OpenUrl("mailto:" + recipient + "?subject=" + EscapeUriData(subject) +

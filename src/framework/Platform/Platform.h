@@ -20,6 +20,9 @@ public:
     static void SendMail(const std::string& recipient, const std::string& subject,
                          const std::string& body);
 
+    // Hands the address to the device's opener (a web page, the store); never throws.
+    static void OpenUrl(const std::string& url);
+
     // Asks for permission to track the user across apps; the start-up sequence awaits it.
     static Engine::Task<void> RequestTrackingAuthorization();
 

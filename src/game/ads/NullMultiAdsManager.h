@@ -31,9 +31,6 @@ public:
     Engine::Task<bool> ShowRewardedInterstitial(Track::Category) override {
         return Engine::FromResult(false);
     }
-
-    // Registers a null policy in the shared service locator unless one is registered.
-    static void ProvideIfMissing();
 };
 
 }  // namespace App

@@ -8,7 +8,6 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "engine/content/Scenes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -17,6 +16,7 @@
 #include "framework/CmdReceiver/DesktopCmdSender.h"
 #include "framework/Services/ServiceLocator.h"
 #include "game/core/ManagerEvents.h"
+#include "game/screens/boot/LoadSceneHelper.h"
 
 namespace Cheats {
 
@@ -90,12 +90,11 @@ void CheatHandler::Awake() {
         return;
     }
     _instance = this;
-    // The handler may be made before the start-up sequence registers the services; none of the
-    // commands needs the scene manager, so a missing one is noted and the handler goes on.
+    // Start-up makes the handler after it has registered every service.
     try {
         Halvorin::ServiceLocator::Instance().ResolveInjection(*this);
     } catch (const std::exception& e) {
-        Engine::Log::Warning(std::string("CheatHandler: ") + e.what());
+        Engine::Log::Error(std::string("CheatHandler: ") + e.what());
     }
     _managerData = App::ManagerData::Instance();
     _cmdReceiver = std::make_unique<Halvorin::Extension::CmdReceiver::DefaultGameCmdReceiver>(true);
@@ -161,7 +160,7 @@ void CheatHandler::OpenLevelById(int lv) {
     App::ManagerData* data = Data("open_lv");
     if (!data) return;
     data->_currentLevel = lv <= 0 ? 1 : (lv > data->_maxLevel ? data->_maxLevel : lv);
-    Engine::Scenes::LoadScene(kPlayScene);
+    App::LoadSceneHelper::LoadSceneInstantly(App::Helpers::SceneName::PlayScene);
 }
 
 void CheatHandler::OpenWaveById(int wave) {

@@ -30,7 +30,6 @@ namespace Cheats {
 class CheatHandler : public Engine::Component {
 public:
     static constexpr const char* kObjectName = "CheatHandler";
-    static constexpr const char* kPlayScene = "PlayScene";
 
     // The values the parameterless operations use (editor buttons).
     int openLevel = 1;

@@ -5,7 +5,6 @@
 
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
-#include "game/core/PersistentManagers.h"
 #include "game/language/Languages.h"
 #include "game/language/ManagerLanguage.h"
 #include "game/progress/AllLevelData.h"
@@ -16,8 +15,8 @@ namespace App {
 
 void RegisterContentChecks() {
     using Engine::Resources;
-    Resources::Require(PersistentManagers::kTemplate, Resources::Kind::Template,
-                       "the persistent managers");
+    // The boot scene's activeManager; the tests and tools that start without the boot too.
+    Resources::Require("Prefabs/Managers", Resources::Kind::Template, "the persistent managers");
     Resources::Require(
         ManagerData::kLevelDataResource, Resources::Kind::Text, "the level rewards",
         [](std::string_view text, const std::string& file) { AllLevelData::Parse(text, file); });

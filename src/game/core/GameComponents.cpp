@@ -3,6 +3,7 @@
 #include "bridges/local/LocalAdComponents.h"
 #include "engine/content/ComponentRegistry.h"
 #include "framework/Services/FrameworkComponents.h"
+#include "game/battle/bosses/BossComponents.h"
 #include "game/battle/effects/DesTroyParticle.h"
 #include "game/battle/effects/ManagerAudio.h"
 #include "game/battle/effects/ManagerEffect.h"
@@ -44,8 +45,13 @@
 #include "game/rewards/RewardsComponents.h"
 #include "game/screens/BtnPlayer.h"
 #include "game/screens/base/ScreenComponents.h"
+#include "game/screens/battle/BattleScreenComponents.h"
+#include "game/screens/boot/BootComponents.h"
+#include "game/screens/home/HomeComponents.h"
 #include "game/screens/intro/IntroScreenComponents.h"
+#include "game/screens/results/ResultComponents.h"
 #include "game/screens/rewards/RewardScreenComponents.h"
+#include "game/screens/settings/SettingsComponents.h"
 #include "game/tracking/TrackingComponents.h"
 
 namespace App {
@@ -63,6 +69,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<ManagerEffect>("ManagerEffect");
     ComponentRegistry::Register<ManagerPool>("ManagerPool");
     RegisterEnemyComponents();
+    RegisterBossComponents();
     RegisterItemComponents();
     RegisterWaveComponents();
     ComponentRegistry::Register<DesTroyParticle>("DesTroyParticle");
@@ -95,6 +102,11 @@ void RegisterGameComponents() {
     RegisterRewardsComponents();
     RegisterNotificationsComponents();
     RegisterScreenComponents();
+    RegisterBootComponents();
+    RegisterHomeComponents();
+    RegisterBattleScreenComponents();
+    RegisterSettingsComponents();
+    RegisterResultComponents();
     RegisterRewardScreenComponents();
     RegisterIntroScreenComponents();
     RegisterContentChecks();

@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/SkeletonPlayer.h"
+#include "engine/content/ResourceFiles.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -49,14 +50,18 @@ GameObject* Rig(World& world, const std::string& name, std::initializer_list<con
 
 // The boss skeletons name their sprites before the bosses bring them; the sprite check reports
 // them (one line each), and nothing else may go wrong.
-int ErrorsBesidesBossSprites(const LogCapture& log) {
+// The source tree's resources while a test runs, so that the sprites the rigs name are found.
+struct SourceResources {
+    std::string previous = ResourceFiles::Root();
+    SourceResources() { ResourceFiles::SetRoot(VELMORA_SOURCE_RESOURCES); }
+    ~SourceResources() { ResourceFiles::SetRoot(previous); }
+};
+
+// Warnings and errors.
+int Problems(const LogCapture& log) {
     int n = 0;
-    for (const auto& line : log.Lines()) {
-        const bool bossSprite =
-            line.message.find("sprite \"Sprites/Enemies/Boss/") != std::string::npos &&
-            line.message.find("\" not found") != std::string::npos;
-        if (line.level != LogLevel::Info && !bossSprite) ++n;
-    }
+    for (const auto& line : log.Lines())
+        n += line.level != LogLevel::Info ? 1 : 0;
     return n;
 }
 
@@ -67,6 +72,7 @@ Look* LookAt(GameObject* root, const char* path) {
 }  // namespace
 
 TEST(SkeletonPlayer, SkinByNameResetsToTheSetupPoseAndShowsTheCurrentFrameAtOnce) {
+    SourceResources resources;
     World world;
     LogCapture log;
     GameObject* god = Rig(world, "BossGod", {"Body/Halo"});
@@ -75,10 +81,10 @@ TEST(SkeletonPlayer, SkinByNameResetsToTheSetupPoseAndShowsTheCurrentFrameAtOnce
     auto* player = god->AddComponent<SkeletonPlayer>();
     player->SetData(SkeletonData::LoadFile(kAnimations / "BossGod.json"));
     world.Frame(kStep);
-    EXPECT_EQ(ErrorsBesidesBossSprites(log), 0);
+    EXPECT_EQ(Problems(log), 0);
     EXPECT_EQ(player->CurrentAnimationName(), "idle");
     EXPECT_EQ(player->skinName(), "default");
-    EXPECT_EQ(LookAt(god, "Body/Halo")->sprite, "Sprites/Enemies/Boss/god_halo_purple");
+    EXPECT_EQ(LookAt(god, "Body/Halo")->sprite, "Sprites/Battle/Bosses/God/halo_purple");
 
     player->SetTimeScale(2);
     for (int i = 0; i < 3; ++i)
@@ -89,7 +95,7 @@ TEST(SkeletonPlayer, SkinByNameResetsToTheSetupPoseAndShowsTheCurrentFrameAtOnce
     ASSERT_TRUE(player->SetSkin("green"));
     EXPECT_EQ(player->skinName(), "green");
     EXPECT_EQ(body->transform().localPosition(), Vec3(0, 1, 0)) << "back to the setup pose";
-    EXPECT_EQ(LookAt(god, "Body/Halo")->sprite, "Sprites/Enemies/Boss/god_halo_green");
+    EXPECT_EQ(LookAt(god, "Body/Halo")->sprite, "Sprites/Battle/Bosses/God/halo_green");
     EXPECT_NEAR(LookAt(god, "Body")->color.g, 1.0f, 1e-6);
     EXPECT_NEAR(LookAt(god, "Body")->color.r, 0x9C / 255.0f, 1e-6);
     EXPECT_FLOAT_EQ(FindByPath(*god, "Body/Halo")->transform().localRotation(), 157.5f)
@@ -98,6 +104,7 @@ TEST(SkeletonPlayer, SkinByNameResetsToTheSetupPoseAndShowsTheCurrentFrameAtOnce
 }
 
 TEST(SkeletonPlayer, NamedAnimationsOnTrackZeroAndUnknownNamesChangeNothing) {
+    SourceResources resources;
     World world;
     LogCapture log;
     Log::SetStderrEnabled(false);
@@ -109,11 +116,12 @@ TEST(SkeletonPlayer, NamedAnimationsOnTrackZeroAndUnknownNamesChangeNothing) {
 
     ASSERT_TRUE(player->SetAnimation(0, "prick", false));
     GameObject* sting = FindByPath(*bee, "Body/Sting");
-    EXPECT_FLOAT_EQ(sting->transform().localPosition().y, -0.6f) << "the first frame shows at once";
+    EXPECT_FLOAT_EQ(sting->transform().localPosition().y, -1.45f)
+        << "the first frame shows at once";
     for (int i = 0; i < 6; ++i)
         world.Frame(kStep);
     EXPECT_TRUE(player->IsComplete());
-    EXPECT_FLOAT_EQ(sting->transform().localPosition().y, -0.6f) << "held at the end";
+    EXPECT_FLOAT_EQ(sting->transform().localPosition().y, -1.45f) << "held at the end";
 
     ASSERT_TRUE(player->SetAnimation(0, "prick2", true));
     for (int i = 0; i < 4; ++i)
@@ -136,6 +144,7 @@ TEST(SkeletonPlayer, NamedAnimationsOnTrackZeroAndUnknownNamesChangeNothing) {
 
 // Every animator parameter the battle sets, in the controller files it uses, drives a state.
 TEST(AnimationContent, EveryBattleParameterIsAuthoredAndLeadsSomewhere) {
+    SourceResources resources;
     struct Row {
         const char* file;
         const char* parameter;
@@ -152,12 +161,18 @@ TEST(AnimationContent, EveryBattleParameterIsAuthoredAndLeadsSomewhere) {
         {"BossHydraPart", "Transform", AnimParamType::Trigger, "Head"},
         {"BossChildLaser", "MoveRightBack", AnimParamType::Trigger, "MoveRightBack"},
         {"BossChildLaser", "MoveLeftBack", AnimParamType::Trigger, "MoveLeftBack"},
+        {"BossChildLaser", "Hit", AnimParamType::Trigger, "Hit"},
+        {"BossHydraPart", "Hit", AnimParamType::Trigger, "Hit"},
+        {"Boss", "Hit", AnimParamType::Trigger, "Hit"},
+        {"BossBagon", "Hatch", AnimParamType::Trigger, "Hatch"},
+        {"BossBagon", "Rage", AnimParamType::Bool, "Rage"},
+        {"BossBagonLazer", "Charge", AnimParamType::Trigger, "Charge"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.file) + " " + row.parameter);
         World world;
         LogCapture log;
-        GameObject* o = Rig(world, row.file, {});
+        GameObject* o = Rig(world, row.file, {"Body/Eyes"});  // the slots the boss clips key
         auto* animator = o->AddComponent<Animator>();
         animator->SetController(
             AnimatorController::LoadFile(kAnimations / (std::string(row.file) + ".json")));
@@ -182,7 +197,7 @@ TEST(AnimationContent, EveryBattleParameterIsAuthoredAndLeadsSomewhere) {
         auto data = SkeletonData::LoadFile(kAnimations / (std::string(file) + ".json"));
         for (const auto& name : names)
             EXPECT_GE(data->FindAnimation(name), 0) << file << " " << name;
-        EXPECT_EQ(ErrorsBesidesBossSprites(log), 0) << file;
+        EXPECT_EQ(Problems(log), 0) << file;
     }
     EXPECT_GE(SkeletonData::LoadFile(kAnimations / "BossGod.json")->FindSkin("green"), 0);
 }

@@ -219,3 +219,25 @@ TEST_F(UiHandlers, TypedTextGoesToTheFieldBeingEditedAndANewLineEndsTheEdit) {
     EXPECT_EQ(field->text(), "Level 12");
     EXPECT_EQ(ended, (std::vector<std::string>{"Level 12"}));
 }
+
+TEST_F(UiHandlers, AToggleCallsItsHandlersWhenItsValueChangesAndAPressFindsIt) {
+    _temp.Write("Prefabs/switch.json", R"({"components": [{"type": "RectTransform"},
+        {"type": "Canvas"}, {"type": "Panel"}],
+        "children": [{"name": "Sound", "components": [
+            {"type": "RectTransform", "sizeDelta": [200, 100]}, {"type": "Image"},
+            {"type": "Toggle", "isOn": true,
+             "onValueChanged": [{"target": ".", "component": "Panel", "method": "OnClose"}]}]}]})");
+    auto screen = Resources::LoadTemplate("Prefabs/switch");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->problems().empty()) << screen->problems().front();
+    GameObject* root = Instantiate(*screen);
+    MakeEventSystem();
+    auto* panel = root->GetComponent<Panel>();
+    auto* toggle = FindByPath(*root, "Sound")->GetComponent<Toggle>();
+    EXPECT_TRUE(panel->calls.empty()) << "the authored value is set without notifying";
+    Script(R"({"t": 0, "press": "Panel.OnClose"})");
+    EXPECT_FALSE(toggle->isOn());
+    toggle->SetIsOnWithoutNotify(true);
+    toggle->SetIsOn(true);  // no change, no call
+    EXPECT_EQ(panel->calls, (std::vector<std::string>{"close"}));
+}

@@ -11,6 +11,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Resources.h"
+#include "engine/content/Template.h"
 #include "engine/core/Application.h"
 #include "engine/core/Async.h"
 #include "engine/core/Log.h"
@@ -21,12 +22,13 @@
 #include "engine/ui/Graphic.h"
 #include "framework/CmdReceiver/DesktopCmdSender.h"
 #include "framework/CmdReceiver/Message.h"
+#include "framework/Scenes/SceneManager.h"
+#include "framework/Services/ServiceLocator.h"
 #include "game/GameTestSupport.h"
 #include "game/cheats/CheatHandler.h"
 #include "game/cheats/ShowFPS.h"
 #include "game/core/GameComponents.h"
 #include "game/core/ManagerEvents.h"
-#include "game/core/PersistentManagers.h"
 #include "game/progress/ManagerData.h"
 #include "game/progress/MyPlayerPrefs.h"
 
@@ -67,7 +69,11 @@ protected:
             if (line["kind"] == "scene") _scenes.push_back(line["name"]);
         });
         _world = std::make_unique<Engine::World>();
-        ASSERT_NE(App::PersistentManagers::Create(), nullptr);
+        // As start-up leaves them: the persistent managers and the services, then the handler.
+        Engine::GameObject* managers = Engine::Instantiate("Prefabs/Managers");
+        ASSERT_NE(managers, nullptr);
+        _world->DontDestroyOnLoad(managers);
+        Halvorin::ServiceLocator::Instance().Provide(std::make_shared<Halvorin::SceneManager>());
         _handler = CheatHandler::Create();
         ASSERT_NE(_handler, nullptr);
         _mgData = ManagerData::Instance();

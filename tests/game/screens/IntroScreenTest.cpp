@@ -131,7 +131,7 @@ TEST_F(IntroScreen, ClosingItStopsTheCountdownAndShownAgainItCountsDownAfresh) {
     Press("UIIntroScreen.OnClickSkip");
     EXPECT_THAT(results, ElementsAre(Result::Close));
     EXPECT_FALSE(screen->gameObject().activeSelf());
-    EXPECT_EQ(clicks, (std::vector<Click>{{Seams::Category::dialog_intro_screen, 1, "exit"}}));
+    EXPECT_THAT(Events("track_click"), ElementsAre("track_click dialog_intro_screen 1 exit"));
     Seconds(5);
     EXPECT_THAT(policy->asked, IsEmpty());
 

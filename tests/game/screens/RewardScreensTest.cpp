@@ -55,7 +55,7 @@ TEST_F(RewardScreens, DailyBoardMarksThePastDaysAndOnlyTodaysDayOpensItsReward) 
     EXPECT_FALSE(UIBase<UIDailyGiftInfo>::IsActived());
     Press("UIDailyGiftItem.OnClick", R"(, "index": 2)");
     ASSERT_TRUE(UIBase<UIDailyGiftInfo>::IsActived());
-    EXPECT_EQ(clicks, (std::vector<Click>{{Seams::Category::dialog_daily_gift, 1, "Collect"}}));
+    EXPECT_THAT(Events("track_click"), ElementsAre("track_click dialog_daily_gift 1 Collect"));
     EXPECT_EQ(UIBase<UIDailyGiftInfo>::GetInstance()->_txtAmount->text(), "500");
 
     Press("UIDailyGiftInfo.OnClickClaim");
@@ -133,7 +133,8 @@ TEST_F(RewardScreens, DailyVideoBonusIsReportedAsItsOwnPair) {
     EXPECT_THAT(policy->asked, ElementsAre("rewarded dialog_daily_gift"));
     EXPECT_THAT(
         analytics->events,
-        ElementsAre("track_soft_currency dialog_daily_gift 1 sink_free source_not_set 1",
+        ElementsAre("track_click dialog_daily_gift 1 claim ads",
+                    "track_soft_currency dialog_daily_gift 1 sink_free source_not_set 1",
                     "track_soft_currency dialog_daily_gift 1 sink_not_set source_coins 200",
                     "track_soft_currency dialog_daily_gift 1 sink_rewarded_ad source_not_set 1",
                     "track_soft_currency dialog_daily_gift 1 sink_not_set source_coins 200",

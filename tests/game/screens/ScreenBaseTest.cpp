@@ -39,7 +39,7 @@ TEST_F(ScreenBase, OneInstancePerTypeCreatedOnDemandAndKeptWhileHidden) {
     EXPECT_EQ(UIBase<UIConfirm>::GetInstance(), first) << "hidden, still registered";
     EXPECT_FALSE(first->gameObject().activeSelf()) << "GetInstance does not show it";
     EXPECT_FALSE(UIBase<UIConfirm>::IsActived());
-    EXPECT_EQ(clicks, (std::vector<Click>{{Seams::Category::dialog_not_set, 1, "exit"}}));
+    EXPECT_EQ(Clicks(), (std::vector<Click>{{Track::Category::dialog_not_set, 1, "exit"}}));
     ASSERT_EQ(log->lines.size(), 1u);
     EXPECT_EQ(log->lines[0].message, "");
     EXPECT_EQ(log->lines[0].member, "OnClickDim");
@@ -48,7 +48,7 @@ TEST_F(ScreenBase, OneInstancePerTypeCreatedOnDemandAndKeptWhileHidden) {
     const Engine::Handle<UIConfirm> firstHandle = first;
     first->OnClickOutSide();
     Frame();
-    EXPECT_EQ(clicks.size(), 2u);
+    EXPECT_EQ(Clicks().size(), 2u);
     EXPECT_FALSE(firstHandle) << "destroyed by the outside tap";
     EXPECT_NE(UIBase<UIConfirm>::GetInstance(), nullptr) << "so a new one is made";
     EXPECT_EQ(ScreenLines(), (Strings{"UIConfirm open", "UIConfirm close", "UIConfirm open",
@@ -117,9 +117,9 @@ TEST_F(ScreenBase, TheConfirmDialogShowsTheButtonsItHasCallbacksFor) {
     Press("UIConfirm.OnClickYes");
     EXPECT_EQ(yes, 1);
     EXPECT_FALSE(root->activeSelf());
-    EXPECT_EQ(clicks, (std::vector<Click>{{Seams::Category::dialog_confirm, 1, "yes"},
-                                          {Seams::Category::dialog_confirm, 1, "ok"},
-                                          {Seams::Category::dialog_confirm, 1, "yes"}}));
+    EXPECT_EQ(Clicks(), (std::vector<Click>{{Track::Category::dialog_confirm, 1, "yes"},
+                                            {Track::Category::dialog_confirm, 1, "ok"},
+                                            {Track::Category::dialog_confirm, 1, "yes"}}));
     EXPECT_EQ(log->lines.back().member, "OnClickYes");
 
     // An answer that asks again finds the dialog closed and leaves the new question open.
@@ -168,12 +168,12 @@ TEST_F(ScreenBase, TheTopBarFollowsTheAssetsAndSlidesInFromAbove) {
     }
     UIBase<UITopAssets>::GetInstance();
     Seconds(1.3);
-    clicks.clear();
+    tracking->events.clear();
     Press("UITopAssets.OnClickCoin");
     Press("UITopAssets.OnClickGem");
     Press("UITopAssets.OnClickEnergy");
-    EXPECT_EQ(clicks, (std::vector<Click>{{Seams::Category::top_asset, 1, "shop coin"},
-                                          {Seams::Category::top_asset, 1, "shop gem"}}));
+    EXPECT_EQ(Clicks(), (std::vector<Click>{{Track::Category::top_asset, 1, "shop coin"},
+                                            {Track::Category::top_asset, 1, "shop gem"}}));
 }
 
 TEST_F(ScreenBase, TheBossWarningBlinksSoundsAndGoesAfterThreeAndAHalfSeconds) {

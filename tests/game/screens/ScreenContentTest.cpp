@@ -11,26 +11,32 @@
 #include "common/TempResources.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Resources.h"
+#include "engine/content/Scenes.h"
 #include "engine/platform/WallClock.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "framework/Scenes/SceneManager.h"
 #include "game/language/ManagerLanguage.h"
 #include "game/progress/TitleKey.h"
 #include "game/screens/ScreenFixture.h"
 #include "game/screens/base/MyPrefabPath.h"
 #include "game/screens/base/ScreenContentCheck.h"
+#include "game/screens/battle/UIGamePlay.h"
+#include "game/screens/battle/UIRevive.h"
 #include "game/screens/common/UIConfirm.h"
 #include "game/screens/common/UIInfoBooster.h"
 #include "game/screens/common/UITopAssets.h"
 #include "game/screens/intro/UIIntroScreen.h"
+#include "game/screens/results/UIWinLose.h"
 #include "game/screens/rewards/UIDailyGift.h"
 #include "game/screens/rewards/UIDailyGiftInfo.h"
 #include "game/screens/rewards/UIGift.h"
 #include "game/screens/rewards/UIHourlyGift.h"
 #include "game/screens/rewards/UILuckyWheel.h"
+#include "game/screens/settings/UISettings.h"
 
 using namespace App;
 using ::testing::IsEmpty;
@@ -236,5 +242,88 @@ TEST_F(TextFit, EveryRewardScreenTextFitsItsBoxInBothLanguages) {
         for (Engine::Component* screen : screens)
             world->Destroy(&screen->gameObject());
         Frame();
+    }
+}
+
+TEST_F(TextFit, TheBattleStartUpAndResultScreensFitInBothLanguages) {
+    ManagerLanguage* language = ManagerLanguage::Instance();
+    Halvorin::ServiceLocator::Instance().Provide(std::make_shared<Halvorin::SceneManager>());
+    // The longest values they show.
+    data->_coin = 999999;
+    data->_gem = 999999;
+    data->_currentLevel = 30;
+    data->_levelUnlocked = 30;
+    data->_earnCoin = 999999;
+    data->_earnGem = 99999;
+    data->_earnScore = 9999999;
+    data->_earnTime = 5999;
+    data->earnStar = 3;
+    for (const char* lang : {"En", "Vi"}) {
+        SCOPED_TRACE(lang);
+        if (std::string(lang) == "Vi") language->ChangeLanguage();
+        Engine::Instantiate("Prefabs/UI/gamePlay");
+        Frame();
+        data->_bulletCurrentLevel = 10;
+        data->_boosterAmount[Booster::BoosterHeart] = 999;
+        data->_maxWave = 10;
+        data->_currentWave = 9;
+        UIGamePlay* hud = world->FindObjectOfType<UIGamePlay>();
+        hud->ShowWaveTitle();
+        hud->UpdateBoosterInformation();
+        hud->Pause();  // shows the hold-to-play hint
+        Frame();
+        EXPECT_THAT(Overflowing(), IsEmpty());
+        data->_maxWave = 9;
+        hud->ShowWaveTitle();
+        hud->OnClickPause();
+        Frame(2);
+        EXPECT_THAT(Overflowing(), IsEmpty());
+        UIBase<UISettings>::GetInstance()->gameObject().SetActive(false);
+        // Every revive offer at once, the dearest gem price.
+        data->_reviveCount = 5;
+        data->_reviveGemCost = 980;
+        UIRevive* revive = UIBase<UIRevive>::GetInstance();
+        for (auto* offer : {&revive->_btnCoin, &revive->_btnVideo, &revive->_btnHeart})
+            (*offer)->SetActive(true);
+        Frame(2);
+        EXPECT_THAT(Overflowing(), IsEmpty());
+        for (Engine::GameObject* o : {&revive->gameObject(), &hud->gameObject(),
+                                      &UIBase<UITopAssets>::GetInstance()->gameObject()})
+            world->Destroy(o);
+        for (const char* popup : {"Prefabs/UI/popupWin", "Prefabs/UI/popupDefeat"}) {
+            Engine::GameObject* shown = Engine::Instantiate(popup);
+            Frame(2);
+            EXPECT_THAT(Overflowing(), IsEmpty()) << popup;
+            world->Destroy(shown);
+        }
+        for (const bool lost : {false, true}) {
+            data->_isLose = lost;
+            Engine::Scenes::LoadScene("WinLoseScene");
+            Frame(2);
+            if (UIWinLose* result = world->FindObjectOfType<UIWinLose>()) {
+                result->_btnVideoRewardsLock->gameObject().SetActive(true);
+                result->_bonusCoinLock->SetText("1999998");
+            }
+            Frame();
+            EXPECT_THAT(Overflowing(), IsEmpty()) << (lost ? "lost" : "won");
+            // Credited on leaving: the same again for the next one.
+            data->_earnCoin = 999999;
+            data->_earnGem = 99999;
+            data->_coin = 999999;
+            data->_gem = 999999;
+        }
+        data->_earnCoin = 0;  // nothing more to credit
+        data->_earnGem = 0;
+        for (const char* scene : {"Home", "Loading", "Splash"}) {
+            Engine::Scenes::LoadScene(scene);
+            Frame(2);
+            EXPECT_THAT(Overflowing(), IsEmpty()) << scene;
+        }
+        data->_sceneName = "Level1";
+        Engine::Scenes::LoadScene("WinLoseScene");  // back to a scene that loads nothing
+        Frame();
+        data->_currentLevel = 30;
+        data->_earnCoin = 999999;
+        data->_earnGem = 99999;
     }
 }

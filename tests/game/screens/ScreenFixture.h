@@ -28,7 +28,8 @@
 #include "game/core/GameComponents.h"
 #include "game/core/ManagerEvents.h"
 #include "game/progress/ManagerData.h"
-#include "game/screens/seams/ClickTracking.h"
+#include "game/tracking/IFirebaseAnalytics.h"
+#include "game/tracking/Track.h"
 
 namespace ScreenTest {
 
@@ -47,14 +48,33 @@ public:
     }
 };
 
-// A banner policy the test sets: loaded or not, of a given size; it tells its observers.
+// An advertising policy the test sets: a banner loaded or not, of a given size (it tells its
+// observers); the interstitials asked for at a level's end, by category; rewarded videos that
+// answer `rewarded`, or stay open until the test answers `video` when `holdVideos` is set.
 class FakeAds : public App::NullMultiAdsManager {
 public:
     bool loaded = false;
     Engine::Vec2 size;
+    std::vector<Track::Category> endGame;
+    std::vector<Track::Category> videos;
+    bool rewarded = false;
+    bool holdVideos = false;
+    bool holdInterstitials = false;
+    Engine::CompletionSource<bool> video;
+    Engine::CompletionSource<> interstitial;
     bool IsBannerAdLoaded() const override { return loaded; }
     bool IsBannerAdVisible() const override { return loaded; }
     Engine::Vec2 BannerAdSize() const override { return size; }
+    Engine::Task<void> ShowInterstitialEndGame(Track::Category category) override {
+        endGame.push_back(category);
+        if (holdInterstitials) return interstitial.Task();
+        return Engine::CompletedTask();
+    }
+    Engine::Task<bool> ShowRewardedVideoAd(Track::Category category) override {
+        videos.push_back(category);
+        if (holdVideos) return video.Task();
+        return Engine::FromResult(rewarded);
+    }
     void BannerLoaded() {
         loaded = true;
         DispatchEvent([](const AdObserver& o) {
@@ -63,10 +83,40 @@ public:
     }
 };
 
+// The game's event tracking, kept: each event by name with its parameters.
+class RecordingTracking : public App::IFirebaseAnalytics {
+public:
+    struct Event {
+        std::string name;
+        nlohmann::json params;
+    };
+    std::vector<Event> events;
+    void LogEvent(const std::string& name) override { events.push_back({name, {}}); }
+    void LogEvent(const std::string& name, Halvorin::AnalyticsParameters&) override {
+        events.push_back({name, {}});
+    }
+    void LogEvent(const Halvorin::IAnalyticsEvent& e) override {
+        nlohmann::json params = nlohmann::json::object();
+        for (const auto& m : e.TaggedMembers())
+            std::visit([&](const auto& v) { params[m.memberName] = v; }, m.value);
+        events.push_back({e.Name(), params});
+    }
+    // The parameters of every event of that name, in order.
+    std::vector<nlohmann::json> Of(const std::string& name) const {
+        std::vector<nlohmann::json> out;
+        for (const auto& e : events) {
+            if (e.name == name) out.push_back(e.params);
+        }
+        return out;
+    }
+};
+
 }  // namespace ScreenTest
 
 template <>
 struct Halvorin::Implements<ScreenTest::RecordingLog> : Interfaces<Halvorin::ILogManager> {};
+template <>
+struct Halvorin::Implements<ScreenTest::RecordingTracking> : Interfaces<App::IFirebaseAnalytics> {};
 template <>
 struct Halvorin::Implements<ScreenTest::FakeAds> : Interfaces<App::NullMultiAdsManager> {};
 
@@ -77,7 +127,7 @@ namespace ScreenTest {
 // lines and what the silent audio played are noted.
 struct ScreenFixture : ::testing::Test {
     struct Click {
-        App::Seams::Category category;
+        Track::Category category;
         int level;
         std::string button;
         bool operator==(const Click&) const = default;
@@ -87,7 +137,7 @@ struct ScreenFixture : ::testing::Test {
     App::ManagerData* data = nullptr;
     std::shared_ptr<RecordingLog> log = std::make_shared<RecordingLog>();
     std::shared_ptr<FakeAds> ads = std::make_shared<FakeAds>();
-    std::vector<Click> clicks;
+    std::shared_ptr<RecordingTracking> tracking = std::make_shared<RecordingTracking>();
     std::vector<nlohmann::json> trace;
 
     void SetUp() override {
@@ -102,10 +152,7 @@ struct ScreenFixture : ::testing::Test {
         Engine::Audio::SetBackend(std::make_unique<Engine::SilentAudio>());
         Halvorin::ServiceLocator::Instance().Provide(log);
         Halvorin::ServiceLocator::Instance().Provide(ads);
-        _previousTracker = App::Seams::ClickTracking::SetTracker(
-            [this](App::Seams::Category c, int level, const std::string& button) {
-                clicks.push_back({c, level, button});
-            });
+        Halvorin::ServiceLocator::Instance().Provide(tracking);
         _previousObserver =
             Engine::Trace::SetObserver([this](const nlohmann::json& l) { trace.push_back(l); });
         BeforeManagers();
@@ -120,7 +167,6 @@ struct ScreenFixture : ::testing::Test {
     }
     void TearDown() override {
         world.reset();
-        App::Seams::ClickTracking::SetTracker(std::move(_previousTracker));
         Engine::Trace::SetObserver(std::move(_previousObserver));
         Engine::Audio::SetBackend(nullptr);
         Engine::Screen::SetSafeArea({0, 0, 1080, 1920});
@@ -137,6 +183,21 @@ struct ScreenFixture : ::testing::Test {
         }
     }
     void Seconds(double s) { Frame(static_cast<int>(s * 60 + 0.5)); }
+
+    // The screens' clicks, as reported to the event tracking.
+    std::vector<Click> Clicks() const {
+        std::vector<Click> out;
+        for (const auto& p : tracking->Of("track_click")) {
+            Click c{Track::Category::dialog_not_set, p["level"], p["button_name"]};
+            for (int i = 0; i <= static_cast<int>(Track::Category::dialog_promotion); ++i) {
+                if (Track::NameOf(static_cast<Track::Category>(i)) ==
+                    p["category"].get<std::string>())
+                    c.category = static_cast<Track::Category>(i);
+            }
+            out.push_back(c);
+        }
+        return out;
+    }
 
     // Presses as the --input line {"press": ...} does, then runs the frame that routes it.
     void Press(const std::string& target, const char* extra = "") {
@@ -177,7 +238,6 @@ struct ScreenFixture : ::testing::Test {
     }
 
 private:
-    App::Seams::ClickTracking::Tracker _previousTracker;
     Engine::Trace::Observer _previousObserver;
 };
 

@@ -65,7 +65,7 @@ void SkillBase::EUpdate() {
 }
 
 void SkillBase::Roll() {
-    _timeCount = 0;
+    _timeCount = TimerAfterRoll();
     if (Engine::Random::Range(0, 100) < _percent) SkillAble();
 }
 

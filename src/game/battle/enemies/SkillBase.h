@@ -72,8 +72,11 @@ protected:
     bool Playing() const;
     // The enemy is there and neither moving nor skilling.
     bool EnemyFree() const;
-    // Resets the timer and fires SkillAble() with a chance of `_percent` in 100.
+    // Restarts the timer at TimerAfterRoll() and fires SkillAble() with a chance of `_percent`
+    // in 100.
     void Roll();
+    // Where the timer restarts after a roll: 0, a full cooldown to the next one.
+    virtual float TimerAfterRoll() const { return 0; }
     // Slow motion factor of the run (1 without ManagerData).
     float RunTimeScale() const;
 

@@ -7,10 +7,12 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/Input.h"
+#include "game/battle/bosses/BossHydra.h"
 #include "game/battle/player/Player.h"
 #include "game/battle/weapons/Laser.h"
 #include "game/core/ManagerEvents.h"
 #include "game/progress/ManagerData.h"
+#include "game/screens/battle/UIRevive.h"
 
 namespace App {
 
@@ -18,6 +20,8 @@ namespace {
 constexpr float kShipLimitX = 4.5f;
 constexpr float kShipRadius = 0.35f;
 constexpr float kCandidateStep = 0.25f;
+constexpr float kShotSpeed = 15;    // the ship's bullets, units per second
+constexpr float kBeamDrift = 0.4f;  // seconds a beam's sideways motion is carried forward
 
 uint64_t Key(const Engine::GameObject& o) {
     const Engine::ObjectId id = o.Id();
@@ -54,7 +58,12 @@ void Autopilot::OnReviveOffered() {
 void Autopilot::TakeRevive() {
     ManagerData* data = ManagerData::Instance();
     if (!data || data->_gameState != GameState::Ending) return;
-    // What the revive screen does when an offer is paid: count it, close it, bring the ship back.
+    // Paid on the revive screen when it is up, which brings the ship back and closes itself.
+    if (UIBase<UIRevive>::IsActived()) {
+        UIBase<UIRevive>::GetInstance()->Revive();
+        return;
+    }
+    // Without it, what the screen does when an offer is paid: count it, close it, revive.
     data->_reviveCount += 1;
     data->_reviveIsShowed = false;
     if (auto* events = ManagerEvents::Instance()) events->DispatcherListener(MyEventID::Revive);
@@ -66,15 +75,26 @@ void Autopilot::Release() {
     _last.clear();
 }
 
+Engine::Vec2 Autopilot::Motion(const Positions& before, uint64_t key, Engine::Vec2 now) const {
+    const float dt = world().time().deltaTime;
+    auto it = before.find(key);
+    if (it == before.end() || dt <= 0) return {0, 0};
+    const Engine::Vec2 v = (now - it->second) / dt;
+    // A jump (an object handed out again by the pool) is no motion.
+    return v.Length() > 40 ? Engine::Vec2{0, 0} : v;
+}
+
 Engine::Vec2 Autopilot::VelocityOf(const Engine::GameObject& o, Engine::Vec2 at) {
     const uint64_t key = Key(o);
     _seen[key] = at;
-    const float dt = world().time().deltaTime;
-    auto it = _last.find(key);
-    if (it == _last.end() || dt <= 0) return {0, 0};
-    const Engine::Vec2 v = (at - it->second) / dt;
-    // A jump (an object handed out again by the pool) is no motion.
-    return v.Length() > 40 ? Engine::Vec2{0, 0} : v;
+    return Motion(_last, key, at);
+}
+
+Engine::Vec2 Autopilot::LastVelocity(const Engine::GameObject& o) const {
+    // GatherDangers leaves this frame's positions in _last and the frame before's in _seen.
+    const uint64_t key = Key(o);
+    const auto now = _last.find(key);
+    return now == _last.end() ? Engine::Vec2{0, 0} : Motion(_seen, key, now->second);
 }
 
 void Autopilot::GatherDangers(Engine::Vec2 ship) {
@@ -86,16 +106,20 @@ void Autopilot::GatherDangers(Engine::Vec2 ship) {
         for (const Engine::GameObject* o : _found) {
             const Engine::Vec2 at = o->transform().position().xy();
             if (const auto* laser = o->GetComponent<Laser>()) {
-                // A beam is a band below its emitter, dangerous while it is on (opening
-                // included: it will be open before the ship could cross it).
+                // A beam is a band along its emitter's down axis, dangerous while it is on
+                // (opening included: it will be open before the ship could cross it). It moves
+                // with its emitter, which may swing it sideways or turn it to aim.
                 const auto* box = o->GetComponent<Engine::BoxCollider>();
                 const Engine::Vec3 s = o->transform().lossyScale();
-                const float length = box ? box->size().y * std::fabs(s.y) : 20.0f;
-                if (at.y - length > ship.y + 1 || at.y < ship.y - 1) continue;
                 Danger d;
                 d.beam = true;
                 d.position = at;
+                d.velocity = VelocityOf(*o, at);
+                d.axis = (-o->transform().up()).xy();
+                d.length = box ? box->size().y * std::fabs(s.y) : 20.0f;
                 d.halfWidth = 0.5f * (box ? box->size().x : 1.0f) * laser->_scale.x;
+                if (BeamGap(d, ship, 0, nullptr) > (d.velocity.Length() + _maxSpeed) * _horizon + 1)
+                    continue;
                 _dangers.push_back(d);
                 continue;
             }
@@ -103,24 +127,46 @@ void Autopilot::GatherDangers(Engine::Vec2 ship) {
             // Too far to matter within the horizon.
             const float reach = (v.Length() + _maxSpeed) * _horizon + 2;
             if (Engine::Vec2::Distance(at, ship) > reach) continue;
-            _dangers.push_back({at, v, RadiusOf(*o), false, 0});
+            Danger d;
+            d.position = at;
+            d.velocity = v;
+            d.radius = RadiusOf(*o);
+            _dangers.push_back(d);
         }
     }
     _last.swap(_seen);
+}
+
+float Autopilot::BeamGap(const Danger& beam, Engine::Vec2 ship, float t, float* side) {
+    // From the ship's edge to the band's, the band moved on with its emitter for t seconds. An
+    // emitter's sideways motion is a short swing, not a flight: it is followed only so far.
+    const Engine::Vec2 from = beam.position + beam.velocity * std::fmin(t, kBeamDrift);
+    const Engine::Vec2 offset = ship - from;
+    if (side) *side = offset.x * beam.axis.y - offset.y * beam.axis.x;
+    const float along =
+        Engine::Clamp(offset.x * beam.axis.x + offset.y * beam.axis.y, 0.0f, beam.length);
+    const Engine::Vec2 nearest = from + beam.axis * along;
+    return Engine::Vec2::Distance(ship, nearest) - beam.halfWidth - kShipRadius;
 }
 
 float Autopilot::Risk(Engine::Vec2 ship, float x) const {
     float risk = 0;
     const float travel = std::fabs(x - ship.x);
     const float direction = x > ship.x ? 1.0f : -1.0f;
-    for (float t = 0; t <= _horizon; t += _lookStep) {
-        const float sx = ship.x + direction * std::fmin(travel, _maxSpeed * t);
-        // Near dangers weigh more: there is less time left to change course.
-        const float weight = 1.0f + 2.0f * (1.0f - t / _horizon);
-        for (const Danger& d : _dangers) {
+    for (const Danger& d : _dangers) {
+        float lastSide = 0;
+        for (float t = 0; t <= _horizon; t += _lookStep) {
+            const float sx = ship.x + direction * std::fmin(travel, _maxSpeed * t);
+            // Near dangers weigh more: there is less time left to change course.
+            const float weight = 1.0f + 2.0f * (1.0f - t / _horizon);
             float gap;
             if (d.beam) {
-                gap = std::fabs(sx - d.position.x) - d.halfWidth - kShipRadius;
+                float side = 0;
+                gap = BeamGap(d, {sx, ship.y}, t, &side);
+                // Between two looks the ship may pass a thin band: changing sides is crossing
+                // it, as sure a death as touching it.
+                if (side * lastSide < 0) gap = std::fmin(gap, -kShipRadius * 4);
+                lastSide = side;
             } else {
                 const Engine::Vec2 p = d.position + d.velocity * t;
                 gap = Engine::Vec2::Distance(p, {sx, ship.y}) - d.radius - kShipRadius;
@@ -155,10 +201,14 @@ float Autopilot::GoalX(Engine::Vec2 ship) {
         _found.clear();
         world().FindAllWithTag(tag, _found);
         for (const Engine::GameObject* enemy : _found) {
+            // A hydra takes hits on its head only: its body would soak up the shots.
+            const auto* part = enemy->GetComponent<BossHydra>();
+            if (part && !part->_isHead) continue;
             const Engine::Vec3 p = enemy->transform().position();
             if (p.y > ship.y + 2.5f && p.y < lowest && std::fabs(p.x) < kShipLimitX + 0.5f) {
                 lowest = p.y;
-                goal = p.x;
+                // Aimed ahead of a moving target, by as far as it goes while the shots climb.
+                goal = p.x + LastVelocity(*enemy).x * (p.y - ship.y) / kShotSpeed;
             }
         }
     }
@@ -171,8 +221,10 @@ void Autopilot::Update() {
         _listeners.Listen(MyEventID::ShowPopupRevive, this, &Autopilot::OnReviveOffered);
     const ManagerData* data = ManagerData::Instance();
     Player* player = Player::Instance();
-    const bool playing = data && (data->_gameState == GameState::Playing ||
-                                  data->_gameState == GameState::Introduce);
+    // Hold-to-play: the finger stays on the play area, and goes back down after a pause.
+    const bool playing =
+        data && (data->_gameState == GameState::Playing ||
+                 data->_gameState == GameState::Introduce || data->_gameState == GameState::Paused);
     if (!player || !player->gameObject().activeInHierarchy() || !playing) {
         Release();
         return;

@@ -14,8 +14,12 @@ namespace App {
 // it down and dragging the ship sideways. Every frame it weighs the x positions the ship could
 // take: each is scored by how close, within the next second, the enemy shots, beams, diving
 // enemies and meteors would pass the ship on its way there (their motion guessed from the last
-// frame), and by how far it is from the goal: a falling item to catch, else the lowest enemy to
-// shoot. Headless runs use it to play levels without an input script.
+// frame; a beam is a band along its emitter's down axis, and passing through one between two looks
+// counts as touching it), and by how far it is from the goal: a falling item to catch, else the
+// lowest enemy to shoot (aimed ahead of its motion; of a hydra, only the head). It keeps the finger
+// down while the battle runs or is paused (hold-to-play) and lifts it when the ship is gone; the
+// revive offers past those it may take (--autopilot-revives, none by default) it declines, letting
+// them run out. Headless runs use it to play levels without an input script.
 class Autopilot : public Engine::Component {
 public:
     // World units per second the simulated finger moves at most.
@@ -41,9 +45,14 @@ private:
         Engine::Vec2 position;
         Engine::Vec2 velocity;
         float radius = 0;
-        bool beam = false;    // a vertical band that stays where it is
-        float halfWidth = 0;  // of a beam
+        bool beam = false;  // a band from `position` along `axis`, moving at `velocity`
+        Engine::Vec2 axis;
+        float length = 0;
+        float halfWidth = 0;
     };
+    // Clearance between the ship at `ship` and the beam `t` seconds on; `side` (when asked)
+    // tells which side of the beam's line the ship is on, by its sign.
+    static float BeamGap(const Danger& beam, Engine::Vec2 ship, float t, float* side);
 
     void Release();
     void OnReviveOffered();
@@ -51,15 +60,19 @@ private:
     void GatherDangers(Engine::Vec2 ship);
     float GoalX(Engine::Vec2 ship);
     float Risk(Engine::Vec2 ship, float x) const;
+    using Positions = std::unordered_map<uint64_t, Engine::Vec2>;
+    // Velocity from a position `before` to `now`, over the last frame.
+    Engine::Vec2 Motion(const Positions& before, uint64_t key, Engine::Vec2 now) const;
     Engine::Vec2 VelocityOf(const Engine::GameObject& o, Engine::Vec2 at);
+    Engine::Vec2 LastVelocity(const Engine::GameObject& o) const;
 
     bool _holding = false;
     Engine::Vec2 _pointer;
     std::vector<Engine::GameObject*> _found;
     std::vector<Danger> _dangers;
     // Where each moving thing was last frame, by object id.
-    std::unordered_map<uint64_t, Engine::Vec2> _last;
-    std::unordered_map<uint64_t, Engine::Vec2> _seen;
+    Positions _last;
+    Positions _seen;
     ListenerHandle _listeners;
 };
 

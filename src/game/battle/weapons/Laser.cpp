@@ -1,9 +1,18 @@
 #include "game/battle/weapons/Laser.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/Physics.h"
 #include "engine/tween/Tween.h"
 
 namespace App {
+
+namespace {
+// Until it opens the beam is a warning line that hurts nothing: a collider of no width would
+// still touch a ship right under it.
+void SetHarmful(Engine::GameObject& beam, bool harmful) {
+    if (auto* collider = beam.GetComponent<Engine::Collider>()) collider->SetEnabled(harmful);
+}
+}  // namespace
 
 void Laser::OnEnable() {
     // A beam fired again from the pool starts afresh: what the last firing left scheduled
@@ -11,6 +20,7 @@ void Laser::OnEnable() {
     CancelInvoke();
     Engine::Tween::KillTweensOf(gameObject());
     transform().SetLocalScale({0, _scale.y, 1});
+    SetHarmful(gameObject(), false);
     if (_delayDuration > 0) {
         Invoke("ActiveLaser", _delayDuration, [this] { ActiveLaser(); });
     } else {
@@ -19,6 +29,7 @@ void Laser::OnEnable() {
 }
 
 void Laser::ActiveLaser() {
+    SetHarmful(gameObject(), true);
     Engine::Tween::ScaleX(gameObject(), _scale.x, kOpenTime);
     Invoke("Done", _duration, [this] { Done(); });
 }

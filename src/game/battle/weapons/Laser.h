@@ -10,6 +10,7 @@ namespace App {
 
 // An enemy beam: opens from a line to `_scale.x` wide in 0.2 s (after `_delayDuration`), stays
 // open for `_duration` from the start of the opening, closes in 0.2 s and switches itself off.
+// The line before the opening is only a warning: its collider is off until the beam opens.
 class Laser : public Engine::Component, public IDamage, public IDestroy {
 public:
     Engine::Vec2 _scale{1, 1};

@@ -56,13 +56,13 @@ public:
     virtual void PlayDisableAudio() {}
     // Bound on the dim background: hides the screen, which stays registered.
     virtual void OnClickDim() {
-        ScreenHandler::Click(nullptr, Seams::Category::dialog_not_set, "exit");
+        ScreenHandler::Click(nullptr, Track::Category::dialog_not_set, "exit");
         gameObject().SetActive(false);
     }
     virtual void Hide() { world().Destroy(&gameObject()); }
     // Bound outside the panel: destroys the screen.
     virtual void OnClickOutSide() {
-        ScreenHandler::Click(nullptr, Seams::Category::dialog_not_set, "exit");
+        ScreenHandler::Click(nullptr, Track::Category::dialog_not_set, "exit");
         Hide();
     }
 

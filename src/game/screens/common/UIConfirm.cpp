@@ -19,17 +19,17 @@ void UIConfirm::Show(const std::string& title, Callback yes, Callback no, Callba
 }
 
 void UIConfirm::OnClickYes() {
-    ScreenHandler::Click(_logManager, Seams::Category::dialog_confirm, "yes");
+    ScreenHandler::Click(_logManager, Track::Category::dialog_confirm, "yes");
     Answer(_callbackYes);
 }
 
 void UIConfirm::OnClickNo() {
-    ScreenHandler::Click(_logManager, Seams::Category::dialog_confirm, "no");
+    ScreenHandler::Click(_logManager, Track::Category::dialog_confirm, "no");
     Answer(_callbackNo);
 }
 
 void UIConfirm::OnClickOk() {
-    ScreenHandler::Click(_logManager, Seams::Category::dialog_confirm, "ok");
+    ScreenHandler::Click(_logManager, Track::Category::dialog_confirm, "ok");
     Answer(_callbackOk);
 }
 

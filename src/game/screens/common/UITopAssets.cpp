@@ -59,12 +59,12 @@ void UITopAssets::SafeArea() {
 }
 
 void UITopAssets::OnClickCoin() {
-    ScreenHandler::Click(_logManager, Seams::Category::top_asset, "shop coin");
+    ScreenHandler::Click(_logManager, Track::Category::top_asset, "shop coin");
     Seams::ShopTabs::ShowTab(true, false, false);
 }
 
 void UITopAssets::OnClickGem() {
-    ScreenHandler::Click(_logManager, Seams::Category::top_asset, "shop gem");
+    ScreenHandler::Click(_logManager, Track::Category::top_asset, "shop gem");
     Seams::ShopTabs::ShowTab(false, true, false);
 }
 

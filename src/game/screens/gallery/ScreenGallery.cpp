@@ -14,13 +14,6 @@
 
 namespace App {
 
-namespace {
-std::string Text(const char* key) {
-    const ManagerLanguage* language = ManagerLanguage::Instance();
-    return language ? language->GetText(key) : std::string();
-}
-}  // namespace
-
 void ScreenGallery::Start() {
     UIBase<UITopAssets>::GetInstance();
 }
@@ -30,14 +23,14 @@ void ScreenGallery::OnClickConfirm() {
     if (!confirm) return;
     // As the screens ask when coins run short (the currency word is not translated).
     confirm->Show(
-        Text(TitleKey::OutOf) + "coins\n" + Text(TitleKey::BuyMore),
+        ScreenHandler::Text(TitleKey::OutOf) + "coins\n" + ScreenHandler::Text(TitleKey::BuyMore),
         [] { Seams::ShopTabs::ShowTab(true, false, false); }, [] {}, nullptr);
 }
 
 void ScreenGallery::OnClickReward() {
     UIConfirm* confirm = UIBase<UIConfirm>::GetInstance();
     if (!confirm) return;
-    confirm->Show(Text(TitleKey::YouGot) + "500 coins", nullptr, nullptr, [] {});
+    confirm->Show(ScreenHandler::Text(TitleKey::YouGot) + "500 coins", nullptr, nullptr, [] {});
 }
 
 void ScreenGallery::OnClickBoosters() {
@@ -63,9 +56,7 @@ void ScreenGallery::OnClickAddCoins(int amount) {
     ManagerData* data = ManagerData::Instance();
     if (!data) return;
     data->_coin += amount;
-    if (ManagerEvents* events = ManagerEvents::Instance())
-        events->DispatcherListener(MyEventID::UpdateAssets);
-    data->Save();
+    ScreenHandler::AssetsChanged();
 }
 
 }  // namespace App

@@ -193,7 +193,7 @@ void UIIntroScreen::StopPulse() {
 }
 
 void UIIntroScreen::OnClickSkip() {
-    ScreenHandler::Click(_logManager, Seams::Category::dialog_intro_screen, "exit");
+    ScreenHandler::Click(_logManager, Track::Category::dialog_intro_screen, "exit");
     if (_ended) return;
     Finish(Result::Close);
 }

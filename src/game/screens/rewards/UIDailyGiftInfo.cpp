@@ -46,12 +46,12 @@ void UIDailyGiftInfo::OnDestroy() {
 }
 
 void UIDailyGiftInfo::OnClickClaim() {
-    ScreenHandler::Click(_logManager, Seams::Category::dialog_daily_gift, "claim");
+    ScreenHandler::Click(_logManager, Track::Category::dialog_daily_gift, "claim");
     Claim(1);
 }
 
 void UIDailyGiftInfo::OnClickClaimAds() {
-    ScreenHandler::Click(_logManager, Seams::Category::dialog_daily_gift, "claim ads");
+    ScreenHandler::Click(_logManager, Track::Category::dialog_daily_gift, "claim ads");
     if (_claimed) return;
     // The bonus belongs to this video's answer alone: one that is not watched leaves the next
     // plain claim as it is.
@@ -59,7 +59,7 @@ void UIDailyGiftInfo::OnClickClaimAds() {
 }
 
 void UIDailyGiftInfo::OnClickOutSide() {
-    ScreenHandler::Click(_logManager, Seams::Category::dialog_daily_gift, "exit");
+    ScreenHandler::Click(_logManager, Track::Category::dialog_daily_gift, "exit");
     Claim(1);
 }
 

@@ -29,7 +29,7 @@ void UIDailyGiftItem::SetDay(int value) {
 void UIDailyGiftItem::OnClick() {
     const ManagerDailyGift* manager = ManagerDailyGift::Instance();
     if (!isCollectedCurrent || !manager || !manager->CanCollect()) return;
-    ScreenHandler::Click(nullptr, Seams::Category::dialog_daily_gift, "Collect");
+    ScreenHandler::Click(nullptr, Track::Category::dialog_daily_gift, "Collect");
     UIDailyGiftInfo::Open(amount, type, onClaimed);
     if (onClick) onClick();
 }

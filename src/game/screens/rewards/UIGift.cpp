@@ -67,19 +67,19 @@ void UIGift::Update() {
 }
 
 void UIGift::OnClickClaim() {
-    ScreenHandler::Click(_logManager, Seams::Category::dialog_gift, "claim");
+    ScreenHandler::Click(_logManager, Track::Category::dialog_gift, "claim");
     Claim(1);
 }
 
 void UIGift::OnClickClaimAds() {
-    ScreenHandler::Click(_logManager, Seams::Category::dialog_gift, "claim ads");
+    ScreenHandler::Click(_logManager, Track::Category::dialog_gift, "claim ads");
     const ManagerGift* manager = ManagerGift::Instance();
     if (_claimed || !manager || !manager->CanCollect()) return;
     AfterVideo(Track::Category::dialog_gift, [this] { Claim(kVideoBonus); });
 }
 
 void UIGift::OnClickOutSide() {
-    ScreenHandler::Click(_logManager, Seams::Category::dialog_gift, "exit");
+    ScreenHandler::Click(_logManager, Track::Category::dialog_gift, "exit");
     Hide();
 }
 

@@ -65,7 +65,7 @@ void UIHourlyGift::ShowTimer() {
 }
 
 void UIHourlyGift::OnClickClaim() {
-    ScreenHandler::Click(_logManager, Seams::Category::dialog_hourly_gift, "claim");
+    ScreenHandler::Click(_logManager, Track::Category::dialog_hourly_gift, "claim");
     const ManagerHourlyGift* manager = ManagerHourlyGift::Instance();
     if (!manager || !manager->CanCollect() || manager->GetCurrentIndex() != 0) return;
     ManagerConversion::TrackClaimHourlGiftNoAd();
@@ -73,7 +73,7 @@ void UIHourlyGift::OnClickClaim() {
 }
 
 void UIHourlyGift::OnClickClaimAds() {
-    ScreenHandler::Click(_logManager, Seams::Category::dialog_hourly_gift, "claim ads");
+    ScreenHandler::Click(_logManager, Track::Category::dialog_hourly_gift, "claim ads");
     const ManagerHourlyGift* manager = ManagerHourlyGift::Instance();
     if (!manager || !manager->CanCollect() || manager->GetCurrentIndex() == 0) return;
     AfterVideo(Track::Category::dialog_hourly_gift, [this] {

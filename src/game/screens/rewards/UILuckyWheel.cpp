@@ -133,7 +133,7 @@ void UILuckyWheel::SetAngle(float angle) {
 }
 
 void UILuckyWheel::OnClickSpin() {
-    ScreenHandler::Click(_logManager, Seams::Category::dialog_lucky_wheel, "spin");
+    ScreenHandler::Click(_logManager, Track::Category::dialog_lucky_wheel, "spin");
     ManagerLuckyWheel* manager = ManagerLuckyWheel::Instance();
     if (!manager || !_canSpin || _spinning || _spinCount <= 0) return;
     const auto slot = manager->Spin();
@@ -179,12 +179,12 @@ void UILuckyWheel::TurnTaken(Track::SinkType sink, int paid) {
 }
 
 void UILuckyWheel::OnClickFree() {
-    ScreenHandler::Click(_logManager, Seams::Category::dialog_lucky_wheel, "free");
+    ScreenHandler::Click(_logManager, Track::Category::dialog_lucky_wheel, "free");
     if (_free.remain <= 0) ClockTurn(true);
 }
 
 void UILuckyWheel::OnClickAds() {
-    ScreenHandler::Click(_logManager, Seams::Category::dialog_lucky_wheel, "Ads");
+    ScreenHandler::Click(_logManager, Track::Category::dialog_lucky_wheel, "Ads");
     if (_ads.remain <= 0)
         AfterVideo(Track::Category::dialog_lucky_wheel, [this] { ClockTurn(false); });
 }
@@ -209,7 +209,7 @@ void UILuckyWheel::ClockTurn(bool free) {
 }
 
 void UILuckyWheel::OnClickCoins() {
-    ScreenHandler::Click(_logManager, Seams::Category::dialog_lucky_wheel, "Coins");
+    ScreenHandler::Click(_logManager, Track::Category::dialog_lucky_wheel, "Coins");
     ManagerLuckyWheel* manager = ManagerLuckyWheel::Instance();
     if (!manager) return;
     if (manager->BuyTurn(_priceTurn)) {  // pays, raises UpdateAssets and saves

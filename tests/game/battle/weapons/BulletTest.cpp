@@ -20,6 +20,12 @@ using Engine::Vec3;
 
 namespace {
 
+// A ship stand-in that counts the contacts it gets.
+struct Toucher : Engine::Component {
+    int touches = 0;
+    void OnTriggerEnter(Engine::Collider&) override { ++touches; }
+};
+
 // A target that counts what hits it.
 struct Target : Engine::Component, IHealth {
     int hits = 0;
@@ -144,13 +150,23 @@ TEST_F(BulletFixture, EnemyBulletsAreSlowedBySlowMotionAndGoAwayOnContact) {
 }
 
 TEST_F(BulletFixture, ABeamOpensStaysItsDurationClosesAndSwitchesOff) {
+    // A ship right under the emitter: the warning line before the opening does not touch it.
+    Engine::GameObject* ship = world->CreateObject("Ship");
+    ship->transform().SetPosition({0, -5, 0});
+    ship->AddComponent<Engine::CircleCollider>()->SetLayer(8);
+    auto* toucher = ship->AddComponent<Toucher>();
     Engine::GameObject* o = Engine::Instantiate("Prefabs/EnemyWeapons/Laser");
     auto* laser = o->GetComponent<Laser>();
     const float width = laser->_scale.x;
     const float delay = laser->_delayDuration;
+    ASSERT_GT(delay, 0.1f);
     EXPECT_FLOAT_EQ(o->transform().localScale().x, 0);
-    Seconds(delay + 0.25);
+    Seconds(delay - 0.05);
+    EXPECT_EQ(toucher->touches, 0) << "not open yet";
+    Seconds(0.3);
     EXPECT_FLOAT_EQ(o->transform().localScale().x, width);
+    EXPECT_EQ(toucher->touches, 1) << "open";
+    world->Destroy(ship);
     // Open for its duration counted from the start of the opening, then 0.2 s to close.
     Seconds(laser->_duration - 0.3);
     EXPECT_FLOAT_EQ(o->transform().localScale().x, width);

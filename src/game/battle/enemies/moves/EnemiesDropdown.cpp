@@ -24,10 +24,7 @@ float EnemiesDropdown::TimerAfterRoll() const {
 void EnemiesDropdown::EUpdate() {
     if (!_moveDown && !_moveBack && EnemyFree() && Playing()) {
         _timeCount += world().time().deltaTime * RunTimeScale();
-        if (_timeCount > _cooldown) {
-            _timeCount = TimerAfterRoll();
-            if (Engine::Random::Range(0, 100) < _percent) SkillAble();
-        }
+        if (_timeCount > _cooldown) Roll();
     }
     if (_moveBack) MoveBack();
 }

@@ -59,8 +59,8 @@ protected:
             .Field("_isWarning", &T::_isWarning)
             .Field("_isNotMoveBack", &T::_isNotMoveBack);
     }
-    // Where the timer restarts after a roll.
-    virtual float TimerAfterRoll() const;
+    // A boss's timer restarts at a random point of its cooldown.
+    float TimerAfterRoll() const override;
 };
 
 }  // namespace App

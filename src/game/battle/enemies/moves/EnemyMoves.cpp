@@ -23,6 +23,24 @@ Engine::Vec3 EnemyMoves::BottomCorner() {
     return Engine::View::ViewportToWorld({0, 0});
 }
 
+Engine::Vec3 EnemyMoves::TopCorner() {
+    return Engine::View::ViewportToWorld({1, 1});
+}
+
+Engine::Vec3 EnemyMoves::Bounce(Engine::Vec3 at, Engine::Vec3& direction, float distance,
+                                Engine::Vec3 lowerLeft, Engine::Vec3 upperRight) {
+    auto axis = [distance](float value, float& dir, float low, float high) {
+        const float next = value + dir * distance;
+        if (next < low || next > high) {
+            dir = -dir;
+            return next < low ? low : high;
+        }
+        return next;
+    };
+    return {axis(at.x, direction.x, lowerLeft.x, upperRight.x),
+            axis(at.y, direction.y, lowerLeft.y, upperRight.y), at.z};
+}
+
 Engine::Vec3 EnemyMoves::RandomPoint(Engine::Vec2 bottomLeft, Engine::Vec2 topRight) {
     const float x = Engine::Random::Range(bottomLeft.x, topRight.x);
     const float y = Engine::Random::Range(bottomLeft.y, topRight.y);

@@ -20,8 +20,14 @@ public:
     // `parent` is null), then kept and reused.
     static Engine::GameObject* Marker(Engine::Handle<Engine::GameObject>& marker,
                                       Engine::GameObject* parent, Engine::World& world);
-    // The world point of the view's lower-left corner.
+    // The world points of the view's lower-left and upper-right corners.
     static Engine::Vec3 BottomCorner();
+    static Engine::Vec3 TopCorner();
+    // One step of a move that bounces about the box from `lowerLeft` to `upperRight`: `at` +
+    // `direction` x `distance`, where an axis that would leave the box stops on the edge it
+    // crossed and turns `direction` back on that axis.
+    static Engine::Vec3 Bounce(Engine::Vec3 at, Engine::Vec3& direction, float distance,
+                               Engine::Vec3 lowerLeft, Engine::Vec3 upperRight);
     // A point drawn uniformly in the rectangle (x first, then y).
     static Engine::Vec3 RandomPoint(Engine::Vec2 bottomLeft, Engine::Vec2 topRight);
     // Leaves the group (the parent) for the group's parent, keeping the world position.

@@ -35,7 +35,6 @@ public:
 
 private:
     Engine::Routine InstantBurst();
-    Engine::Routine SpacedBurst();
 };
 
 }  // namespace App

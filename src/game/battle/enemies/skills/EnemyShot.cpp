@@ -35,6 +35,22 @@ void EnemyShot::Volley(const Engine::TemplateRef& prefab, Engine::Vec3 start,
         Straight(prefab, start, offset, speed);
 }
 
+Engine::Routine EnemyShot::SpacedBurst(Engine::Handle<Engine::GameObject> shooter,
+                                       Engine::TemplateRef prefab,
+                                       std::vector<Engine::Vec2> offsets, float speed, int rounds,
+                                       float fireRate, float lead) {
+    if (lead > 0) co_await Engine::WaitForSeconds{lead};
+    const Engine::GameObject* from = shooter.Get();
+    if (!from) co_return;
+    const Engine::Vec3 start = from->transform().position();
+    for (int i = 0; i < rounds; ++i) {
+        for (Engine::Vec2 offset : offsets) {
+            Straight(prefab, start, offset, speed);
+            co_await Engine::WaitForSeconds{fireRate};
+        }
+    }
+}
+
 Engine::GameObject* EnemyShot::Homing(const Engine::TemplateRef& prefab, Engine::Vec3 start,
                                       float speed, float timeFollow, float timeLife) {
     if (!prefab.IsSet()) return nullptr;

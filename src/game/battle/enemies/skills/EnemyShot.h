@@ -4,6 +4,8 @@
 
 #include "engine/content/Fields.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 
 namespace Engine {
 class GameObject;
@@ -22,6 +24,13 @@ public:
     // One straight bullet per offset, all from `start`.
     static void Volley(const Engine::TemplateRef& prefab, Engine::Vec3 start,
                        const std::vector<Engine::Vec2>& offsets, float speed);
+    // `rounds` rounds of one straight bullet per offset, `fireRate` seconds after each bullet, all
+    // from where `shooter` stands once `lead` seconds have passed. Run it as a timed sequence of
+    // the shooting skill (StartCoroutine), which it stops with.
+    static Engine::Routine SpacedBurst(Engine::Handle<Engine::GameObject> shooter,
+                                       Engine::TemplateRef prefab,
+                                       std::vector<Engine::Vec2> offsets, float speed, int rounds,
+                                       float fireRate, float lead);
     // A homing bullet: a BulletFollow on it takes the speed and the two times.
     static Engine::GameObject* Homing(const Engine::TemplateRef& prefab, Engine::Vec3 start,
                                       float speed, float timeFollow, float timeLife);
