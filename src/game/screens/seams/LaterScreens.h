@@ -6,18 +6,15 @@
 
 namespace App::Seams {
 
-// SEAM (pre-level, upgrade and lucky-wheel screens): where the battle's result screens lead
-// until those screens exist; the later step loads them with their controllers (UIPlay,
-// UIUpgrade) and opens UILuckyWheel.
+// Where the menus and the battle's result screens lead. SEAM (upgrade screen): "UpgradeScene"
+// until it exists; the later step loads it with its controller (UIUpgrade).
 class LaterScreens {
 public:
-    // "PlayScene" when it exists; until then the level about to be played is loaded through
-    // the loading scene ("Level" + ManagerData._currentLevel), or "Home" when there is no such
-    // level.
+    // The pre-level screen, "PlayScene" (controller UIPlay).
     static void OpenPlayScene(const std::shared_ptr<Halvorin::ISceneManager>& scenes);
     // "UpgradeScene" when it exists; a warning otherwise.
     static void OpenUpgradeScene(const std::shared_ptr<Halvorin::ISceneManager>& scenes);
-    // A warning: the lucky wheel popup is not built yet.
+    // The lucky wheel popup over the current screen.
     static void OpenLuckyWheel();
 };
 
