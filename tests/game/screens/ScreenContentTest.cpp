@@ -314,7 +314,7 @@ TEST_F(TextFit, TheBattleStartUpAndResultScreensFitInBothLanguages) {
         }
         data->_earnCoin = 0;  // nothing more to credit
         data->_earnGem = 0;
-        for (const char* scene : {"Home", "Loading", "Splash"}) {
+        for (const char* scene : {"Home", "LevelScene", "PlayScene", "Loading", "Splash"}) {
             Engine::Scenes::LoadScene(scene);
             Frame(2);
             EXPECT_THAT(Overflowing(), IsEmpty()) << scene;

@@ -199,8 +199,8 @@ void UIHome::OnClickVideoReward() {
 void UIHome::ClaimRewards() {
     if (UIConfirm* confirm = UIBase<UIConfirm>::GetInstance())
         confirm->Show(
-            ScreenHandler::Text(TitleKey::YouGot) + " " + std::to_string(kVideoCoins) + " coin!",
-            nullptr, nullptr, [] {});
+            ScreenHandler::Text(TitleKey::YouGot) + std::to_string(kVideoCoins) + " coin!", nullptr,
+            nullptr, [] {});
     ScreenHandler::PlaySound(&ManagerAudio::_earnCoins);
     ManagerData* data = ManagerData::Instance();
     if (data) data->_coin += kVideoCoins;
