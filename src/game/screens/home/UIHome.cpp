@@ -5,7 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/battle/effects/ManagerAudio.h"
-#include "game/core/ManagerEvents.h"
 #include "game/notifications/ManagerNotification.h"
 #include "game/progress/ManagerData.h"
 #include "game/progress/TitleKey.h"
@@ -68,10 +67,7 @@ void UIHome::Start() {
         data->_gameState = GameState::Home;
         if (data->_showUpgrade) OnClickUpgrade();
     }
-    if (ManagerEvents* events = ManagerEvents::Instance()) {
-        events->AddListener(MyEventID::ShowShop, this, &UIHome::OnClickShop);
-        _listening = true;
-    }
+    _listener.Listen(MyEventID::ShowShop, this, &UIHome::OnClickShop);
     if (ManagerNotification* notifications = ManagerNotification::Instance())
         notifications->Initialize();
     UIBase<UITopAssets>::GetInstance();
@@ -107,11 +103,7 @@ void UIHome::OnDestroy() {
     for (Engine::Sequence& s : _sequences)
         s.Kill();
     _sequences.clear();
-    if (_listening) {
-        if (ManagerEvents* events = ManagerEvents::Instance())
-            events->RemoveListener(MyEventID::ShowShop, this, &UIHome::OnClickShop);
-        _listening = false;
-    }
+    _listener.Dispose();
 }
 
 void UIHome::UpdateEffect() {

@@ -12,6 +12,7 @@
 #include "framework/Scenes/ISceneManager.h"
 #include "framework/Services/InjectAttribute.h"
 #include "game/ads/IMultiAdsManager.h"
+#include "game/core/ListenerHandle.h"
 
 namespace App {
 
@@ -81,7 +82,7 @@ public:
     }
 
 private:
-    bool _listening = false;
+    ListenerHandle _listener;    // ShowShop
     bool _videoPending = false;  // one video at a time
 };
 

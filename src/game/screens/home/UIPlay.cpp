@@ -6,7 +6,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/battle/effects/ManagerAudio.h"
-#include "game/core/ManagerEvents.h"
 #include "game/language/ManagerLanguage.h"
 #include "game/progress/ManagerData.h"
 #include "game/progress/TitleKey.h"
@@ -63,14 +62,12 @@ void UIPlay::OnEnable() {
     TitleConfig();
     UpdateBoosterTitle();
     UpdateRewardTitle();
-    if (ManagerEvents* events = ManagerEvents::Instance())
-        events->AddListener(MyEventID::UpdateAssets, this, &UIPlay::UpdateBoosterTitle);
+    _listener.Listen(MyEventID::UpdateAssets, this, &UIPlay::UpdateBoosterTitle);
 }
 
 void UIPlay::OnDisable() {
     UIBase::OnDisable();
-    if (ManagerEvents* events = ManagerEvents::Instance())
-        events->RemoveListener(MyEventID::UpdateAssets, this, &UIPlay::UpdateBoosterTitle);
+    _listener.Dispose();
     // Left for the map, the dim, the back key or another scene: the level did not start.
     if (!_starting) ReturnArmed();
 }

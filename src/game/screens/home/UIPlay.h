@@ -13,6 +13,7 @@
 #include "framework/Scenes/ISceneManager.h"
 #include "framework/Services/InjectAttribute.h"
 #include "game/ads/IMultiAdsManager.h"
+#include "game/core/ListenerHandle.h"
 #include "game/screens/UIShipContainer.h"
 #include "game/screens/base/UIBase.h"
 #include "game/screens/home/ButtonBoosterPlay.h"
@@ -127,6 +128,7 @@ private:
 
     bool _starting = false;  // Play pressed: the level is on its way (or the offer is up)
     std::vector<Booster> _armedHere;
+    ListenerHandle _listener;  // UpdateAssets, while enabled
 };
 
 }  // namespace App
