@@ -6,7 +6,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/battle/effects/ManagerAudio.h"
-#include "game/language/ManagerLanguage.h"
 #include "game/progress/ManagerData.h"
 #include "game/progress/TitleKey.h"
 #include "game/screens/base/ScreenHandler.h"
