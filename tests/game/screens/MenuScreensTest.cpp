@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -447,4 +448,21 @@ TEST_F(Menus, HomePlayLeadsToTheMap) {
     Press("UILevel.OnClickHome");
     Seconds(0.3);
     EXPECT_EQ(Engine::Scenes::ActiveSceneName(), "Home");
+}
+
+// The daily and hourly buttons pulse in width (1.1 at 0.4 s, back at 0.8 s), the wheel turns
+// once every 5 s (within a frame or two of the scene's start).
+TEST_F(Menus, HomeGiftButtonsPulseAndTheWheelTurns) {
+    UIHome* home = Load<UIHome>("Home");
+    Seconds(0.4);
+    for (auto* effect : {&home->_effectDailyGift, &home->_effectHourlyGift}) {
+        EXPECT_NEAR((*effect)->transform().localScale().x, 1.1f, 0.01f);
+        EXPECT_FLOAT_EQ((*effect)->transform().localScale().y, 1.0f);
+    }
+    EXPECT_NEAR(home->_effectLuckyWheel->transform().localRotation(), 360 * 0.4f / 5, 2.5f);
+    Seconds(0.4);
+    EXPECT_NEAR(home->_effectDailyGift->transform().localScale().x, 1.0f, 0.01f);
+    Seconds(2.2);
+    EXPECT_NEAR(std::fmod(home->_effectLuckyWheel->transform().localRotation(), 360.0f), 216, 2.5f);
+    EXPECT_EQ(home->_sequences.size(), 4u);
 }
