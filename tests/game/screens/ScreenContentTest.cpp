@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "common/TempResources.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/content/Resources.h"
 #include "engine/content/Scenes.h"
+#include "engine/platform/WallClock.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -28,8 +30,17 @@
 #include "game/screens/common/UIConfirm.h"
 #include "game/screens/common/UIInfoBooster.h"
 #include "game/screens/common/UITopAssets.h"
+#include "game/screens/intro/UIIntroScreen.h"
 #include "game/screens/results/UIWinLose.h"
+<<<<<<< HEAD
 #include "game/screens/settings/UIRating.h"
+=======
+#include "game/screens/rewards/UIDailyGift.h"
+#include "game/screens/rewards/UIDailyGiftInfo.h"
+#include "game/screens/rewards/UIGift.h"
+#include "game/screens/rewards/UIHourlyGift.h"
+#include "game/screens/rewards/UILuckyWheel.h"
+>>>>>>> rewards-ui
 #include "game/screens/settings/UISettings.h"
 #include "game/screens/shop/UIBuyItem.h"
 #include "game/screens/shop/UIShop.h"
@@ -39,6 +50,7 @@
 using namespace App;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
+using ::testing::UnorderedElementsAreArray;
 
 TEST(ScreenContent, TheShippedScreensHaveTheirTemplatesAndEveryKeyInBothLanguages) {
     Engine::RegisterEngineComponents();
@@ -81,8 +93,13 @@ TEST(ScreenContent, BrokenScreensAreContentProblemsNamingTheFile) {
         "children": [{"name": "Coin", "components": [{"type": "Image"}, {"type": "Button",
           "onClick": [{"target": ".", "component": "UITopAssets", "method": "OnClickShop"}]}]},
          {"name": "Label", "components": [{"type": "Text"}, {"type": "Language", "key": "Empty"}]}]})");
+<<<<<<< HEAD
     // The other screens are missing altogether; what the rest of the game loads by name is
     // there.
+=======
+    // Every other screen's template is missing altogether; what the rest of the game loads by
+    // name is there.
+>>>>>>> rewards-ui
     for (const char* required :
          {"Prefabs/Managers.json", "Halvorin/Prefabs/Auxiliary/AudioPlayer.json",
           "Halvorin/Prefabs/Auxiliary/BlockDialog.json",
@@ -92,6 +109,7 @@ TEST(ScreenContent, BrokenScreensAreContentProblemsNamingTheFile) {
     for (const std::string_view title : UIBuyItem::kTitles)
         temp.Write("Prefabs/UI/Title/" + std::string(title) + ".json", "{}");
     temp.Write("Json/Data.json", R"({"rewards": []})");
+<<<<<<< HEAD
     const std::vector<std::string> problems = Engine::Resources::CheckContent();
     EXPECT_THAT(
         problems,
@@ -116,6 +134,26 @@ TEST(ScreenContent, BrokenScreensAreContentProblemsNamingTheFile) {
             "Prefabs/UI/popupRating.json: missing: the template of screen UIRating",
             "Prefabs/UI/popupUnlock.json: missing: the template of screen UIUnlock",
             "Prefabs/UI/popupBuyItem.json: missing: the template of screen UIBuyItem"));
+=======
+    std::vector<::testing::Matcher<std::string>> expected = {
+        "Prefabs/UI/popupConfirm.json: the root of screen UIConfirm's template has no Canvas",
+        "Prefabs/UI/popupConfirm.json: the root of screen UIConfirm's template has no UIConfirm",
+        "Prefabs/UI/popupConfirm.json: children[0].components[1] (Language): key \"Yes\" has no "
+        "Vietnamese text in Json/Language.json",
+        "Prefabs/UI/topSimple.json: children[1].components[1] (Language): key \"Empty\" has no "
+        "English text in Json/Language.json",
+        ::testing::StartsWith("Prefabs/UI/topSimple.json: children[0].components[1] (Button) "
+                              "field \"onClick[0].method\": UITopAssets has no handler "
+                              "\"OnClickShop\"")};
+    for (const auto& [name, path] : MyPrefabPath::dictionary) {
+        if (name == "UIConfirm" || name == "UITopAssets" || !Engine::ComponentRegistry::Find(name))
+            continue;
+        expected.push_back(std::string(path) + ".json: missing: the template of screen " +
+                           std::string(name));
+    }
+    ASSERT_GE(expected.size(), 7u);  // UIWarning's and UIInfoBooster's at least
+    EXPECT_THAT(Engine::Resources::CheckContent(), UnorderedElementsAreArray(expected));
+>>>>>>> rewards-ui
 }
 
 namespace {
@@ -220,6 +258,7 @@ TEST_F(TextFit, EveryScreenTextFitsItsBoxInBothLanguages) {
     }
 }
 
+<<<<<<< HEAD
 TEST_F(TextFit, TheShopUpgradeSettingsAndRatingTextsFitTheirBoxesInBothLanguages) {
     ManagerLanguage* language = ManagerLanguage::Instance();
     Cheats::CheatHandler::Create();  // the settings' developer tools shown
@@ -271,10 +310,47 @@ TEST_F(TextFit, TheShopUpgradeSettingsAndRatingTextsFitTheirBoxesInBothLanguages
         Frame();
         EXPECT_THAT(Overflowing(), IsEmpty());
         rating->Hide();
+=======
+namespace {
+// Every layer of a screen at once (locks, timers, overlays), so that each of its texts is laid
+// out; they overlap, which does not matter for whether each one fits.
+void ShowEveryLayer(Engine::GameObject& o) {
+    o.SetActive(true);
+    for (std::size_t i = 0; i < o.childCount(); ++i)
+        ShowEveryLayer(*o.Child(i));
+}
+}  // namespace
+
+TEST_F(TextFit, EveryRewardScreenTextFitsItsBoxInBothLanguages) {
+    ManagerLanguage* language = ManagerLanguage::Instance();
+    // The longest values the screens show: many spins, the longest turn clock, a large reward.
+    data->_luckyWheelData.SpinCount = 99;
+    data->_luckyWheelData.TimePointClickAds = Engine::WallClock::Now();
+    for (const char* lang : {"En", "Vi"}) {
+        SCOPED_TRACE(lang);
+        if (std::string(lang) == "Vi") language->ChangeLanguage();
+        std::vector<Engine::Component*> screens = {
+            UIBase<UIDailyGift>::GetInstance(), UIBase<UIHourlyGift>::GetInstance(),
+            UIBase<UILuckyWheel>::GetInstance(), UIBase<UIGift>::GetInstance()};
+        Frame(2);
+        for (Engine::Component* screen : screens)
+            ShowEveryLayer(screen->gameObject());
+        UIDailyGiftInfo::Open(99999, DailyGiftType::Coin, nullptr);
+        for (auto type : {RewardInterstitialPopupType::Play, RewardInterstitialPopupType::Win}) {
+            UIIntroScreen::Offer(type, true, language->GetText("intro_description_play"), nullptr);
+            Frame(2);
+            EXPECT_THAT(Overflowing(), IsEmpty());
+        }
+        screens.push_back(UIBase<UIDailyGiftInfo>::GetInstance());
+        screens.push_back(UIBase<UIIntroScreen>::GetInstance());
+        for (Engine::Component* screen : screens)
+            world->Destroy(&screen->gameObject());
+>>>>>>> rewards-ui
         Frame();
     }
 }
 
+<<<<<<< HEAD
 TEST_F(TextFit, TheUpgradeScreenFitsEveryShipAndItsLargestPricesInBothLanguages) {
     ManagerLanguage* language = ManagerLanguage::Instance();
     Engine::GameObject* managers = &data->gameObject();
@@ -304,6 +380,8 @@ TEST_F(TextFit, TheUpgradeScreenFitsEveryShipAndItsLargestPricesInBothLanguages)
     }
 }
 
+=======
+>>>>>>> rewards-ui
 TEST_F(TextFit, TheBattleStartUpAndResultScreensFitInBothLanguages) {
     ManagerLanguage* language = ManagerLanguage::Instance();
     Halvorin::ServiceLocator::Instance().Provide(std::make_shared<Halvorin::SceneManager>());
@@ -373,7 +451,7 @@ TEST_F(TextFit, TheBattleStartUpAndResultScreensFitInBothLanguages) {
         }
         data->_earnCoin = 0;  // nothing more to credit
         data->_earnGem = 0;
-        for (const char* scene : {"Home", "Loading", "Splash"}) {
+        for (const char* scene : {"Home", "LevelScene", "PlayScene", "Loading", "Splash"}) {
             Engine::Scenes::LoadScene(scene);
             Frame(2);
             EXPECT_THAT(Overflowing(), IsEmpty()) << scene;
