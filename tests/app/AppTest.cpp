@@ -933,7 +933,6 @@ TEST_F(App, ADeathWithNoHeartsAndTheOfferDeclinedEndsInTheLostResult) {
     EXPECT_EQ(state["screens"], nlohmann::json({"UIWinLose"}));
 }
 
-<<<<<<< HEAD
 // A new player's session over one data folder, each part a start of the program through the
 // boot, then a restart: Level1 won by the autopilot, the result's "Home", a coin pack and a
 // booster pack bought in the shop the home's top bar opens; the upgrade scene (started by name,
@@ -1036,7 +1035,8 @@ TEST_F(App, ANewPlayersPurchasesUpgradeAndSettingsAreAllThereAfterARestart) {
     EXPECT_EQ(saved["soundVolume"], 0.0) << "saved with the next save";
     EXPECT_EQ(saved["musicVolume"], 1.0);
     EXPECT_EQ(saved["LanguageSelected"], "Vi");
-=======
+}
+
 // A player at level 3, headless, through the menus by presses: Home, the map, level 3's button,
 // the pre-level screen with a bullet booster armed, Play, the offer before the level closed,
 // and the level started with the booster spent and armed.
@@ -1077,5 +1077,4 @@ TEST_F(App, APlayerAtLevel3GoesFromHomeThroughTheMapAndThePreLevelScreenIntoTheL
     EXPECT_EQ(state["run"]["_sceneName"], "Level3");
     EXPECT_EQ(state["run"]["_boosterState"]["BoosterBullet"], true) << "armed for the battle";
     EXPECT_EQ(state["screens"], nlohmann::json({"UIGamePlay"}));
->>>>>>> rewards-ui
 }

@@ -20,11 +20,6 @@ public:
     static int Times(int amount, int factor);
     // Raises UpdateAssets, so that the counters on screen refresh.
     static void AssetsChanged();
-
-    // The amount to coins, gems and/or a booster's count (purchases use it too). Coin and gem
-    // are not boosters: none for them.
-    static void Add(ManagerData& data, bool coin, bool gem, std::optional<Booster> booster,
-                    int amount);
 };
 
 }  // namespace App

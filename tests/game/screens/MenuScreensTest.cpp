@@ -22,6 +22,9 @@
 #include "game/screens/intro/UIIntroScreen.h"
 #include "game/screens/rewards/UIDailyGift.h"
 #include "game/screens/rewards/UIGift.h"
+#include "game/screens/settings/UIRating.h"
+#include "game/screens/shop/UIBuyItem.h"
+#include "game/screens/shop/UIUnlock.h"
 
 using namespace App;
 using ::testing::ElementsAre;
@@ -219,7 +222,8 @@ TEST_F(Menus, AShipNotYetBoughtOpensTheUnlockOfferAndStaysUnselected) {
     data->_shipSelected = ShipType::Hammer;
     play->OnClickSelectShip("Thunder");
     EXPECT_EQ(data->_shipSelected, ShipType::Hammer);
-    EXPECT_TRUE(logged->Contains("Can't find prefab: Prefabs/UI/popupUnlock"));
+    ASSERT_TRUE(UIBase<UIUnlock>::IsActived());
+    EXPECT_EQ(UIBase<UIUnlock>::GetInstance()->ShipType(), ShipType::Thunder);
 }
 
 TEST_F(Menus, EachBoosterUnlocksAtItsLevel) {
@@ -327,7 +331,9 @@ TEST_F(Menus, WithTheOlderBoosterFlowNothingIsArmedBeforeTheLevel) {
     EXPECT_EQ(Saved(Booster::BoosterBullet), 7) << "nothing saved";
     play->OnClickActiveBooster("BoosterSlow");
     EXPECT_FALSE(data->_slowing);
-    EXPECT_TRUE(logged->Contains("Can't find prefab: Prefabs/UI/popupBuyItem"));
+    ASSERT_TRUE(UIBase<UIBuyItem>::IsActived());
+    UIBase<UIBuyItem>::GetInstance()->Hide();
+    Frame();
     EXPECT_EQ(Message(), "");
 
     // The newer flow asks whether to buy more in the shop instead.
@@ -375,8 +381,7 @@ TEST_F(Menus, TheOfferBeforeALevelArmsItsBoosterWhenWatchedAndTheLevelStartsEith
 }
 
 // Two seconds after Home opens: the rating popup exactly at the second start of a player who
-// has not finished with it, then the login gift (here at once: the rating template is not
-// there); otherwise the login gift alone.
+// has not finished with it, then the login gift once it closes; otherwise the login gift alone.
 TEST_F(Menus, HomeOffersTheRatingOnlyAtTheSecondStartThenTheLoginGift) {
     ManagerGift* gift = ManagerGift::Instance();
     ASSERT_NE(gift, nullptr);
@@ -395,7 +400,12 @@ TEST_F(Menus, HomeOffersTheRatingOnlyAtTheSecondStartThenTheLoginGift) {
         Seconds(1.9);
         EXPECT_FALSE(UIBase<UIGift>::IsActived());
         Seconds(0.2);
-        EXPECT_EQ(logged->Contains("Can't find prefab: Prefabs/UI/popupRating"), c.rating);
+        EXPECT_EQ(UIBase<UIRating>::IsActived(), c.rating);
+        if (UIBase<UIRating>::IsActived()) {
+            EXPECT_FALSE(UIBase<UIGift>::IsActived()) << "the login gift waits for the rating";
+            UIBase<UIRating>::GetInstance()->Hide();
+            Frame();
+        }
         EXPECT_TRUE(UIBase<UIGift>::IsActived());
         world->Destroy(&UIBase<UIGift>::GetInstance()->gameObject());
         Frame();

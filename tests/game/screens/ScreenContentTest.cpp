@@ -32,15 +32,12 @@
 #include "game/screens/common/UITopAssets.h"
 #include "game/screens/intro/UIIntroScreen.h"
 #include "game/screens/results/UIWinLose.h"
-<<<<<<< HEAD
-#include "game/screens/settings/UIRating.h"
-=======
 #include "game/screens/rewards/UIDailyGift.h"
 #include "game/screens/rewards/UIDailyGiftInfo.h"
 #include "game/screens/rewards/UIGift.h"
 #include "game/screens/rewards/UIHourlyGift.h"
 #include "game/screens/rewards/UILuckyWheel.h"
->>>>>>> rewards-ui
+#include "game/screens/settings/UIRating.h"
 #include "game/screens/settings/UISettings.h"
 #include "game/screens/shop/UIBuyItem.h"
 #include "game/screens/shop/UIShop.h"
@@ -93,13 +90,8 @@ TEST(ScreenContent, BrokenScreensAreContentProblemsNamingTheFile) {
         "children": [{"name": "Coin", "components": [{"type": "Image"}, {"type": "Button",
           "onClick": [{"target": ".", "component": "UITopAssets", "method": "OnClickShop"}]}]},
          {"name": "Label", "components": [{"type": "Text"}, {"type": "Language", "key": "Empty"}]}]})");
-<<<<<<< HEAD
-    // The other screens are missing altogether; what the rest of the game loads by name is
-    // there.
-=======
     // Every other screen's template is missing altogether; what the rest of the game loads by
     // name is there.
->>>>>>> rewards-ui
     for (const char* required :
          {"Prefabs/Managers.json", "Halvorin/Prefabs/Auxiliary/AudioPlayer.json",
           "Halvorin/Prefabs/Auxiliary/BlockDialog.json",
@@ -109,32 +101,6 @@ TEST(ScreenContent, BrokenScreensAreContentProblemsNamingTheFile) {
     for (const std::string_view title : UIBuyItem::kTitles)
         temp.Write("Prefabs/UI/Title/" + std::string(title) + ".json", "{}");
     temp.Write("Json/Data.json", R"({"rewards": []})");
-<<<<<<< HEAD
-    const std::vector<std::string> problems = Engine::Resources::CheckContent();
-    EXPECT_THAT(
-        problems,
-        UnorderedElementsAre(
-            "Prefabs/UI/popupConfirm.json: the root of screen UIConfirm's template has no Canvas",
-            "Prefabs/UI/popupConfirm.json: the root of screen UIConfirm's template has no "
-            "UIConfirm",
-            "Prefabs/UI/popupConfirm.json: children[0].components[1] (Language): key \"Yes\" has "
-            "no Vietnamese text in Json/Language.json",
-            "Prefabs/UI/topSimple.json: children[1].components[1] (Language): key \"Empty\" has "
-            "no English text in Json/Language.json",
-            ::testing::StartsWith("Prefabs/UI/topSimple.json: children[0].components[1] (Button) "
-                                  "field \"onClick[0].method\": UITopAssets has no handler "
-                                  "\"OnClickShop\""),
-            "Prefabs/UI/popupWarning.json: missing: the template of screen UIWarning",
-            "Prefabs/UI/popupInfoBooster.json: missing: the template of screen UIInfoBooster",
-            "Prefabs/UI/shop.json: missing: the template of screen UIShop",
-            "Prefabs/UI/popupDefeat.json: missing: the template of screen UIDefeat",
-            "Prefabs/UI/popupPause.json: missing: the template of screen UISettings",
-            "Prefabs/UI/popupRevive.json: missing: the template of screen UIRevive",
-            "Prefabs/UI/popupWin.json: missing: the template of screen UIWin",
-            "Prefabs/UI/popupRating.json: missing: the template of screen UIRating",
-            "Prefabs/UI/popupUnlock.json: missing: the template of screen UIUnlock",
-            "Prefabs/UI/popupBuyItem.json: missing: the template of screen UIBuyItem"));
-=======
     std::vector<::testing::Matcher<std::string>> expected = {
         "Prefabs/UI/popupConfirm.json: the root of screen UIConfirm's template has no Canvas",
         "Prefabs/UI/popupConfirm.json: the root of screen UIConfirm's template has no UIConfirm",
@@ -153,7 +119,6 @@ TEST(ScreenContent, BrokenScreensAreContentProblemsNamingTheFile) {
     }
     ASSERT_GE(expected.size(), 7u);  // UIWarning's and UIInfoBooster's at least
     EXPECT_THAT(Engine::Resources::CheckContent(), UnorderedElementsAreArray(expected));
->>>>>>> rewards-ui
 }
 
 namespace {
@@ -258,7 +223,6 @@ TEST_F(TextFit, EveryScreenTextFitsItsBoxInBothLanguages) {
     }
 }
 
-<<<<<<< HEAD
 TEST_F(TextFit, TheShopUpgradeSettingsAndRatingTextsFitTheirBoxesInBothLanguages) {
     ManagerLanguage* language = ManagerLanguage::Instance();
     Cheats::CheatHandler::Create();  // the settings' developer tools shown
@@ -310,7 +274,10 @@ TEST_F(TextFit, TheShopUpgradeSettingsAndRatingTextsFitTheirBoxesInBothLanguages
         Frame();
         EXPECT_THAT(Overflowing(), IsEmpty());
         rating->Hide();
-=======
+        Frame();
+    }
+}
+
 namespace {
 // Every layer of a screen at once (locks, timers, overlays), so that each of its texts is laid
 // out; they overlap, which does not matter for whether each one fits.
@@ -345,12 +312,10 @@ TEST_F(TextFit, EveryRewardScreenTextFitsItsBoxInBothLanguages) {
         screens.push_back(UIBase<UIIntroScreen>::GetInstance());
         for (Engine::Component* screen : screens)
             world->Destroy(&screen->gameObject());
->>>>>>> rewards-ui
         Frame();
     }
 }
 
-<<<<<<< HEAD
 TEST_F(TextFit, TheUpgradeScreenFitsEveryShipAndItsLargestPricesInBothLanguages) {
     ManagerLanguage* language = ManagerLanguage::Instance();
     Engine::GameObject* managers = &data->gameObject();
@@ -380,8 +345,6 @@ TEST_F(TextFit, TheUpgradeScreenFitsEveryShipAndItsLargestPricesInBothLanguages)
     }
 }
 
-=======
->>>>>>> rewards-ui
 TEST_F(TextFit, TheBattleStartUpAndResultScreensFitInBothLanguages) {
     ManagerLanguage* language = ManagerLanguage::Instance();
     Halvorin::ServiceLocator::Instance().Provide(std::make_shared<Halvorin::SceneManager>());

@@ -1,21 +1,11 @@
 #include "game/screens/seams/LaterScreens.h"
 
-#include "engine/content/Scenes.h"
-#include "engine/core/Log.h"
 #include "game/screens/base/ScreenHandler.h"
 #include "game/screens/boot/MySceneNames.h"
 #include "game/screens/home/UIPlay.h"
 #include "game/screens/rewards/UILuckyWheel.h"
 
 namespace App::Seams {
-
-namespace {
-
-void LoadUntyped(const std::shared_ptr<Halvorin::ISceneManager>& scenes, const char* name) {
-    if (scenes) scenes->LoadScene(name).Forget();
-}
-
-}  // namespace
 
 void LaterScreens::OpenPlayScene(const std::shared_ptr<Halvorin::ISceneManager>& scenes) {
     ScreenHandler::LoadScene<UIPlay>(scenes, MySceneNames::PlayScene);
