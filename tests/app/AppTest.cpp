@@ -1097,3 +1097,45 @@ TEST_F(App, ANewPlayersPurchasesUpgradeAndSettingsAreAllThereAfterARestart) {
     EXPECT_EQ(saved["musicVolume"], 1.0);
     EXPECT_EQ(saved["LanguageSelected"], "Vi");
 }
+
+// A player at level 3, headless, through the menus by presses: Home, the map, level 3's button,
+// the pre-level screen with a bullet booster armed, Play, the offer before the level closed,
+// and the level started with the booster spent and armed.
+TEST_F(App, APlayerAtLevel3GoesFromHomeThroughTheMapAndThePreLevelScreenIntoTheLevel) {
+    {
+        Engine::PrefStore store(DataDir());
+        store.SetInt("level", 3);
+        store.SetInt("BoosterBullet", 2);
+        store.SetInt("rateActive", 1);  // done with the rating
+    }
+    const fs::path input = File("input.jsonl",
+                                "{\"t\": 2.5, \"press\": \"UIHome.OnClickPlay\"}\n"
+                                "{\"t\": 3.5, \"press\": \"Level/Map/Content/Page1/Level3\"}\n"
+                                "{\"t\": 4.5, \"press\": \"UIPlay.OnClickActiveBooster\", "
+                                "\"arg\": \"BoosterBullet\"}\n"
+                                "{\"t\": 5.5, \"press\": \"UIPlay.OnClickPlay\"}\n"
+                                "{\"t\": 6.5, \"press\": \"UIIntroScreen.OnClickSkip\"}\n");
+    const fs::path trace = _dir / "trace.jsonl", dump = _dir / "state.json";
+    const RunResult r =
+        Run({"--headless", "--data-dir", DataDir(), "--seconds", "9", "--input", input.string(),
+             "--trace", trace.string(), "--dump-state", dump.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::vector<std::string> scenes, errors, boosters;
+    for (const auto& text : Lines(ReadAll(trace))) {
+        const auto line = nlohmann::json::parse(text);
+        if (line["kind"] == "scene") scenes.push_back(line["name"]);
+        if (line["kind"] == "log" && line["name"] == "error") errors.push_back(line["message"]);
+        if (line["kind"] == "analytics" && line["name"] == "track_booster")
+            boosters.push_back(line["params"]["booster_result"]);
+    }
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Splash", "Home", "LevelScene", "PlayScene",
+                                                "Loading", "Level3"}));
+    EXPECT_THAT(errors, ::testing::IsEmpty());
+    EXPECT_EQ(boosters, std::vector<std::string>{"booster_used"});
+    const auto state = nlohmann::json::parse(ReadAll(dump));
+    EXPECT_EQ(state["saved"]["BoosterBullet"], 1);
+    EXPECT_EQ(state["run"]["_currentLevel"], 3);
+    EXPECT_EQ(state["run"]["_sceneName"], "Level3");
+    EXPECT_EQ(state["run"]["_boosterState"]["BoosterBullet"], true) << "armed for the battle";
+    EXPECT_EQ(state["screens"], nlohmann::json({"UIGamePlay"}));
+}

@@ -239,6 +239,7 @@ void Renderer::RenderUI(RenderDevice& device) {
             d.center = {item.rect.x + item.rect.width * 0.5f,
                         item.rect.y + item.rect.height * 0.5f};
             d.color = item.color;
+            d.rotation = image.DrawnRotation(item.rotation);
             device.DrawSprite(asset, d);
         } else {
             const auto& text = static_cast<const Text&>(*item.graphic);

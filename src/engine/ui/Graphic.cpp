@@ -1,5 +1,7 @@
 #include "engine/ui/Graphic.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
@@ -12,6 +14,11 @@ Vec2 AnchorFraction(TextAnchor anchor) {
 
 RectTransform* Graphic::rectTransform() const {
     return GetComponent<RectTransform>();
+}
+
+float Image::DrawnRotation(float rotation) const {
+    if (!std::isfinite(rotation)) return 0;
+    return _symmetry > 0 ? std::fmod(rotation, _symmetry) : rotation;
 }
 
 const std::string& Text::AnimatedSprite() const {

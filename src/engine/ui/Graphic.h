@@ -90,6 +90,15 @@ public:
     // one canvas unit per sprite unit. Shrunk in proportion where the rectangle is too small.
     SliceBorder border() const { return _border; }
     void SetBorder(SliceBorder border) { _border = border; }
+    // A simple image is drawn turned by its object's rotation (its own and its parents', about
+    // the centre of its rectangle); the rectangle itself, its children's places and what the
+    // pointer hits are not turned, and sliced images and texts are drawn upright. An image that
+    // looks the same turned by `symmetry` degrees (a wheel of twelve alike slots: 30) is drawn
+    // at its rotation modulo that, which keeps the software renderer's turned copies few.
+    float symmetry() const { return _symmetry; }
+    void SetSymmetry(float degrees) { _symmetry = degrees; }
+    // The angle it is drawn at when its object is turned by `rotation` degrees.
+    float DrawnRotation(float rotation) const;
 
     const std::string& AnimatedSprite() const override { return _sprite; }
     void SetAnimatedSprite(const std::string& path) override { _sprite = path; }
@@ -98,6 +107,7 @@ private:
     std::string _sprite;
     std::string _overrideSprite;
     SliceBorder _border;
+    float _symmetry = 0;
     Type _type = Type::Simple;
     bool _preserveAspect = false;
 };

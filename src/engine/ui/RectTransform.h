@@ -36,7 +36,7 @@ UIFrame UIFrameOf(const GameObject& object);
 //
 // The anchored position is the object's local position and the local scale is its transform's,
 // so local moves and scale tweens on the transform move and scale the element.
-// Rotation is not applied to UI rectangles.
+// Rotation is not applied to UI rectangles (a simple image is drawn turned, see Image).
 class RectTransform : public Component {
 public:
     Vec2 anchorMin() const { return _anchorMin; }

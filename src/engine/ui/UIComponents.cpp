@@ -182,6 +182,17 @@ void RegisterUIComponents() {
             .Property<Image::Type>(
                 "imageType", [](const Image& i) { return i.type(); },
                 [](Image& i, Image::Type t) { i.SetType(t); })
+            // Degrees it can be turned by and look the same; 0: none.
+            .Property<float>(
+                "symmetry", [](const Image& i) { return i.symmetry(); },
+                [](Image& i, float v) {
+                    if (!(v >= 0) || v > 360) {
+                        Log::Error("Image symmetry: expected degrees from 0 to 360");
+                        return false;
+                    }
+                    i.SetSymmetry(v);
+                    return true;
+                })
             // [width] for every side, or [left, bottom, right, top].
             .Property<std::vector<float>>(
                 "border",

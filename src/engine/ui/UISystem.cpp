@@ -44,7 +44,9 @@ struct Walker {
     std::vector<UIDrawItem>& out;
     int canvasOrder;
 
-    void Visit(const GameObject& o, const UIFrame& frame, float alpha, bool blocks, Rect clip) {
+    void Visit(const GameObject& o, const UIFrame& frame, float alpha, bool blocks, Rect clip,
+               float rotation) {
+        rotation += o.transform().localRotation();
         // Groups and masks on this object apply to its own graphics and everything below.
         for (std::size_t i = 0; i < o.componentCount(); ++i) {
             Component* c = o.ComponentAt(i);
@@ -65,6 +67,7 @@ struct Walker {
             item.rect = frame.ScreenRect();
             item.color = {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a * alpha};
             item.scale = {std::abs(frame.scale.x), std::abs(frame.scale.y)};
+            item.rotation = rotation;
             item.clip = clip;
             item.canvasOrder = canvasOrder;
             item.blocksRaycasts = blocks && g->raycastTarget();
@@ -74,7 +77,7 @@ struct Walker {
             const GameObject* child = o.Child(i);
             if (!child->activeInHierarchy()) continue;
             Visit(*child, ChildFrame(frame, child->GetComponent<RectTransform>(), *child), alpha,
-                  blocks, clip);
+                  blocks, clip, rotation);
         }
     }
 };
@@ -127,7 +130,7 @@ void UISystem::CollectDrawItems(std::vector<UIDrawItem>& out) {
     const Rect screen{0, 0, float(Screen::width()), float(Screen::height())};
     for (Canvas* c : roots) {
         Walker walker{out, c->sortingOrder()};
-        walker.Visit(c->gameObject(), c->RootFrame(), 1.0f, true, screen);
+        walker.Visit(c->gameObject(), c->RootFrame(), 1.0f, true, screen, 0.0f);
     }
 }
 

@@ -43,8 +43,9 @@ struct UIDrawItem {
     Rect rect;
     Color color;  // the graphic's colour times its tint times the canvas groups' alpha
     Vec2 scale;   // screen pixels per canvas unit here (a text's pixel size is fontSize * scale.y)
-    Rect clip;    // drawing stays inside this (the screen, unless a RectMask is above)
-    int canvasOrder = 0;          // the sorting order of its root canvas
+    float rotation = 0;   // degrees counter-clockwise: its object's, its own and its parents'
+    Rect clip;            // drawing stays inside this (the screen, unless a RectMask is above)
+    int canvasOrder = 0;  // the sorting order of its root canvas
     bool blocksRaycasts = false;  // a raycast target no canvas group lets the pointer through
 };
 

@@ -48,7 +48,9 @@
 #include "game/screens/battle/BattleScreenComponents.h"
 #include "game/screens/boot/BootComponents.h"
 #include "game/screens/home/HomeComponents.h"
+#include "game/screens/intro/IntroScreenComponents.h"
 #include "game/screens/results/ResultComponents.h"
+#include "game/screens/rewards/RewardScreenComponents.h"
 #include "game/screens/settings/SettingsComponents.h"
 #include "game/screens/shop/ShopComponents.h"
 #include "game/tracking/TrackingComponents.h"
@@ -107,6 +109,8 @@ void RegisterGameComponents() {
     RegisterBattleScreenComponents();
     RegisterSettingsComponents();
     RegisterResultComponents();
+    RegisterRewardScreenComponents();
+    RegisterIntroScreenComponents();
     RegisterContentChecks();
 }
 

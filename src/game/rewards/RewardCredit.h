@@ -1,12 +1,6 @@
 #pragma once
 
-#include <optional>
-
-#include "game/progress/Booster.h"
-#include "game/rewards/DailyGiftType.h"
-#include "game/rewards/GiftType.h"
-#include "game/rewards/HourlyGiftType.h"
-#include "game/rewards/LuckyWheelType.h"
+#include "game/rewards/RewardKind.h"
 
 namespace App {
 
@@ -21,13 +15,11 @@ public:
     static void Credit(ManagerData& data, GiftType type, int amount);
     static void Credit(ManagerData& data, LuckyWheelType type, int amount);
     static void Credit(ManagerData& data, HourlyGiftType type, int amount);
+    static void Credit(ManagerData& data, const RewardKind& kind, int amount);
+    // amount × factor, held to the int range (a bonus never wraps a count round).
+    static int Times(int amount, int factor);
     // Raises UpdateAssets, so that the counters on screen refresh.
     static void AssetsChanged();
-
-    // The amount to coins, gems and/or a booster's count (purchases use it too). Coin and gem
-    // are not boosters: none for them.
-    static void Add(ManagerData& data, bool coin, bool gem, std::optional<Booster> booster,
-                    int amount);
 };
 
 }  // namespace App

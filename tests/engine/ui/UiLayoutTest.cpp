@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -156,4 +157,29 @@ TEST_F(UiLayout, VerticalAndGridGroupsPlaceChildrenFromTheTopLeft) {
     // Two columns (210 wide) centred in 350: start at 70.
     ExpectRectNear(items[1]->ScreenRect(), {180, 1870, 100, 50});
     ExpectRectNear(items[4]->ScreenRect(), {70, 1760, 100, 50});
+}
+
+TEST_F(UiLayout, ImagesDrawTurnedByTheirObjectsRotationWhileTheirRectanglesStayUpright) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    RectTransform* wheel = Box(canvas, "Wheel", {0, 0}, {400, 400});
+    auto* disc = wheel->gameObject().AddComponent<Image>();
+    disc->SetSymmetry(60);
+    RectTransform* icon = Box(&wheel->gameObject(), "Icon", {100, 0}, {50, 50});
+    icon->gameObject().AddComponent<Image>();
+    wheel->transform().SetLocalRotation(-1620);
+    icon->transform().SetLocalRotation(20);
+
+    std::vector<UIDrawItem> items;
+    world.System<UISystem>().CollectDrawItems(items);
+    ASSERT_EQ(items.size(), 2u);
+    // Turns add up from the parents; the child keeps its unturned place.
+    EXPECT_FLOAT_EQ(items[0].rotation, -1620);
+    EXPECT_FLOAT_EQ(items[1].rotation, -1600);
+    ExpectRectNear(items[0].rect, {340, 760, 400, 400});
+    ExpectRectNear(items[1].rect, {615, 935, 50, 50});
+    // A wheel of six alike sixths is drawn at its turn modulo 60 degrees; others as they are.
+    EXPECT_FLOAT_EQ(disc->DrawnRotation(-1620), -0);
+    EXPECT_FLOAT_EQ(disc->DrawnRotation(95), 35);
+    EXPECT_FLOAT_EQ(icon->GetComponent<Image>()->DrawnRotation(-1600), -1600);
+    EXPECT_FLOAT_EQ(icon->GetComponent<Image>()->DrawnRotation(NAN), 0);
 }

@@ -32,6 +32,7 @@
 #include "game/core/ManagerEvents.h"
 #include "game/progress/ManagerData.h"
 #include "game/progress/MyPlayerPrefs.h"
+#include "game/screens/home/UIPlay.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ struct EventProbe {
     }
 };
 
-// The shipped content plus a "PlayScene", a fresh preference store, the persistent managers and
+// The shipped content, a fresh preference store, the persistent managers and
 // the handler, as a run with developer commands has them.
 class CheatHandlerTest : public ::testing::Test {
 protected:
@@ -59,8 +60,6 @@ protected:
         Engine::RegisterEngineComponents();
         App::RegisterGameComponents();
         fs::copy(VELMORA_SOURCE_RESOURCES, _resources.path(), fs::copy_options::recursive);
-        _resources.Write("Scenes/PlayScene.json",
-                         R"({"name": "PlayScene", "objects": [{"name": "UIPlay"}]})");
         _previousRoot = Engine::Resources::Root();
         Engine::Resources::SetRoot(_resources.string());
         _store = std::make_unique<Engine::PrefStore>(_data.string());
@@ -127,7 +126,7 @@ TEST_F(CheatHandlerTest, OpenLevelClampsToTheLevelsThereAreAndOpensThePreLevelSc
                   c.level ? std::vector<std::string>{"PlayScene"} : std::vector<std::string>{})
             << '"' << c.data << '"';
     }
-    EXPECT_NE(_world->Find("UIPlay"), nullptr);
+    EXPECT_NE(_world->FindObjectOfType<App::UIPlay>(), nullptr) << "the pre-level screen";
     EXPECT_EQ(_world->Find(CheatHandler::kObjectName), &_handler->gameObject())
         << "the handler survives the scene loads it starts";
 }

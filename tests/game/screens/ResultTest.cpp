@@ -104,7 +104,8 @@ TEST_F(Result, ReplayGoesBackToTheLevelJustWon) {
     Press("UIWinLose.OnClickReplay");
     EXPECT_EQ(data->_currentLevel, 1) << "never below 1";
     EXPECT_EQ(data->_levelUnlocked, 2);
-    EXPECT_EQ(data->_sceneName, "Level1");
+    Seconds(0.3);
+    EXPECT_EQ(Engine::Scenes::ActiveSceneName(), "PlayScene");
 }
 
 // The last level has no next one: the player stays on it, Next goes home, replay plays it.

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "common/TempResources.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/content/Resources.h"
 #include "engine/content/Scenes.h"
+#include "engine/platform/WallClock.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -28,7 +30,13 @@
 #include "game/screens/common/UIConfirm.h"
 #include "game/screens/common/UIInfoBooster.h"
 #include "game/screens/common/UITopAssets.h"
+#include "game/screens/intro/UIIntroScreen.h"
 #include "game/screens/results/UIWinLose.h"
+#include "game/screens/rewards/UIDailyGift.h"
+#include "game/screens/rewards/UIDailyGiftInfo.h"
+#include "game/screens/rewards/UIGift.h"
+#include "game/screens/rewards/UIHourlyGift.h"
+#include "game/screens/rewards/UILuckyWheel.h"
 #include "game/screens/settings/UIRating.h"
 #include "game/screens/settings/UISettings.h"
 #include "game/screens/shop/UIBuyItem.h"
@@ -39,6 +47,7 @@
 using namespace App;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
+using ::testing::UnorderedElementsAreArray;
 
 TEST(ScreenContent, TheShippedScreensHaveTheirTemplatesAndEveryKeyInBothLanguages) {
     Engine::RegisterEngineComponents();
@@ -81,8 +90,8 @@ TEST(ScreenContent, BrokenScreensAreContentProblemsNamingTheFile) {
         "children": [{"name": "Coin", "components": [{"type": "Image"}, {"type": "Button",
           "onClick": [{"target": ".", "component": "UITopAssets", "method": "OnClickShop"}]}]},
          {"name": "Label", "components": [{"type": "Text"}, {"type": "Language", "key": "Empty"}]}]})");
-    // The other screens are missing altogether; what the rest of the game loads by name is
-    // there.
+    // Every other screen's template is missing altogether; what the rest of the game loads by
+    // name is there.
     for (const char* required :
          {"Prefabs/Managers.json", "Halvorin/Prefabs/Auxiliary/AudioPlayer.json",
           "Halvorin/Prefabs/Auxiliary/BlockDialog.json",
@@ -92,30 +101,24 @@ TEST(ScreenContent, BrokenScreensAreContentProblemsNamingTheFile) {
     for (const std::string_view title : UIBuyItem::kTitles)
         temp.Write("Prefabs/UI/Title/" + std::string(title) + ".json", "{}");
     temp.Write("Json/Data.json", R"({"rewards": []})");
-    const std::vector<std::string> problems = Engine::Resources::CheckContent();
-    EXPECT_THAT(
-        problems,
-        UnorderedElementsAre(
-            "Prefabs/UI/popupConfirm.json: the root of screen UIConfirm's template has no Canvas",
-            "Prefabs/UI/popupConfirm.json: the root of screen UIConfirm's template has no "
-            "UIConfirm",
-            "Prefabs/UI/popupConfirm.json: children[0].components[1] (Language): key \"Yes\" has "
-            "no Vietnamese text in Json/Language.json",
-            "Prefabs/UI/topSimple.json: children[1].components[1] (Language): key \"Empty\" has "
-            "no English text in Json/Language.json",
-            ::testing::StartsWith("Prefabs/UI/topSimple.json: children[0].components[1] (Button) "
-                                  "field \"onClick[0].method\": UITopAssets has no handler "
-                                  "\"OnClickShop\""),
-            "Prefabs/UI/popupWarning.json: missing: the template of screen UIWarning",
-            "Prefabs/UI/popupInfoBooster.json: missing: the template of screen UIInfoBooster",
-            "Prefabs/UI/shop.json: missing: the template of screen UIShop",
-            "Prefabs/UI/popupDefeat.json: missing: the template of screen UIDefeat",
-            "Prefabs/UI/popupPause.json: missing: the template of screen UISettings",
-            "Prefabs/UI/popupRevive.json: missing: the template of screen UIRevive",
-            "Prefabs/UI/popupWin.json: missing: the template of screen UIWin",
-            "Prefabs/UI/popupRating.json: missing: the template of screen UIRating",
-            "Prefabs/UI/popupUnlock.json: missing: the template of screen UIUnlock",
-            "Prefabs/UI/popupBuyItem.json: missing: the template of screen UIBuyItem"));
+    std::vector<::testing::Matcher<std::string>> expected = {
+        "Prefabs/UI/popupConfirm.json: the root of screen UIConfirm's template has no Canvas",
+        "Prefabs/UI/popupConfirm.json: the root of screen UIConfirm's template has no UIConfirm",
+        "Prefabs/UI/popupConfirm.json: children[0].components[1] (Language): key \"Yes\" has no "
+        "Vietnamese text in Json/Language.json",
+        "Prefabs/UI/topSimple.json: children[1].components[1] (Language): key \"Empty\" has no "
+        "English text in Json/Language.json",
+        ::testing::StartsWith("Prefabs/UI/topSimple.json: children[0].components[1] (Button) "
+                              "field \"onClick[0].method\": UITopAssets has no handler "
+                              "\"OnClickShop\"")};
+    for (const auto& [name, path] : MyPrefabPath::dictionary) {
+        if (name == "UIConfirm" || name == "UITopAssets" || !Engine::ComponentRegistry::Find(name))
+            continue;
+        expected.push_back(std::string(path) + ".json: missing: the template of screen " +
+                           std::string(name));
+    }
+    ASSERT_GE(expected.size(), 7u);  // UIWarning's and UIInfoBooster's at least
+    EXPECT_THAT(Engine::Resources::CheckContent(), UnorderedElementsAreArray(expected));
 }
 
 namespace {
@@ -275,6 +278,44 @@ TEST_F(TextFit, TheShopUpgradeSettingsAndRatingTextsFitTheirBoxesInBothLanguages
     }
 }
 
+namespace {
+// Every layer of a screen at once (locks, timers, overlays), so that each of its texts is laid
+// out; they overlap, which does not matter for whether each one fits.
+void ShowEveryLayer(Engine::GameObject& o) {
+    o.SetActive(true);
+    for (std::size_t i = 0; i < o.childCount(); ++i)
+        ShowEveryLayer(*o.Child(i));
+}
+}  // namespace
+
+TEST_F(TextFit, EveryRewardScreenTextFitsItsBoxInBothLanguages) {
+    ManagerLanguage* language = ManagerLanguage::Instance();
+    // The longest values the screens show: many spins, the longest turn clock, a large reward.
+    data->_luckyWheelData.SpinCount = 99;
+    data->_luckyWheelData.TimePointClickAds = Engine::WallClock::Now();
+    for (const char* lang : {"En", "Vi"}) {
+        SCOPED_TRACE(lang);
+        if (std::string(lang) == "Vi") language->ChangeLanguage();
+        std::vector<Engine::Component*> screens = {
+            UIBase<UIDailyGift>::GetInstance(), UIBase<UIHourlyGift>::GetInstance(),
+            UIBase<UILuckyWheel>::GetInstance(), UIBase<UIGift>::GetInstance()};
+        Frame(2);
+        for (Engine::Component* screen : screens)
+            ShowEveryLayer(screen->gameObject());
+        UIDailyGiftInfo::Open(99999, DailyGiftType::Coin, nullptr);
+        for (auto type : {RewardInterstitialPopupType::Play, RewardInterstitialPopupType::Win}) {
+            UIIntroScreen::Offer(type, true, language->GetText("intro_description_play"), nullptr);
+            Frame(2);
+            EXPECT_THAT(Overflowing(), IsEmpty());
+        }
+        screens.push_back(UIBase<UIDailyGiftInfo>::GetInstance());
+        screens.push_back(UIBase<UIIntroScreen>::GetInstance());
+        for (Engine::Component* screen : screens)
+            world->Destroy(&screen->gameObject());
+        Frame();
+    }
+}
+
 TEST_F(TextFit, TheUpgradeScreenFitsEveryShipAndItsLargestPricesInBothLanguages) {
     ManagerLanguage* language = ManagerLanguage::Instance();
     Engine::GameObject* managers = &data->gameObject();
@@ -373,7 +414,7 @@ TEST_F(TextFit, TheBattleStartUpAndResultScreensFitInBothLanguages) {
         }
         data->_earnCoin = 0;  // nothing more to credit
         data->_earnGem = 0;
-        for (const char* scene : {"Home", "Loading", "Splash"}) {
+        for (const char* scene : {"Home", "LevelScene", "PlayScene", "Loading", "Splash"}) {
             Engine::Scenes::LoadScene(scene);
             Frame(2);
             EXPECT_THAT(Overflowing(), IsEmpty()) << scene;

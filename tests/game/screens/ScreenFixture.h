@@ -177,6 +177,7 @@ struct ScreenFixture : ::testing::Test {
         Halvorin::ServiceLocator::Instance().Provide(tracking);
         _previousObserver =
             Engine::Trace::SetObserver([this](const nlohmann::json& l) { trace.push_back(l); });
+        BeforeManagers();
         world = std::make_unique<Engine::World>();
         Engine::Instantiate("Prefabs/Managers");
         data = App::ManagerData::Instance();
@@ -195,6 +196,9 @@ struct ScreenFixture : ::testing::Test {
         Engine::Screen::SetSafeArea({0, 0, 1080, 1920});
         Engine::Input::Reset();
     }
+
+    // A fixture that needs a store or services for the managers sets them up here.
+    virtual void BeforeManagers() {}
 
     void Frame(int n = 1) {
         for (int i = 0; i < n; ++i) {

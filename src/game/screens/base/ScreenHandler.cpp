@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Input.h"
 #include "game/core/ManagerEvents.h"
 #include "game/language/ManagerLanguage.h"
 #include "game/progress/ManagerData.h"
@@ -49,6 +50,16 @@ void ScreenHandler::AssetsChanged() {
 int ScreenHandler::Owned(const ManagerData& data, Booster booster) {
     const auto it = data._boosterAmount.find(booster);
     return it != data._boosterAmount.end() ? it->second : 0;
+}
+
+bool ScreenHandler::BackKeyFor(const Engine::Component* screen) {
+    if (!Engine::Input::GetBackKeyDown()) return false;
+    const std::string mine = screen ? OpenScreens::NameOf(*screen) : std::string();
+    for (const std::string& open : OpenScreens::Names()) {
+        if (open == "UITopAssets") continue;
+        return open == mine;
+    }
+    return !screen;
 }
 
 void ScreenHandler::Show(const Engine::Handle<Engine::GameObject>& part, bool shown) {

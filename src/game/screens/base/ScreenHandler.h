@@ -53,6 +53,9 @@ public:
     static void AssetsChanged();
     // How many of the booster the player owns.
     static int Owned(const ManagerData& data, Booster booster);
+    // The back key was pressed for `screen` (null: for the scene itself): no popup but the
+    // currency bar is open above it.
+    static bool BackKeyFor(const Engine::Component* screen);
     // Shows or hides a part of a screen that may be missing from its template.
     static void Show(const Engine::Handle<Engine::GameObject>& part, bool shown);
 

@@ -5,6 +5,7 @@
 #include "game/language/ManagerLanguage.h"
 #include "game/progress/ManagerData.h"
 #include "game/rewards/RewardCredit.h"
+#include "game/rewards/RewardKind.h"
 #include "game/screens/common/UITopAssets.h"
 #include "game/screens/settings/UIRating.h"
 #include "game/screens/shop/UIBuyItem.h"
@@ -17,7 +18,8 @@ namespace {
 void Add(bool coin, int amount) {
     ManagerData* data = ManagerData::Instance();
     if (!data) return;
-    RewardCredit::Add(*data, coin, !coin, std::nullopt, amount);
+    RewardCredit::Credit(*data, RewardKind{.coin = coin, .gem = !coin, .booster = std::nullopt},
+                         amount);
     ScreenHandler::AssetsChanged();
 }
 }  // namespace

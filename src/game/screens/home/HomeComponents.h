@@ -2,7 +2,7 @@
 
 namespace App {
 
-// The home screen's components content may name.
+// The components of the home screen, the level select and the pre-level screen.
 void RegisterHomeComponents();
 
 }  // namespace App

@@ -6,16 +6,12 @@
 
 namespace App::Seams {
 
-// SEAM (pre-level and lucky-wheel screens): where the battle's result screens lead until those
-// screens exist; the later step loads "PlayScene" with its controller (UIPlay) and opens
-// UILuckyWheel.
+// Where the menus and the battle's result screens lead.
 class LaterScreens {
 public:
-    // "PlayScene" when it exists; until then the level about to be played is loaded through
-    // the loading scene ("Level" + ManagerData._currentLevel), or "Home" when there is no such
-    // level.
+    // The pre-level screen, "PlayScene" (controller UIPlay).
     static void OpenPlayScene(const std::shared_ptr<Halvorin::ISceneManager>& scenes);
-    // A warning: the lucky wheel popup is not built yet.
+    // The lucky wheel popup over the current screen.
     static void OpenLuckyWheel();
 };
 

@@ -8,6 +8,7 @@
 #include "game/language/ManagerLanguage.h"
 #include "game/progress/ManagerData.h"
 #include "game/rewards/RewardCredit.h"
+#include "game/rewards/RewardKind.h"
 #include "game/screens/common/UIConfirm.h"
 #include "game/screens/shop/UIShop.h"
 #include "game/tracking/ManagerConversion.h"
@@ -102,7 +103,8 @@ void UIBuyItem::Buy(int packs) {
     const std::int64_t count = std::int64_t{packs} * amount;
     if (cost < data->_coin && count <= std::numeric_limits<int>::max()) {
         data->_coin -= static_cast<int>(cost);
-        RewardCredit::Add(*data, false, false, booster, static_cast<int>(count));
+        RewardCredit::Credit(*data, RewardKind{.coin = false, .gem = false, .booster = booster},
+                             static_cast<int>(count));
         ScreenHandler::AssetsChanged();
         ScreenHandler::PlaySound(&ManagerAudio::_buy);
         const int level = data->_currentLevel;

@@ -7,6 +7,7 @@
 #include "game/progress/ManagerData.h"
 #include "game/progress/MyCost.h"
 #include "game/rewards/RewardCredit.h"
+#include "game/rewards/RewardKind.h"
 #include "game/screens/common/UIConfirm.h"
 #include "game/tracking/ManagerConversion.h"
 #include "game/tracking/ManagerFirebase.h"
@@ -94,7 +95,7 @@ void UIShop::ClaimCoinsReward() {
     ScreenHandler::PlaySound(&ManagerAudio::_earnCoins);
     ManagerData* data = ManagerData::Instance();
     if (!data) return;
-    RewardCredit::Add(*data, true, false, std::nullopt, kVideoCoins);
+    RewardCredit::Credit(*data, RewardKind::Coins(), kVideoCoins);
     ScreenHandler::AssetsChanged();
     const int level = data->_currentLevel;
     using namespace Track;
@@ -122,7 +123,7 @@ void UIShop::OnClickBuyCoin(int price) {
         UIConfirm::ShowNotEnough("gem!\n", [this] { OnClickGem(); });
         return;
     }
-    RewardCredit::Add(*data, true, false, std::nullopt, coins);
+    RewardCredit::Credit(*data, RewardKind::Coins(), coins);
     data->_gem -= price;
     UIConfirm::ShowReward(std::to_string(coins) + " coin!");
     ScreenHandler::PlaySound(&ManagerAudio::_buy);
@@ -150,7 +151,8 @@ void UIShop::OnClickBuyBooster(const std::string& boosterName) {
     } else {
         constexpr int kPack = 10;
         data->_gem -= cost;
-        RewardCredit::Add(*data, false, false, booster, kPack);
+        RewardCredit::Credit(*data, RewardKind{.coin = false, .gem = false, .booster = booster},
+                             kPack);
         UIConfirm::ShowReward(boosterName + " x10!");
         ScreenHandler::PlaySound(&ManagerAudio::_buy);
         ScreenHandler::Raise(MyEventID::UpdateAssets);

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace App {
+
+// The rewarded-interstitial intro screen.
+void RegisterIntroScreenComponents();
+
+}  // namespace App
