@@ -8,7 +8,6 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "engine/content/Scenes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -18,8 +17,6 @@
 #include "framework/Services/ServiceLocator.h"
 #include "game/core/ManagerEvents.h"
 #include "game/screens/boot/LoadSceneHelper.h"
-#include "game/screens/boot/MySceneNames.h"
-#include "game/screens/seams/LaterScreens.h"
 
 namespace Cheats {
 
@@ -163,12 +160,7 @@ void CheatHandler::OpenLevelById(int lv) {
     App::ManagerData* data = Data("open_lv");
     if (!data) return;
     data->_currentLevel = lv <= 0 ? 1 : (lv > data->_maxLevel ? data->_maxLevel : lv);
-    if (Engine::Scenes::SceneExists(App::MySceneNames::PlayScene)) {
-        App::LoadSceneHelper::LoadSceneInstantly(App::Helpers::SceneName::PlayScene);
-    } else {
-        // Until there is one, as the result screens go on: the level through the loading scene.
-        App::Seams::LaterScreens::OpenPlayScene(_sceneManager);
-    }
+    App::LoadSceneHelper::LoadSceneInstantly(App::Helpers::SceneName::PlayScene);
 }
 
 void CheatHandler::OpenWaveById(int wave) {

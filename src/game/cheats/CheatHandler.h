@@ -17,8 +17,7 @@ namespace Cheats {
 // Developer commands for testing the game: open a level or a wave, grant coins or gems, end the
 // level as won or lost. Commands arrive as text through the command receiver:
 //
-//   "open_lv" n    _currentLevel = n (1 if n <= 0, _maxLevel if above), then "PlayScene", or
-//                  that level through the loading scene while there is no "PlayScene"
+//   "open_lv" n    _currentLevel = n (1 if n <= 0, _maxLevel if above), then "PlayScene"
 //   "open_wave" n  _currentWave = n (1 if n <= 0, _maxWave if above)
 //   "add_coin" n   _coin += n, UpdateAssets (not saved)
 //   "add_gem" n    _gem += n, UpdateAssets (not saved)

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -129,18 +128,6 @@ TEST_F(CheatHandlerTest, OpenLevelClampsToTheLevelsThereAreAndOpensThePreLevelSc
     EXPECT_NE(_world->FindObjectOfType<App::UIPlay>(), nullptr) << "the pre-level screen";
     EXPECT_EQ(_world->Find(CheatHandler::kObjectName), &_handler->gameObject())
         << "the handler survives the scene loads it starts";
-}
-
-TEST_F(CheatHandlerTest, WithoutAPlaySceneOpenLevelPlaysThatLevelThroughTheLoadingScene) {
-    fs::remove(_resources.path() / "Scenes/PlayScene.json");
-    Engine::Resources::ClearCache();
-    _mgData->_maxLevel = 30;
-    Send("open_lv", "3");
-    for (int i = 0; i < 600 && std::find(_scenes.begin(), _scenes.end(), "Level3") == _scenes.end();
-         ++i)
-        _world->Frame(1.0f / 60);
-    EXPECT_EQ(_mgData->_currentLevel, 3);
-    EXPECT_EQ(_scenes, (std::vector<std::string>{"Loading", "Level3"}));
 }
 
 TEST_F(CheatHandlerTest, OpenWaveClampsToTheLevelsWaves) {
