@@ -99,15 +99,15 @@ struct Pcm {
 
 // Decoded by SDL's own WAV reader, so a file it cannot play is caught here.
 std::optional<Pcm> Decode(const std::string& file, std::string& error) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &bytes)) {
+    if (!SDL_LoadWAV(file.c_str(), &wav, &buffer, &bytes)) {
         error = SDL_GetError();
         return std::nullopt;
     }
-    Pcm pcm{spec.freq, spec.channels, spec.format, {}};
-    if (spec.format == AUDIO_S16LSB) {
+    Pcm pcm{wav.freq, wav.channels, wav.format, {}};
+    if (wav.format == AUDIO_S16LSB) {
         pcm.samples.resize(bytes / 2);
         std::memcpy(pcm.samples.data(), buffer, pcm.samples.size() * 2);
     }

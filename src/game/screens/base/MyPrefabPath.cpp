@@ -25,11 +25,15 @@ Engine::GameObject* MyPrefabPath::CreateScreen(std::string_view screenName) {
                            " has no template path");
         return nullptr;
     }
+    return CreateFromPath(*path);
+}
+
+Engine::GameObject* MyPrefabPath::CreateFromPath(std::string_view path) {
     // Checked first, so that a missing template is this one line.
     auto loaded =
-        Engine::Resources::TemplateExists(*path) ? Engine::Resources::LoadTemplate(*path) : nullptr;
+        Engine::Resources::TemplateExists(path) ? Engine::Resources::LoadTemplate(path) : nullptr;
     if (!loaded) {
-        Engine::Log::Error("Can't find prefab: " + std::string(*path));
+        Engine::Log::Error("Can't find prefab: " + std::string(path));
         return nullptr;
     }
     Engine::GameObject* root = Engine::Instantiate(*loaded);

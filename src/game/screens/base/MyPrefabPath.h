@@ -44,6 +44,9 @@ public:
     // drawn for the main camera. Null, with the error "Can't find prefab: " + path, when the
     // screen has no template path or the template is missing or cannot be loaded.
     static Engine::GameObject* CreateScreen(std::string_view screenName);
+    // The same for a template given by its path (a screen made from another template than its
+    // registered one).
+    static Engine::GameObject* CreateFromPath(std::string_view path);
 };
 
 }  // namespace App

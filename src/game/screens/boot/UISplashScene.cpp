@@ -245,15 +245,8 @@ Engine::Task<void> UISplashScene::InitServices() {
 // unlocked level is what is saved).
 void UISplashScene::PlayAsTheStartedLevel(const std::string& scene) {
     ManagerData* data = ManagerData::Instance();
-    const std::string prefix = MySceneNames::LevelPrefix;
-    if (!data || scene.size() <= prefix.size() || scene.compare(0, prefix.size(), prefix) != 0)
-        return;
-    int level = 0;
-    for (std::size_t i = prefix.size(); i < scene.size(); ++i) {
-        if (scene[i] < '0' || scene[i] > '9' || level > data->_maxLevel) return;
-        level = level * 10 + (scene[i] - '0');
-    }
-    if (level >= 1 && level <= data->_maxLevel) data->_currentLevel = level;
+    const std::optional<int> level = MySceneNames::LevelOf(scene);
+    if (data && level && *level <= data->_maxLevel) data->_currentLevel = *level;
 }
 
 void UISplashScene::LoadScene() {

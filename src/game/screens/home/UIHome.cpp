@@ -22,7 +22,7 @@
 #include "game/screens/rewards/UIGift.h"
 #include "game/screens/rewards/UIHourlyGift.h"
 #include "game/screens/rewards/UILuckyWheel.h"
-#include "game/screens/seams/ShopPopups.h"
+#include "game/screens/shop/ShopPopups.h"
 #include "game/screens/shop/UIShop.h"
 #include "game/screens/shop/UIUpgrade.h"
 #include "game/tracking/ManagerConversion.h"
@@ -123,7 +123,7 @@ void UIHome::ShowRatingOrGift() {
     if (data && data->_rateActive == 0 && data->_rateCount == 2) {
         // The gift waits for the rating popup to close; a popup that cannot open lets it by.
         const Engine::Handle<UIHome> alive(this);
-        if (Seams::ShopPopups::OpenRating([this, alive] {
+        if (ShopPopups::OpenRating([this, alive] {
                 if (alive) ShowGift();
             }))
             return;
@@ -148,7 +148,7 @@ void UIHome::OnClickPlay() {
 
 void UIHome::OnClickSettings() {
     ScreenHandler::Click(_logManager, Track::Category::scene_menu, "setting");
-    if (!_settings) _settings = Seams::ShopPopups::CreateSettings();
+    if (!_settings) _settings = ShopPopups::CreateSettings();
     ScreenHandler::Show(_settings, true);
 }
 

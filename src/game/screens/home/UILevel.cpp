@@ -8,7 +8,7 @@
 #include "game/screens/boot/MySceneNames.h"
 #include "game/screens/common/UITopAssets.h"
 #include "game/screens/home/UIHome.h"
-#include "game/screens/seams/ShopPopups.h"
+#include "game/screens/shop/ShopPopups.h"
 #include "game/screens/shop/UIShop.h"
 #include "game/screens/shop/UIUpgrade.h"
 
@@ -99,7 +99,7 @@ void UILevel::OnClickHome() {
 
 void UILevel::OnClickSettings() {
     ScreenHandler::Click(_logManager, Track::Category::scene_level, "setting");
-    if (!_settings) _settings = Seams::ShopPopups::CreateSettings();
+    if (!_settings) _settings = ShopPopups::CreateSettings();
     ScreenHandler::Show(_settings, true);
 }
 

@@ -5,7 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "game/progress/ManagerData.h"
 #include "game/screens/base/ScreenHandler.h"
-#include "game/screens/seams/LaterScreens.h"
+#include "game/screens/boot/MySceneNames.h"
+#include "game/screens/home/UIPlay.h"
 
 namespace App {
 
@@ -51,7 +52,7 @@ void UILevelItem::OnClickPlay() {
     if (isLock) return;
     ScreenHandler::Click(_logManager, Track::Category::scene_level, "play level");
     if (ManagerData* data = ManagerData::Instance()) data->_currentLevel = level;
-    Seams::LaterScreens::OpenPlayScene(_sceneManager);
+    ScreenHandler::LoadScene<UIPlay>(_sceneManager, MySceneNames::PlayScene);
 }
 
 }  // namespace App

@@ -16,7 +16,7 @@
 #include "game/screens/common/UITopAssets.h"
 #include "game/screens/home/UILevel.h"
 #include "game/screens/intro/UIIntroScreen.h"
-#include "game/screens/seams/ShopPopups.h"
+#include "game/screens/shop/ShopPopups.h"
 #include "game/screens/shop/UIShop.h"
 #include "game/tracking/ManagerFirebase.h"
 
@@ -211,7 +211,7 @@ void UIPlay::OnClickActiveBooster(const std::string& boosterName) {
         ScreenHandler::PlaySound(&ManagerAudio::_errorPopup);
         const Engine::Handle<UIPlay> alive(this);
         if (!newFlow) {
-            Seams::ShopPopups::OpenBuyItem(*booster, 1, kBoosterPrice, [this, alive] {
+            ShopPopups::OpenBuyItem(*booster, 1, kBoosterPrice, [this, alive] {
                 if (alive) UpdateBoosterTitle();
             });
         } else if (UIConfirm* confirm = UIBase<UIConfirm>::GetInstance()) {
@@ -277,7 +277,7 @@ void UIPlay::OnClickSelectShip(const std::string& name) {
         }
         const Engine::Handle<UIPlay> alive(this);
         const Engine::Handle<ManagerData> kept(data);
-        Seams::ShopPopups::OpenUnlock(ship, 1, kShipPrice, [this, alive, kept, ship] {
+        ShopPopups::OpenUnlock(ship, 1, kShipPrice, [this, alive, kept, ship] {
             if (kept) kept->_shipSelected = ship;
             if (alive) UpdateStates();
         });

@@ -4,10 +4,11 @@
 
 #include "game/battle/effects/ManagerAudio.h"
 #include "game/progress/ManagerData.h"
+#include "game/screens/base/ScreenHandler.h"
 #include "game/screens/boot/MySceneNames.h"
 #include "game/screens/home/UIHome.h"
+#include "game/screens/home/UIPlay.h"
 #include "game/screens/results/UIWin.h"
-#include "game/screens/seams/LaterScreens.h"
 #include "game/tracking/ManagerFirebase.h"
 
 namespace App {
@@ -39,7 +40,7 @@ void UIDefeat::OnClickUpgrade() {
 
 void UIDefeat::OnClickRestart() {
     ScreenHandler::Click(_logManager, kCategory, "restart");
-    Seams::LaterScreens::OpenPlayScene(_sceneManager);
+    ScreenHandler::LoadScene<UIPlay>(_sceneManager, MySceneNames::PlayScene);
 }
 
 }  // namespace App

@@ -7,7 +7,9 @@
 #include "engine/core/Log.h"
 #include "game/battle/effects/ManagerAudio.h"
 #include "game/progress/ManagerData.h"
-#include "game/screens/seams/LaterScreens.h"
+#include "game/screens/base/ScreenHandler.h"
+#include "game/screens/boot/MySceneNames.h"
+#include "game/screens/home/UIPlay.h"
 #include "game/tracking/ManagerConversion.h"
 #include "game/tracking/ManagerFirebase.h"
 
@@ -79,13 +81,13 @@ void UIWin::ClaimReward() {
                                        Track::SinkType::sink_not_set,
                                        Track::SourceType::source_coins, kVideoCoins);
     ManagerConversion::TrackWatchAdSoftCurrency();
-    Seams::LaterScreens::OpenPlayScene(_sceneManager);
+    ScreenHandler::LoadScene<UIPlay>(_sceneManager, MySceneNames::PlayScene);
 }
 
 void UIWin::OnClickNextLevel() {
     ScreenHandler::Click(_logManager, kCategory, "next level");
     gameObject().SetActive(false);
-    Seams::LaterScreens::OpenPlayScene(_sceneManager);
+    ScreenHandler::LoadScene<UIPlay>(_sceneManager, MySceneNames::PlayScene);
 }
 
 void UIWin::OnDestroy() {

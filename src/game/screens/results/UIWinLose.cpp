@@ -7,9 +7,11 @@
 #include "engine/core/Log.h"
 #include "game/battle/effects/ManagerAudio.h"
 #include "game/progress/ManagerData.h"
+#include "game/screens/base/ScreenHandler.h"
 #include "game/screens/boot/MySceneNames.h"
 #include "game/screens/home/UIHome.h"
-#include "game/screens/seams/LaterScreens.h"
+#include "game/screens/home/UIPlay.h"
+#include "game/screens/rewards/UILuckyWheel.h"
 #include "game/screens/shop/UIShop.h"
 #include "game/screens/shop/UIUpgrade.h"
 #include "game/tracking/ManagerConversion.h"
@@ -159,7 +161,7 @@ void UIWinLose::OnClickNextLevel() {
         ScreenHandler::LoadScene<UIHome>(_sceneManager, MySceneNames::Home);
         return;
     }
-    Seams::LaterScreens::OpenPlayScene(_sceneManager);
+    ScreenHandler::LoadScene<UIPlay>(_sceneManager, MySceneNames::PlayScene);
 }
 
 void UIWinLose::OnClickReplay() {
@@ -171,7 +173,7 @@ void UIWinLose::OnClickReplay() {
         // Back to the level just won (which the player is still on after the last level).
         if (_advanced) data->_currentLevel = std::max(data->_currentLevel - 1, 1);
     }
-    Seams::LaterScreens::OpenPlayScene(_sceneManager);
+    ScreenHandler::LoadScene<UIPlay>(_sceneManager, MySceneNames::PlayScene);
 }
 
 void UIWinLose::OnClickRetry() {
@@ -179,7 +181,7 @@ void UIWinLose::OnClickRetry() {
     if (const ManagerData* data = ManagerData::Instance())
         ManagerFirebase::TrackPlay(kCategory, data->_currentLevel,
                                    Track::LevelResult::level_restart);
-    Seams::LaterScreens::OpenPlayScene(_sceneManager);
+    ScreenHandler::LoadScene<UIPlay>(_sceneManager, MySceneNames::PlayScene);
 }
 
 void UIWinLose::OnClickShop() {
@@ -199,7 +201,8 @@ void UIWinLose::OnClickHome() {
 
 void UIWinLose::OnClickLuckyWheel() {
     ScreenHandler::Click(_logManager, kCategory, "lucky wheel");
-    Seams::LaterScreens::OpenLuckyWheel();
+    if (UILuckyWheel* wheel = UIBase<UILuckyWheel>::GetInstance())
+        wheel->gameObject().SetActive(true);
 }
 
 }  // namespace App

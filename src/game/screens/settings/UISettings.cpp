@@ -25,16 +25,6 @@ void ApplyVolumes() {
     if (ManagerAudio* audio = ManagerAudio::Instance()) audio->UpdateAudioVolume();
 }
 
-// The level field takes a level number only: its text becomes part of a scene name, and so of
-// a resource path.
-bool IsLevelNumber(const std::string& text) {
-    if (text.empty() || text.size() > 4 || text[0] == '0') return false;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 bool UISettings::DeveloperToolsOn() {
@@ -146,7 +136,8 @@ void UISettings::OnInputValue() {
     const Engine::InputField* field = _testInputField.Get();
     if (!field || !DeveloperToolsOn()) return;
     const std::string name = MySceneNames::LevelPrefix + field->text();
-    if (!IsLevelNumber(field->text()) || !Engine::Scenes::SceneExists(name)) {
+    // The field's text becomes part of a scene name, and so of a resource path.
+    if (!MySceneNames::LevelOf(name) || !Engine::Scenes::SceneExists(name)) {
         Engine::Log::Warning("No level \"" + field->text() + "\" to open");
         return;
     }

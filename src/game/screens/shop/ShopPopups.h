@@ -9,7 +9,7 @@ namespace Engine {
 class GameObject;
 }
 
-namespace App::Seams {
+namespace App {
 
 // How the menus open the shop's popups: each set up and shown with its callback. A missing
 // template is one logged error, no popup, and false, so the caller goes on without it.
@@ -27,4 +27,4 @@ public:
     static bool OpenUnlock(ShipType ship, int amount, int price, std::function<void()> bought);
 };
 
-}  // namespace App::Seams
+}  // namespace App

@@ -1,33 +1,16 @@
-#include "game/screens/seams/ShopPopups.h"
+#include "game/screens/shop/ShopPopups.h"
 
-#include <string>
-
-#include "engine/content/Resources.h"
-#include "engine/content/Template.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/World.h"
-#include "engine/platform/Display.h"
-#include "engine/ui/Canvas.h"
+#include "game/screens/base/MyPrefabPath.h"
 #include "game/screens/settings/UIRating.h"
 #include "game/screens/shop/UIBuyItem.h"
 #include "game/screens/shop/UIUnlock.h"
 
-namespace App::Seams {
+namespace App {
 
 Engine::GameObject* ShopPopups::CreateSettings() {
-    auto loaded = Engine::Resources::TemplateExists(kSettings)
-                      ? Engine::Resources::LoadTemplate(kSettings)
-                      : nullptr;
-    if (!loaded) {
-        Engine::Log::Error(std::string("Can't find prefab: ") + kSettings);
-        return nullptr;
-    }
-    Engine::GameObject* root = Engine::Instantiate(*loaded);
-    if (!root) return nullptr;
-    if (auto* canvas = root->GetComponent<Engine::Canvas>())
-        canvas->SetWorldCamera(Engine::Camera::Main());
-    root->SetActive(false);
+    Engine::GameObject* root = MyPrefabPath::CreateFromPath(kSettings);
+    if (root) root->SetActive(false);
     return root;
 }
 
@@ -61,4 +44,4 @@ bool ShopPopups::OpenUnlock(ShipType ship, int amount, int price, std::function<
     return true;
 }
 
-}  // namespace App::Seams
+}  // namespace App
