@@ -146,6 +146,7 @@ void BuildBattle(World& world, long bullets) {
 struct Result {
     double ms = 0;
     double allocsPerFrame = 0;
+    double contactsPerFrame = 0;
 };
 std::map<long, Result> gResults;
 
@@ -160,6 +161,8 @@ void BM_StressFrame(benchmark::State& state) {
     gTally = {};
     Random::Seed(21);
     long recycledBefore = 0;
+    std::uint64_t contactsBefore = 0;
+    std::uint64_t contacts = 0;
     double ms = 0;
     std::int64_t allocations = 0;
     {
@@ -168,13 +171,14 @@ void BM_StressFrame(benchmark::State& state) {
         for (int i = 0; i < kWarmUpFrames; ++i)
             world.Frame(kFrame);
         recycledBefore = gTally.recycled;
+        contactsBefore = world.System<PhysicsSystem>().ContactsBegun();
         const std::int64_t allocationsBefore = Bench::AllocationCount();
         const auto start = std::chrono::steady_clock::now();
         MeasuredFrames(state, world);
         ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                  .count();
         allocations = Bench::AllocationCount() - allocationsBefore;
-        state.counters["contacts"] = double(world.System<PhysicsSystem>().ContactCount());
+        contacts = world.System<PhysicsSystem>().ContactsBegun() - contactsBefore;
         state.counters["live"] = double(gTally.live[0] + gTally.live[1]);
     }
     const double frames = double(state.iterations());
@@ -186,6 +190,8 @@ void BM_StressFrame(benchmark::State& state) {
     state.counters["budget_share"] = r.ms / kBudgetMs;
     state.counters["ratio_to_goal"] = r.ms / kBudgetMs / GoalShare(bullets);
     state.counters["recycled_per_frame"] = double(gTally.recycled - recycledBefore) / frames;
+    r.contactsPerFrame = double(contacts) / frames;
+    state.counters["contacts_per_frame"] = r.contactsPerFrame;
     state.counters["allocs_per_frame"] = r.allocsPerFrame;
 }
 BENCHMARK(BM_StressFrame)
@@ -199,16 +205,17 @@ BENCHMARK(BM_StressFrame)
     ->Unit(benchmark::kMillisecond);
 
 void PrintSummary() {
-    std::printf("\n%8s %10s %8s %8s %8s %10s %12s\n", "bullets", "ms/frame", "share", "goal",
-                "ratio", "x/doubling", "allocs/frame");
+    std::printf("\n%8s %10s %8s %8s %8s %10s %12s %14s\n", "bullets", "ms/frame", "share", "goal",
+                "ratio", "x/doubling", "allocs/frame", "contacts/frame");
     const Result* previous = nullptr;
     for (const auto& [bullets, r] : gResults) {
         const double share = r.ms / kBudgetMs;
         char growth[16] = "-";
         if (previous && previous->ms > 0)
             std::snprintf(growth, sizeof growth, "%.2f", r.ms / previous->ms);
-        std::printf("%8ld %10.3f %7.1f%% %7.1f%% %8.2f %10s %12.1f\n", bullets, r.ms, 100 * share,
-                    100 * GoalShare(bullets), share / GoalShare(bullets), growth, r.allocsPerFrame);
+        std::printf("%8ld %10.3f %7.1f%% %7.1f%% %8.2f %10s %12.1f %14.1f\n", bullets, r.ms,
+                    100 * share, 100 * GoalShare(bullets), share / GoalShare(bullets), growth,
+                    r.allocsPerFrame, r.contactsPerFrame);
         previous = &r;
     }
 }

@@ -308,6 +308,7 @@ struct PhysicsSystem::Impl {
     float maxSweep = 2.0f;
     std::size_t liveCount = 0;
     std::size_t touchingCount = 0;
+    std::uint64_t begunCount = 0;
     bool requeryAll = false;
     bool dispatching = false;
 
@@ -590,6 +591,7 @@ struct PhysicsSystem::Impl {
             BeginTouch(a, High(p.key));
             BeginTouch(b, Low(p.key));
             ++touchingCount;
+            ++begunCount;
             p.trigger = a.trigger || b.trigger;
             if (p.trigger) PushEvent(Kind::TriggerEnter, a, b);
         } else {
@@ -874,6 +876,10 @@ bool PhysicsSystem::IsTouching(const Collider& a, const Collider& b) const {
 
 std::size_t PhysicsSystem::ContactCount() const {
     return _impl->touchingCount;
+}
+
+std::uint64_t PhysicsSystem::ContactsBegun() const {
+    return _impl->begunCount;
 }
 
 std::size_t PhysicsSystem::ColliderCount() const {

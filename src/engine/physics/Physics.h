@@ -194,7 +194,10 @@ public:
     float maxSweepDistance() const;
 
     bool IsTouching(const Collider& a, const Collider& b) const;
-    std::size_t ContactCount() const;
+    std::size_t ContactCount() const;  // pairs touching now
+    // Contacts begun since the system started: a bullet recycled on its hit ends its contact in
+    // the same step, so only this shows how many happened.
+    std::uint64_t ContactsBegun() const;
     std::size_t ColliderCount() const;
 
     void OnFixedStep(float dt) override;
