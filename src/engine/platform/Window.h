@@ -68,6 +68,9 @@ struct WindowSettings {
     std::string statePath;
     bool vsync = true;
     int maxFps = 60;
+    // The SDL renderer: "" (or "auto") chooses by the machine, "software", or an SDL render
+    // driver's name; see RendererChoice.
+    std::string renderer;
     bool gamepads = true;
 };
 
@@ -140,6 +143,8 @@ public:
 
     const WindowLayout& layout() const { return _layout; }
     RenderDevice& device() { return *_device; }
+    // The SDL render driver drawing it ("software", "opengl", ...).
+    const std::string& rendererName() const { return _rendererName; }
     SDL_Window* sdlWindow() const { return _window; }
 
 private:
@@ -159,6 +164,7 @@ private:
 
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
+    std::string _rendererName;
     std::unique_ptr<RenderDevice> _device;
     WindowSettings _settings;
     WindowLayout _layout;

@@ -274,9 +274,14 @@ Texture SpriteCache::TextureFor(SpriteAsset& asset, Vec2 pixelSize, long frame) 
     const float wanted = std::min(scale * std::max(n.x, n.y), float(kMaxSide));
 
     // A texture of the drawn size (to the pixel) copies 1:1: the sharpest result, and the only
-    // fast copy on the software renderer.
+    // fast copy on the software renderer. Drawn in another aspect than its own, a sprite is
+    // rasterised large enough both ways (as Rasterise rounds), and that texture is the match:
+    // compared with the drawn size it would never be found, and be rasterised again and again.
+    const float fitScale = wanted / std::max(n.x, n.y);
+    const float fitW = std::clamp(std::round(n.x * fitScale), 1.0f, float(kMaxSide));
+    const float fitH = std::clamp(std::round(n.y * fitScale), 1.0f, float(kMaxSide));
     for (Texture& t : asset.sizes) {
-        if (std::fabs(float(t.width) - wantW) <= 1 && std::fabs(float(t.height) - wantH) <= 1) {
+        if (std::fabs(float(t.width) - fitW) <= 1 && std::fabs(float(t.height) - fitH) <= 1) {
             t.lastUsed = frame;
             return t;
         }

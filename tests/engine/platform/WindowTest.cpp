@@ -16,6 +16,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowState.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/TextInput.h"
@@ -155,6 +156,25 @@ protected:
 };
 
 }  // namespace
+
+TEST(WindowRenderer, TheSoftwareRendererWhenAskedAndANameSdlHasNotIsReportedAndReplaced) {
+    TempFolder data{"velmora-window"};
+    for (const char* asked : {"software", "no-such-driver"}) {
+        SCOPED_TRACE(asked);
+        LogCapture log;
+        WindowSettings s;
+        s.width = 300;
+        s.height = 400;
+        s.dataDir = data.path().string();
+        s.renderer = asked;
+        const auto window = Window::Open(s);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->rendererName(), "software");
+        EXPECT_TRUE(window->device().software());
+        EXPECT_EQ(log.Contains("Renderer \"no-such-driver\" is not one of SDL's"),
+                  std::string(asked) == "no-such-driver");
+    }
+}
 
 TEST_F(WindowTest, TheViewIsLetterboxedAndTheScreenIsItsSize) {
     EXPECT_EQ(window->layout().viewX, 75);

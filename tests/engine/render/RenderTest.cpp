@@ -252,6 +252,17 @@ TEST_F(RenderTest, SpritesAreRasterisedAtTheirDrawnSizeAndSteppedWhileTheSizeCha
     EXPECT_EQ(cache.textureBytes(), 0u);
 }
 
+TEST_F(RenderTest, ASpriteStretchedOutOfItsAspectIsRasterisedOnceHoweverLongItIsDrawn) {
+    // A backdrop filling a screen of another shape than its own, frame after frame.
+    SpriteCache& cache = device->sprites();
+    SpriteAsset* asset = cache.Asset("Sprites/halves");  // 20 x 10
+    const Texture first = cache.TextureFor(*asset, {103, 80}, 1);
+    for (long frame = 2; frame < 200; ++frame)
+        EXPECT_EQ(cache.TextureFor(*asset, {103, 80}, frame).texture, first.texture);
+    EXPECT_EQ(cache.rasterisations(), 1);
+    EXPECT_EQ(asset->sizes.size(), 1u);
+}
+
 TEST_F(RenderTest, QuantisedSizesAreSmallStepsUpward) {
     int previous = SpriteCache::QuantisedSide(1);
     EXPECT_EQ(previous, 8);
