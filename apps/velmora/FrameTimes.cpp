@@ -33,13 +33,15 @@ void FrameTimes::Step(const char* name) {
     _out << line;
 }
 
-void FrameTimes::Frame(long frame, std::chrono::steady_clock::time_point start, int rasterised) {
+void FrameTimes::Frame(long frame, std::chrono::steady_clock::time_point start, double prepareMs,
+                       int rasterised) {
     if (!_out.is_open()) return;
     const auto now = std::chrono::steady_clock::now();
     char line[160];
     std::snprintf(line, sizeof line,
-                  "{\"frame\": %ld, \"at\": %.3f, \"work\": %.3f, \"rasterised\": %d}\n", frame,
-                  Ms(start), Ms(now) - Ms(start), rasterised);
+                  "{\"frame\": %ld, \"at\": %.3f, \"work\": %.3f, \"prepare\": %.3f, "
+                  "\"rasterised\": %d}\n",
+                  frame, Ms(start), Ms(now) - Ms(start), prepareMs, rasterised);
     _out << line;
     // Flushed as it goes: a run stopped from outside still leaves its first frames.
     _out.flush();

@@ -241,7 +241,8 @@ With no flags, opens the game window (a display is needed). Flags:
                        GPU serves it, the software renderer where OpenGL is itself software
   --frame-times FILE   window mode: JSON lines of the start-up's steps and of every frame:
                        {"frame": N, "at": ms since the start, "work": ms to its present,
-                       "rasterised": sprites rasterised in it}
+                       "prepare": ms of that preparing a new scene's sprites, "rasterised":
+                       sprites rasterised in it}
   --now SECONDS        the game's wall clock at start, in whole seconds since 1970 UTC; it then
                        advances with unscaled time; default the system clock
   --input FILE         the device's timeline, JSON lines {"t": 1.5, "down"|"move"|"up": [x, y]}

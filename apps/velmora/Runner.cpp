@@ -315,7 +315,7 @@ void RunWindow(World& world, Engine::Window& window, const Options& o, Scripts& 
         shots.BeforePresent(window, world.time().unscaledTime);
         RunRecording::FrameRan(world.time().frameCount, window.deltaTime());
         window.Present(world);
-        times.Frame(world.time().frameCount, start,
+        times.Frame(world.time().frameCount, start, window.lastPrepareMs(),
                     window.device().sprites().rasterisations() - rasterised);
         if (o.seconds && window.runTime() >= *o.seconds) break;
     }

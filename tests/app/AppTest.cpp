@@ -453,6 +453,7 @@ TEST_F(App, WindowModeRunsTheSameSceneAndQuitsCleanly) {
     ASSERT_GE(frames.size(), 2u);
     EXPECT_EQ(frames[0]["frame"], 1);
     EXPECT_GT(frames[0]["rasterised"].get<int>(), 0) << "the boot screen's sprites";
+    EXPECT_GT(frames[0]["prepare"].get<double>(), 0) << "prepared before they were drawn";
     for (std::size_t i = 1; i < frames.size(); ++i) {
         EXPECT_EQ(frames[i]["frame"].get<long>(), frames[i - 1]["frame"].get<long>() + 1);
         EXPECT_GE(frames[i]["at"].get<double>(),

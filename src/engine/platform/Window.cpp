@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +14,7 @@
 #include <optional>
 #include <thread>
 
+#include "engine/content/Scenes.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Display.h"
@@ -162,6 +166,17 @@ WindowState FirstPlace(const WindowSettings& settings, const std::vector<Desktop
     s.bounds.x = d.x + (d.width - s.bounds.width) / 2;
     s.bounds.y = d.y + (d.height - s.bounds.height) / 2;
     return s.FitInside(displays);
+}
+
+// The cores this process may run on (its affinity), at most 8: rasterising threads beyond them
+// would only take turns.
+int UsableCores() {
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::clamp(CPU_COUNT(&set), 1, 8);
+#endif
+    return std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
 }
 
 // The index of the SDL render driver called `name`, or -1.
@@ -514,9 +529,28 @@ void Window::HandleEvent(const SDL_Event& e, World& world) {
     }
 }
 
+void Window::Prepare(World& world) {
+    Renderer& renderer = world.System<Renderer>();
+    SpriteCache& sprites = _device->sprites();
+    // A dry pass: what it draws is cleared by the frame's own BeginFrame, unseen.
+    sprites.SetDeferring(true);
+    _device->BeginFrame(renderer.background);
+    renderer.Render(*_device);
+    sprites.SetDeferring(false);
+    if (sprites.deferredCount() > 0) sprites.RasteriseDeferred(UsableCores(), _device->frame());
+    _pacer.Reset();
+}
+
 void Window::Present(World& world) {
     FollowCursor();
     Renderer& renderer = world.System<Renderer>();
+    _lastPrepareMs = 0;
+    if (std::string scene = Scenes::ActiveSceneName(); scene != _preparedScene) {
+        const double start = Now();
+        Prepare(world);
+        _preparedScene = std::move(scene);
+        _lastPrepareMs = (Now() - start) * 1000;
+    }
     _device->BeginFrame(renderer.background);
     renderer.Render(*_device);
     DrawBanner();

@@ -114,7 +114,14 @@ public:
     // Unscaled seconds for World::Frame.
     float deltaTime() const { return _deltaTime; }
     // Draws the world (its Renderer), takes a pending screenshot, draws the overlay, presents.
+    // The first frame of a newly loaded scene is prepared first (Prepare).
     void Present(World& world);
+    // Rasterises and uploads every sprite the world's next frame draws, the rasterising spread
+    // over the usable cores, so that they do not come one after another inside a frame. The
+    // time it takes is a pause, not a frame: the next frame's delta is one period.
+    void Prepare(World& world);
+    // Milliseconds the last Present spent preparing (0 when it prepared nothing).
+    double lastPrepareMs() const { return _lastPrepareMs; }
 
     // What F12 does; an empty path picks "<dataDir>/screenshot-<date>-<time>.png".
     void RequestScreenshot(std::string path = "");
@@ -197,7 +204,9 @@ private:
     std::size_t _historyIndex = 0;
     std::string _overlayText;
     double _overlayRefresh = 0;
-    double _bannerUntil = -1;  // run time the shown system banner goes away; -1: none shown
+    double _bannerUntil = -1;    // run time the shown system banner goes away; -1: none shown
+    std::string _preparedScene;  // the scene whose first frame was prepared
+    double _lastPrepareMs = 0;
 };
 
 }  // namespace Engine

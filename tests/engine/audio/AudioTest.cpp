@@ -327,6 +327,9 @@ TEST(MixerAudio, VoicesOnChannelsWithPauseStopAndDevicePause) {
     ResourceFiles::SetRoot(VELMORA_SOURCE_RESOURCES);
     auto mixer = MixerAudio::Open();
     ASSERT_NE(mixer, nullptr) << "no audio device, not even the dummy one";
+    int rate = 0;
+    ASSERT_NE(Mix_QuerySpec(&rate, nullptr, nullptr), 0);
+    EXPECT_EQ(rate, 22050) << "the clips' own rate: loading one resamples nothing";
     const AudioClip* loop = AudioClip::Load("Audio/shoot_tinker");
     const AudioClip* tap = AudioClip::Load("Audio/tap");
     ASSERT_TRUE(loop && tap);

@@ -183,6 +183,26 @@ TEST_F(WindowTest, TheViewIsLetterboxedAndTheScreenIsItsSize) {
     EXPECT_EQ(Screen::height(), 800);
 }
 
+TEST_F(WindowTest, PreparingRasterisesWhatTheNextFrameDrawsSoThatItDrawsWithoutRasterising) {
+    world->CreateObject("Main Camera")->AddComponent<Camera>();
+    const char* sprites[] = {"Sprites/Battle/coin", "Sprites/UI/Style/logo",
+                             "Sprites/UI/Style/pill"};
+    float x = -2;
+    for (const char* path : sprites) {
+        GameObject* o = world->CreateObject(path);
+        o->transform().SetPosition({x += 1.5f, 0, 0});
+        o->AddComponent<SpriteRenderer>()->SetSprite(path);
+    }
+    SpriteCache& cache = window->device().sprites();
+    window->Prepare(*world);
+    EXPECT_EQ(cache.rasterisations(), 3);
+    EXPECT_EQ(cache.deferredCount(), 0u);
+    Step();
+    Step();
+    EXPECT_EQ(cache.rasterisations(), 3) << "the frames found every sprite ready";
+    EXPECT_EQ(window->lastPrepareMs(), 0) << "no new scene: nothing to prepare";
+}
+
 TEST_F(WindowTest, MouseDrivesThePointerAndEscapeIsTheBackKey) {
     Push(Mouse(SDL_MOUSEBUTTONDOWN, 75 + 225, 200));
     Step();
