@@ -532,11 +532,18 @@ void Window::HandleEvent(const SDL_Event& e, World& world) {
 void Window::Prepare(World& world) {
     Renderer& renderer = world.System<Renderer>();
     SpriteCache& sprites = _device->sprites();
-    // A dry pass: what it draws is cleared by the frame's own BeginFrame, unseen.
-    sprites.SetDeferring(true);
-    _device->BeginFrame(renderer.background);
-    renderer.Render(*_device);
-    sprites.SetDeferring(false);
+    // A dry pass: what it draws is cleared by the frame's own BeginFrame, unseen. Deferring
+    // ends however the pass ends, or no sprite would be rasterised again.
+    struct Deferring {
+        SpriteCache& sprites;
+        explicit Deferring(SpriteCache& s) : sprites(s) { sprites.SetDeferring(true); }
+        ~Deferring() { sprites.SetDeferring(false); }
+    };
+    {
+        const Deferring deferring(sprites);
+        _device->BeginFrame(renderer.background);
+        renderer.Render(*_device);
+    }
     if (sprites.deferredCount() > 0) sprites.RasteriseDeferred(UsableCores(), _device->frame());
     _pacer.Reset();
 }
