@@ -184,8 +184,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> levels;
     for (const auto& entry : fs::directory_iterator(resources / "Scenes")) {
         const std::string name = entry.path().stem().string();
-        if (name.rfind("Level", 0) == 0 && entry.path().extension() == ".json")
-            levels.push_back(name);
+        // "Level" and a number: not the map ("LevelScene").
+        const bool level = name.size() > 5 && name.rfind("Level", 0) == 0 &&
+                           name.find_first_not_of("0123456789", 5) == std::string::npos;
+        if (level && entry.path().extension() == ".json") levels.push_back(name);
     }
     std::sort(levels.begin(), levels.end(), [](const std::string& a, const std::string& b) {
         return a.size() != b.size() ? a.size() < b.size() : a < b;
