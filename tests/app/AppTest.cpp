@@ -454,6 +454,10 @@ TEST_F(App, WindowModeRunsTheSameSceneAndQuitsCleanly) {
     EXPECT_EQ(frames[0]["frame"], 1);
     EXPECT_GT(frames[0]["rasterised"].get<int>(), 0) << "the boot screen's sprites";
     EXPECT_GT(frames[0]["prepare"].get<double>(), 0) << "prepared before they were drawn";
+    const auto prepared = std::count_if(frames.begin(), frames.end(), [](const nlohmann::json& f) {
+        return f["prepare"].get<double>() > 0;
+    });
+    EXPECT_EQ(prepared, 2) << "the boot screen's first frame and Level1's";
     for (std::size_t i = 1; i < frames.size(); ++i) {
         EXPECT_EQ(frames[i]["frame"].get<long>(), frames[i - 1]["frame"].get<long>() + 1);
         EXPECT_GE(frames[i]["at"].get<double>(),
