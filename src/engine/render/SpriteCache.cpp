@@ -259,6 +259,10 @@ void SpriteCache::Defer(SpriteAsset& asset, float scale) {
 int SpriteCache::RasteriseDeferred(int threads, long frame) {
     std::vector<Deferred> work = std::move(_deferred);
     _deferred.clear();
+    // The largest first: the smaller ones fill in around it rather than leave it for last.
+    std::stable_sort(work.begin(), work.end(), [](const Deferred& a, const Deferred& b) {
+        return a.width * a.height > b.width * b.height;
+    });
     std::vector<SDL_Surface*> surfaces(work.size(), nullptr);
     std::vector<std::string> errors(work.size());  // SDL keeps its error per thread
     std::atomic<std::size_t> next{0};
