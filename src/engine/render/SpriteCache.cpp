@@ -259,23 +259,28 @@ void SpriteCache::Defer(SpriteAsset& asset, float scale) {
 int SpriteCache::RasteriseDeferred(int threads, long frame) {
     std::vector<Deferred> work = std::move(_deferred);
     _deferred.clear();
-    // The largest first: the smaller ones fill in around it rather than leave it for last.
+    // The largest first: the smaller ones fill in around it rather than wait to the end.
     std::stable_sort(work.begin(), work.end(), [](const Deferred& a, const Deferred& b) {
         return a.width * a.height > b.width * b.height;
     });
     std::vector<SDL_Surface*> surfaces(work.size(), nullptr);
     std::vector<std::string> errors(work.size());  // SDL keeps its error per thread
-    std::atomic<std::size_t> next{0};
-    auto rasterise = [&work, &surfaces, &errors, &next] {
-        for (std::size_t i; (i = next.fetch_add(1)) < work.size();) {
-            surfaces[i] = RasteriseSvg(work[i].asset->svg, work[i].width, work[i].height);
-            if (!surfaces[i]) errors[i] = SDL_GetError();
-        }
+    auto one = [&work, &surfaces, &errors](std::size_t i) {
+        surfaces[i] = RasteriseSvg(work[i].asset->svg, work[i].width, work[i].height);
+        if (!surfaces[i]) errors[i] = SDL_GetError();
+    };
+    // The largest is this thread's own: a helper that has to share its core with other work
+    // would hold everything up with it.
+    std::atomic<std::size_t> next{1};
+    auto rasterise = [&work, &next, &one] {
+        for (std::size_t i; (i = next.fetch_add(1)) < work.size();)
+            one(i);
     };
     std::vector<std::thread> helpers;
     const int wanted = std::min<int>(threads, int(work.size()));
     for (int i = 1; i < wanted; ++i)
         helpers.emplace_back(rasterise);
+    if (!work.empty()) one(0);
     rasterise();
     for (std::thread& helper : helpers)
         helper.join();
