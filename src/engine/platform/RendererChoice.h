@@ -7,8 +7,8 @@ namespace Engine {
 
 // Which of SDL's renderers the window draws with. Where OpenGL is a software rasteriser (no
 // GPU, as on a virtual display or a server), SDL's own software renderer starts in a fraction of
-// a millisecond and draws our 2D sprites faster, while the OpenGL one spends a good part of a
-// second creating its context and compiling its shaders. Where a GPU may be there, OpenGL is
+// a millisecond and draws our 2D sprites faster, while the OpenGL one spends over a hundred
+// milliseconds creating its context and compiling its shaders. Where a GPU may be there, OpenGL is
 // tried and its own name decides: a software rasteriser behind it is swapped for the software
 // renderer.
 struct RendererChoice {
