@@ -4,7 +4,11 @@
 //   start-up, headless   to the end of the first simulated frame of Level1 (a one-frame run,
 //                        exit included), the fastest of 15; goal 6 ms
 //   start-up, window     the same to the first presented frame, when a display is there (run it
-//                        under xvfb-run); goal 150 ms
+//                        under xvfb-run): from the start of the program to the end of its first
+//                        present (the program's --frame-times), the fastest of 7; goal 150 ms.
+//                        The whole one-frame run, exit included, beside it
+//   idle window          the CPU the window takes on the home screen at rest (5 s), in percent
+//                        of one core: frame pacing must sleep, not spin
 //   peak memory          resident set at its peak: a headless run of Level1 under the autopilot,
 //                        and 2 s of the window; goal 20 MB headless
 //   simulation speed     every shipped level (Scenes/Level*.json) under the autopilot for 90 game
@@ -36,7 +40,9 @@ constexpr const char* kOneFrame = "0.0167";
 struct Result {
     bool ok = false;
     double seconds = 0;
+    double cpuSeconds = 0;  // user + system
     long peakKb = 0;
+    std::chrono::steady_clock::time_point start;
 };
 
 // Runs the program with `args` pinned to one core, output discarded; wall time and peak RSS.
@@ -67,6 +73,9 @@ Result Run(const std::string& binary, std::vector<std::string> args) {
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     r.peakKb = usage.ru_maxrss;
+    r.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    r.start = start;
     return r;
 }
 
@@ -79,6 +88,24 @@ Result Fastest(const std::string& binary, const std::vector<std::string>& args, 
         if (!best.ok || r.seconds < best.seconds) best = r;
     }
     return best;
+}
+
+// Seconds from the run's fork to the end of its first presented frame, from its --frame-times
+// file ({"clock": <steady clock at its start>} then {"frame": 1, "at": ms, "work": ms}); < 0
+// when the file does not say.
+double FirstPresent(const Result& run, const std::string& times) {
+    std::FILE* in = std::fopen(times.c_str(), "r");
+    if (!in) return -1;
+    double clock = -1, at = -1, work = -1;
+    char line[512];
+    while (std::fgets(line, sizeof line, in)) {
+        if (clock < 0 && std::sscanf(line, "{\"clock\": %lf}", &clock) == 1) continue;
+        if (std::sscanf(line, "{\"frame\": 1, \"at\": %lf, \"work\": %lf", &at, &work) == 2) break;
+    }
+    std::fclose(in);
+    if (clock < 0 || at < 0) return -1;
+    const double forked = std::chrono::duration<double>(run.start.time_since_epoch()).count();
+    return clock + (at + work) / 1000 - forked;
 }
 
 // The ratio is the figure over its goal or reference: for a cost, below 1 is within the goal;
@@ -118,15 +145,36 @@ int main(int argc, char** argv) {
         failed("start-up, headless");
     }
     const bool display = std::getenv("DISPLAY") != nullptr;
-    Result startWindow;
     if (display) {
-        startWindow =
-            Fastest(binary, {"--data-dir", data, "--scene", "Level1", "--seconds", kOneFrame}, 7);
-        if (startWindow.ok) {
-            Line("start-up to the first presented frame, window", startWindow.seconds * 1000, "ms",
-                 150);
+        const std::string times = data + "/frame-times.jsonl";
+        double firstPresent = -1;
+        Result whole;
+        for (int i = 0; i < 7; ++i) {
+            const Result r = Run(binary, {"--data-dir", data, "--scene", "Level1", "--seconds",
+                                          kOneFrame, "--frame-times", times});
+            const double present = r.ok ? FirstPresent(r, times) : -1;
+            if (!r.ok || present < 0) {
+                whole.ok = false;
+                break;
+            }
+            if (firstPresent < 0 || present < firstPresent) firstPresent = present;
+            if (!whole.ok || r.seconds < whole.seconds) whole = r;
+        }
+        if (whole.ok) {
+            Line("start-up to the first presented frame, window", firstPresent * 1000, "ms", 150);
+            std::printf("%-44s %10.1f ms\n", "the same run to its exit (two frames)",
+                        whole.seconds * 1000);
         } else {
             failed("start-up, window");
+        }
+        // A player who has won a level opens on the home screen; at rest it only animates.
+        const Result idle = Run(binary, {"--data-dir", data, "--scene", "Home", "--seconds", "5"});
+        if (idle.ok) {
+            std::printf("%-44s %10.1f %% of a core (%.2f s CPU in %.2f s)\n",
+                        "CPU of the window at rest (Home, 5 s)",
+                        100 * idle.cpuSeconds / idle.seconds, idle.cpuSeconds, idle.seconds);
+        } else {
+            failed("idle window");
         }
     } else {
         std::printf("%-44s skipped: no DISPLAY (run under xvfb-run)\n", "start-up, window");
@@ -136,8 +184,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> levels;
     for (const auto& entry : fs::directory_iterator(resources / "Scenes")) {
         const std::string name = entry.path().stem().string();
-        if (name.rfind("Level", 0) == 0 && entry.path().extension() == ".json")
-            levels.push_back(name);
+        // "Level" and a number: not the map ("LevelScene").
+        const bool level = name.size() > 5 && name.rfind("Level", 0) == 0 &&
+                           name.find_first_not_of("0123456789", 5) == std::string::npos;
+        if (level && entry.path().extension() == ".json") levels.push_back(name);
     }
     std::sort(levels.begin(), levels.end(), [](const std::string& a, const std::string& b) {
         return a.size() != b.size() ? a.size() < b.size() : a < b;

@@ -166,6 +166,10 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
             }
             out.screenshotAfter = s;
             out.screenshotPath = argv[++i];
+        } else if (flag == "--renderer") {
+            if (!text(out.renderer)) return false;
+        } else if (flag == "--frame-times") {
+            if (!text(out.frameTimes)) return false;
         } else if (arg.rfind("-", 0) == 0) {
             error = "unknown flag \"" + std::string(flag) + "\" (see --help)";
             return false;
@@ -202,8 +206,13 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
         }
         out.headless = true;
     }
-    if (out.headless && !out.screenshotsDir.empty()) {
-        error = "--screenshots needs the window; it cannot go with --headless";
+    const std::pair<bool, const char*> windowOnly[] = {
+        {!out.screenshotsDir.empty(), "--screenshots"},
+        {!out.renderer.empty(), "--renderer"},
+        {!out.frameTimes.empty(), "--frame-times"}};
+    for (const auto& [given, name] : windowOnly) {
+        if (!out.headless || !given) continue;
+        error = std::string(name) + " needs the window; it cannot go with --headless";
         return false;
     }
     return true;
@@ -227,6 +236,13 @@ With no flags, opens the game window (a display is needed). Flags:
   --screenshot-after S PATH  write a PNG of the window's view to PATH after S seconds, then quit
   --screenshots DIR    window mode: a PNG in DIR of every scene loaded and screen opened, a
                        moment after it (NN-Name.png)
+  --renderer NAME      window mode: the SDL renderer, "software" or a render driver's name
+                       ("opengl", "opengles2"); default (also VELMORA_RENDERER): OpenGL where a
+                       GPU serves it, the software renderer where OpenGL is itself software
+  --frame-times FILE   window mode: JSON lines of the start-up's steps and of every frame:
+                       {"frame": N, "at": ms since the start, "work": ms to its present,
+                       "prepare": ms of that preparing a new scene's sprites, "rasterised":
+                       sprites rasterised in it}
   --now SECONDS        the game's wall clock at start, in whole seconds since 1970 UTC; it then
                        advances with unscaled time; default the system clock
   --input FILE         the device's timeline, JSON lines {"t": 1.5, "down"|"move"|"up": [x, y]}

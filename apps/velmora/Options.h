@@ -29,6 +29,8 @@ struct Options {
     std::optional<double> screenshotAfter;  // window mode: seconds before the shot
     std::string screenshotPath;
     std::string screenshotsDir;  // window mode: a PNG of every scene and screen shown
+    std::string renderer;        // window mode: "" chooses by the machine (VELMORA_RENDERER)
+    std::string frameTimes;      // window mode: JSON lines of start-up steps and frame times
 };
 
 // Parses the arguments after the program name. On a problem answers false with `error` set to

@@ -1,6 +1,7 @@
 #include "Runner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "FrameTimes.h"
 #include "WindowMode.h"
 #include "bridges/local/LocalNotificationService.h"
 #include "bridges/local/LocalServiceSettings.h"
@@ -36,6 +38,7 @@
 #include "engine/platform/RecordingPlayer.h"
 #include "engine/platform/RunRecording.h"
 #include "engine/platform/WallClock.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/store/DataFolderLock.h"
 #include "engine/store/PrefStore.h"
 #include "game/cheats/CheatHandler.h"
@@ -292,7 +295,7 @@ void RunReplay(World& world, RecordingPlayer& player, double& clock) {
 }
 
 void RunWindow(World& world, Engine::Window& window, const Options& o, Scripts& scripts,
-               ScreenShots& shots, double& clock) {
+               ScreenShots& shots, FrameTimes& times, double& clock) {
     // Scripts are delivered once the frame's length is known, before its input frame starts.
     window.SetFrameStartHandler([&world, &scripts](float dt) {
         scripts.DeliverBefore(world, dt, world.time().unscaledTime + dt);
@@ -305,11 +308,15 @@ void RunWindow(World& world, Engine::Window& window, const Options& o, Scripts& 
             window.Close();
     });
     while (!Application::IsQuitRequested() && !QuitOnSignal() && window.NextFrame(world)) {
+        const auto start = std::chrono::steady_clock::now();
+        const int rasterised = window.device().sprites().rasterisations();
         clock += window.deltaTime();
         world.Frame(window.deltaTime());
         shots.BeforePresent(window, world.time().unscaledTime);
         RunRecording::FrameRan(world.time().frameCount, window.deltaTime());
         window.Present(world);
+        times.Frame(world.time().frameCount, start, window.lastPrepareMs(),
+                    window.device().sprites().rasterisations() - rasterised);
         if (o.seconds && window.runTime() >= *o.seconds) break;
     }
     window.SetPausedHandler(nullptr);
@@ -386,6 +393,10 @@ int Run(const Options& o) {
         if (!fs::is_directory(o.screenshotsDir, ec))
             return Fail("--screenshots: cannot create the folder \"" + o.screenshotsDir + "\"");
     }
+    FrameTimes times;
+    if (!o.frameTimes.empty() && !times.Open(o.frameTimes)) {
+        return Fail("--frame-times: cannot write \"" + o.frameTimes + "\"");
+    }
     if (!o.record.empty() && !WritableNew(o.record)) {
         return Fail("--record: cannot write \"" + o.record + "\"");
     }
@@ -405,6 +416,7 @@ int Run(const Options& o) {
             Trace::Close();
             return Fail(error + "; run with --headless to play without a display");
         }
+        times.Step("window");
         Audio::UseDevice();
     } else if (replaying) {
         const RunRecording::Header& h = recording.header;
@@ -473,13 +485,15 @@ int Run(const Options& o) {
         World world;
         Scripts scripts{InputTimeline(std::move(pointer)), CommandTimeline(std::move(commands))};
         ScreenShots shots(window ? o.screenshotsDir : std::string());
-        if (!Scenes::LoadScene(App::MySceneNames::Splash)) {
+        const bool booting = Scenes::LoadScene(App::MySceneNames::Splash);
+        times.Step("boot scene");
+        if (!booting) {
             RunRecording::Stop();
             exitCode = Fail(std::string("the boot scene \"") + App::MySceneNames::Splash +
                             "\" could not be loaded");
         } else {
             if (window) {
-                RunWindow(world, *window, o, scripts, shots, scriptClock);
+                RunWindow(world, *window, o, scripts, shots, times, scriptClock);
             } else if (replaying) {
                 RecordingPlayer player(std::move(recording));
                 RunReplay(world, player, scriptClock);
@@ -517,5 +531,9 @@ int Run(const Options& o) {
                                "); the trace is incomplete");
     }
     Audio::SetBackend(nullptr);
+    times.Step("exit");
+    if (!times.ok() && exitCode == 0) {
+        exitCode = WriteFailed("--frame-times: writing \"" + o.frameTimes + "\" failed");
+    }
     return exitCode;
 }

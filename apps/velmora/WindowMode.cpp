@@ -42,6 +42,8 @@ std::unique_ptr<Engine::Window> OpenGameWindow(const Options& o, const std::stri
     settings.dataDir = dataDir;
     settings.statePath = dataDir + "/window.json";
     if (o.fps) settings.maxFps = *o.fps;
+    const char* renderer = SDL_getenv("VELMORA_RENDERER");
+    settings.renderer = !o.renderer.empty() ? o.renderer : (renderer ? renderer : "");
     // The window's own complaint becomes the program's one line.
     Engine::LogCapture log;
     Engine::Log::SetStderrEnabled(false);

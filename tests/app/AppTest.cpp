@@ -195,6 +195,15 @@ TEST_F(App, ABadCommandLineIsOneLineOnStderrAndExitCode2) {
         {{"--data-dir", DataDir(), "--screenshot-after", "1", _dir.string()},
          "velmora: --screenshot-after: cannot write",
          {"SDL_VIDEODRIVER=dummy"}},
+        {{"--headless", "--renderer", "software"},
+         "velmora: --renderer needs the window; it cannot go with --headless",
+         {}},
+        {{"--headless", "--frame-times", "times.jsonl"},
+         "velmora: --frame-times needs the window",
+         {}},
+        {{"--data-dir", DataDir(), "--frame-times", _dir.string()},
+         "velmora: --frame-times: cannot write",
+         {"SDL_VIDEODRIVER=dummy"}},
         {{"--headless", "--data-dir", DataDir(), "--input", missing},
          "velmora: --input: " + missing + ": cannot be read",
          {}},
@@ -426,12 +435,34 @@ TEST_F(App, DeveloperCommandsFromTheCommandsFileChangeTheSavedCoins) {
 }
 
 TEST_F(App, WindowModeRunsTheSameSceneAndQuitsCleanly) {
-    const fs::path trace = _dir / "trace.jsonl";
+    const fs::path trace = _dir / "trace.jsonl", times = _dir / "times.jsonl";
     const fs::path commands = File("commands.jsonl", "{\"t\": 0.1, \"cmd\": \"ping\"}\n");
     const RunResult r = Run({"--data-dir", DataDir(), "--seconds", "0.3", "--trace", trace.string(),
-                             "--commands", commands.string()},
+                             "--commands", commands.string(), "--frame-times", times.string()},
                             {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
     ASSERT_EQ(r.code, 0) << r.err;
+    // The start-up's steps in order, then every frame from the first, in the window's time.
+    std::vector<std::string> steps;
+    std::vector<nlohmann::json> frames;
+    for (const auto& text : Lines(ReadAll(times))) {
+        const auto line = nlohmann::json::parse(text);
+        if (line.contains("step")) steps.push_back(line["step"]);
+        if (line.contains("frame")) frames.push_back(line);
+    }
+    EXPECT_EQ(steps, (std::vector<std::string>{"window", "boot scene", "exit"}));
+    ASSERT_GE(frames.size(), 2u);
+    EXPECT_EQ(frames[0]["frame"], 1);
+    EXPECT_GT(frames[0]["rasterised"].get<int>(), 0) << "the boot screen's sprites";
+    EXPECT_GT(frames[0]["prepare"].get<double>(), 0) << "prepared before they were drawn";
+    const auto prepared = std::count_if(frames.begin(), frames.end(), [](const nlohmann::json& f) {
+        return f["prepare"].get<double>() > 0;
+    });
+    EXPECT_EQ(prepared, 2) << "the boot screen's first frame and Level1's";
+    for (std::size_t i = 1; i < frames.size(); ++i) {
+        EXPECT_EQ(frames[i]["frame"].get<long>(), frames[i - 1]["frame"].get<long>() + 1);
+        EXPECT_GE(frames[i]["at"].get<double>(),
+                  frames[i - 1]["at"].get<double>() + frames[i - 1]["work"].get<double>());
+    }
     const auto lines = Lines(ReadAll(trace));
     ASSERT_FALSE(lines.empty());
     std::vector<nlohmann::json> scenes;

@@ -28,7 +28,12 @@ std::unique_ptr<MixerAudio> MixerAudio::Open() {
         return nullptr;
     }
     Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // At the clips' own rate (every shipped clip is 22,050 Hz; the content test holds them to
+    // it): at another, each clip is resampled as it loads, a 40 ms stall for a battle's music
+    // at its first frame. Where the device runs at another rate, SDL converts as it plays, a
+    // buffer at a time. 512 frames keep the latency of the 1024 at 44.1 kHz before.
+    if (Mix_OpenAudioDevice(kRate, MIX_DEFAULT_FORMAT, 2, 512, nullptr,
+                            SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
         Log::Error(std::string("Audio disabled: cannot open the audio device: ") + Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

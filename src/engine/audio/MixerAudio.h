@@ -16,6 +16,7 @@ namespace Engine {
 // finished-callback runs on the audio thread, which game state must never see).
 class MixerAudio : public AudioBackend {
 public:
+    static constexpr int kRate = 22050;  // the mixer's sample rate: the clips' own
     // Null, with a logged error, when no audio device opens.
     static std::unique_ptr<MixerAudio> Open();
     // The same as the engine's device back end, for Audio::UseDevice: the one name of this file

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -11,11 +14,13 @@
 #include <optional>
 #include <thread>
 
+#include "engine/content/Scenes.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/Gamepads.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/RendererChoice.h"
 #include "engine/platform/SystemBanner.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
@@ -163,6 +168,82 @@ WindowState FirstPlace(const WindowSettings& settings, const std::vector<Desktop
     return s.FitInside(displays);
 }
 
+// The cores this process may run on (its affinity), at most 8: rasterising threads beyond them
+// would only take turns.
+int UsableCores() {
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::clamp(CPU_COUNT(&set), 1, 8);
+#endif
+    return std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+}
+
+// The index of the SDL render driver called `name`, or -1.
+int RenderDriverIndex(std::string_view name) {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && name == info.name) return i;
+    }
+    return -1;
+}
+
+SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window) {
+    // Straight to the window system's own framebuffer (shared memory on X11): otherwise SDL
+    // first opens an OpenGL context, only to find out whether it would present through it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, RenderDriverIndex("software"), SDL_RENDERER_SOFTWARE);
+}
+
+// The OpenGL renderer string of an OpenGL renderer (its context is current once created), or
+// "" for other renderers.
+std::string GlRendererOf(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
+        std::string_view(info.name).rfind("opengl", 0) != 0)
+        return "";
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// The renderer the settings ask for (see RendererChoice); SDL's software renderer when nothing
+// else can be had.
+SDL_Renderer* CreateRenderer(SDL_Window* window, const WindowSettings& settings) {
+    // SDL's own variable still forces a driver, as SDL documents it.
+    const char* sdlAsked = SDL_getenv("SDL_RENDER_DRIVER");
+    const std::string asked =
+        !settings.renderer.empty() ? settings.renderer : (sdlAsked ? sdlAsked : "");
+    RendererChoice choice = RendererChoice::Decide(asked, RendererChoice::SoftwareGlOnly());
+    const Uint32 vsync = settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    SDL_Renderer* renderer = nullptr;
+    if (choice.kind == RendererChoice::Kind::Named) {
+        const int index = RenderDriverIndex(choice.name);
+        renderer = index >= 0 ? SDL_CreateRenderer(window, index, vsync) : nullptr;
+        if (!renderer) {
+            Log::Warning("Renderer \"" + choice.name + "\" " +
+                         (index < 0 ? std::string("is not one of SDL's")
+                                    : std::string("failed: ") + SDL_GetError()) +
+                         "; choosing one by the machine");
+            choice = RendererChoice::Decide("auto", RendererChoice::SoftwareGlOnly());
+        }
+    }
+    if (!renderer && choice.kind == RendererChoice::Kind::Accelerated) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
+        const std::string gl = renderer ? GlRendererOf(renderer) : "";
+        if (RendererChoice::IsSoftwareGl(gl)) {
+            Log::Info("OpenGL is the software rasteriser " + gl +
+                      " here: drawing with the software renderer instead");
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+        }
+    }
+    if (!renderer) renderer = CreateSoftwareRenderer(window);
+    return renderer;
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
@@ -187,15 +268,14 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
     }
     if (!given) w->KeepDecorationOnScreen();
     w->NoteWindowedBounds();
-    Uint32 flags = SDL_RENDERER_ACCELERATED | (settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    w->_renderer = SDL_CreateRenderer(w->_window, -1, flags);
-    if (!w->_renderer) w->_renderer = SDL_CreateRenderer(w->_window, -1, SDL_RENDERER_SOFTWARE);
+    w->_renderer = CreateRenderer(w->_window, settings);
     if (!w->_renderer) {
         Log::Error(std::string("Cannot draw in the window: ") + SDL_GetError());
         return nullptr;
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(w->_renderer, &info);
+    w->_rendererName = info.name ? info.name : "";
     SDL_DisplayMode mode{};
     const bool knowRefresh =
         SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(w->_window), &mode) == 0;
@@ -449,9 +529,35 @@ void Window::HandleEvent(const SDL_Event& e, World& world) {
     }
 }
 
+void Window::Prepare(World& world) {
+    Renderer& renderer = world.System<Renderer>();
+    SpriteCache& sprites = _device->sprites();
+    // A dry pass: what it draws is cleared by the frame's own BeginFrame, unseen. Deferring
+    // ends however the pass ends, or no sprite would be rasterised again.
+    struct Deferring {
+        SpriteCache& sprites;
+        explicit Deferring(SpriteCache& s) : sprites(s) { sprites.SetDeferring(true); }
+        ~Deferring() { sprites.SetDeferring(false); }
+    };
+    {
+        const Deferring deferring(sprites);
+        _device->BeginFrame(renderer.background);
+        renderer.Render(*_device);
+    }
+    if (sprites.deferredCount() > 0) sprites.RasteriseDeferred(UsableCores(), _device->frame());
+    _pacer.Reset();
+}
+
 void Window::Present(World& world) {
     FollowCursor();
     Renderer& renderer = world.System<Renderer>();
+    _lastPrepareMs = 0;
+    if (std::string scene = Scenes::ActiveSceneName(); scene != _preparedScene) {
+        const double start = Now();
+        Prepare(world);
+        _preparedScene = std::move(scene);
+        _lastPrepareMs = (Now() - start) * 1000;
+    }
     _device->BeginFrame(renderer.background);
     renderer.Render(*_device);
     DrawBanner();

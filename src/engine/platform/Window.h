@@ -68,6 +68,9 @@ struct WindowSettings {
     std::string statePath;
     bool vsync = true;
     int maxFps = 60;
+    // The SDL renderer: "" (or "auto") chooses by the machine, "software", or an SDL render
+    // driver's name; see RendererChoice.
+    std::string renderer;
     bool gamepads = true;
 };
 
@@ -111,7 +114,14 @@ public:
     // Unscaled seconds for World::Frame.
     float deltaTime() const { return _deltaTime; }
     // Draws the world (its Renderer), takes a pending screenshot, draws the overlay, presents.
+    // The first frame of a newly loaded scene is prepared first (Prepare).
     void Present(World& world);
+    // Rasterises and uploads every sprite the world's next frame draws, the rasterising spread
+    // over the usable cores, so that they do not come one after another inside a frame. The
+    // time it takes is a pause, not a frame: the next frame's delta is one period.
+    void Prepare(World& world);
+    // Milliseconds the last Present spent preparing (0 when it prepared nothing).
+    double lastPrepareMs() const { return _lastPrepareMs; }
 
     // What F12 does; an empty path picks "<dataDir>/screenshot-<date>-<time>.png".
     void RequestScreenshot(std::string path = "");
@@ -140,6 +150,8 @@ public:
 
     const WindowLayout& layout() const { return _layout; }
     RenderDevice& device() { return *_device; }
+    // The SDL render driver drawing it ("software", "opengl", ...).
+    const std::string& rendererName() const { return _rendererName; }
     SDL_Window* sdlWindow() const { return _window; }
 
 private:
@@ -159,6 +171,7 @@ private:
 
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
+    std::string _rendererName;
     std::unique_ptr<RenderDevice> _device;
     WindowSettings _settings;
     WindowLayout _layout;
@@ -191,7 +204,9 @@ private:
     std::size_t _historyIndex = 0;
     std::string _overlayText;
     double _overlayRefresh = 0;
-    double _bannerUntil = -1;  // run time the shown system banner goes away; -1: none shown
+    double _bannerUntil = -1;    // run time the shown system banner goes away; -1: none shown
+    std::string _preparedScene;  // the scene whose first frame was prepared
+    double _lastPrepareMs = 0;
 };
 
 }  // namespace Engine

@@ -4,10 +4,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <thread>
 
 #include "engine/content/ResourceFiles.h"
 #include "engine/core/Log.h"
@@ -221,19 +223,88 @@ void SpriteCache::Load(SpriteAsset& asset) {
     SDL_FreeSurface(surface);
 }
 
-Texture SpriteCache::Rasterise(SpriteAsset& asset, float scale) {
+namespace {
+// Touches nothing but its arguments: safe on any thread.
+SDL_Surface* RasteriseSvg(const std::string& svg, int width, int height) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), int(svg.size()));
+    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    return surface;
+}
+}  // namespace
+
+void SpriteCache::RasterSize(const SpriteAsset& asset, float scale, int& width, int& height) {
     const Vec2 n = asset.naturalSize;
     // Rounded, not ceiled: a sprite drawn 100 px wide must come out 100 px, not 101.
-    const int w = std::clamp(int(std::lround(n.x * scale)), 1, kMaxSide);
-    const int h = std::clamp(int(std::lround(n.y * scale)), 1, kMaxSide);
-    SDL_RWops* rw = SDL_RWFromConstMem(asset.svg.data(), int(asset.svg.size()));
-    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-    if (rw) SDL_RWclose(rw);
+    width = std::clamp(int(std::lround(n.x * scale)), 1, kMaxSide);
+    height = std::clamp(int(std::lround(n.y * scale)), 1, kMaxSide);
+}
+
+Texture SpriteCache::Rasterise(SpriteAsset& asset, float scale) {
+    int w = 0, h = 0;
+    RasterSize(asset, scale, w, h);
+    SDL_Surface* surface = RasteriseSvg(asset.svg, w, h);
+    return Finish(asset, surface, w, h, surface ? "" : SDL_GetError());
+}
+
+void SpriteCache::Defer(SpriteAsset& asset, float scale) {
+    int w = 0, h = 0;
+    RasterSize(asset, scale, w, h);
+    for (const Deferred& d : _deferred) {
+        if (d.asset == &asset && d.width == w && d.height == h) return;
+    }
+    _deferred.push_back({&asset, w, h});
+}
+
+int SpriteCache::RasteriseDeferred(int threads, long frame) {
+    std::vector<Deferred> work = std::move(_deferred);
+    _deferred.clear();
+    // The largest first: the smaller ones fill in around it rather than wait to the end.
+    std::stable_sort(work.begin(), work.end(), [](const Deferred& a, const Deferred& b) {
+        return a.width * a.height > b.width * b.height;
+    });
+    std::vector<SDL_Surface*> surfaces(work.size(), nullptr);
+    std::vector<std::string> errors(work.size());  // SDL keeps its error per thread
+    auto one = [&work, &surfaces, &errors](std::size_t i) {
+        surfaces[i] = RasteriseSvg(work[i].asset->svg, work[i].width, work[i].height);
+        if (!surfaces[i]) errors[i] = SDL_GetError();
+    };
+    // The largest is this thread's own: a helper that has to share its core with other work
+    // would hold everything up with it.
+    std::atomic<std::size_t> next{1};
+    auto rasterise = [&work, &next, &one] {
+        for (std::size_t i; (i = next.fetch_add(1)) < work.size();)
+            one(i);
+    };
+    std::vector<std::thread> helpers;
+    const int wanted = std::min<int>(threads, int(work.size()));
+    for (int i = 1; i < wanted; ++i)
+        helpers.emplace_back(rasterise);
+    if (!work.empty()) one(0);
+    rasterise();
+    for (std::thread& helper : helpers)
+        helper.join();
+    // Textures are the renderer's, made on this thread.
+    int made = 0;
+    for (std::size_t i = 0; i < work.size(); ++i) {
+        SpriteAsset& asset = *work[i].asset;
+        Texture t = Finish(asset, surfaces[i], work[i].width, work[i].height, errors[i]);
+        if (!t.texture) continue;
+        t.lastUsed = frame;
+        asset.sizes.push_back(t);
+        ++made;
+    }
+    return made;
+}
+
+Texture SpriteCache::Finish(SpriteAsset& asset, SDL_Surface* surface, int w, int h,
+                            const std::string& why) {
     const Texture t = surface ? Make(surface) : Texture{};
     if (!t.texture) {
         // Said once: from now on the sprite is its placeholder, not a failure every frame.
         Log::Error("Sprite \"" + asset.path + "\" failed to rasterise at " + std::to_string(w) +
-                   "x" + std::to_string(h) + ": " + SDL_GetError() + "; drawing a placeholder");
+                   "x" + std::to_string(h) + ": " + (surface ? SDL_GetError() : why) +
+                   "; drawing a placeholder");
         if (surface) SDL_FreeSurface(surface);
         asset.missing = true;
         return {};
@@ -274,9 +345,14 @@ Texture SpriteCache::TextureFor(SpriteAsset& asset, Vec2 pixelSize, long frame) 
     const float wanted = std::min(scale * std::max(n.x, n.y), float(kMaxSide));
 
     // A texture of the drawn size (to the pixel) copies 1:1: the sharpest result, and the only
-    // fast copy on the software renderer.
+    // fast copy on the software renderer. Drawn in another aspect than its own, a sprite is
+    // rasterised large enough both ways (as Rasterise rounds), and that texture is the match:
+    // compared with the drawn size it would never be found, and be rasterised again and again.
+    const float fitScale = wanted / std::max(n.x, n.y);
+    const float fitW = std::clamp(std::round(n.x * fitScale), 1.0f, float(kMaxSide));
+    const float fitH = std::clamp(std::round(n.y * fitScale), 1.0f, float(kMaxSide));
     for (Texture& t : asset.sizes) {
-        if (std::fabs(float(t.width) - wantW) <= 1 && std::fabs(float(t.height) - wantH) <= 1) {
+        if (std::fabs(float(t.width) - fitW) <= 1 && std::fabs(float(t.height) - fitH) <= 1) {
             t.lastUsed = frame;
             return t;
         }
@@ -296,6 +372,10 @@ Texture SpriteCache::TextureFor(SpriteAsset& asset, Vec2 pixelSize, long frame) 
     }
     if (!best) {
         const float side = changing ? float(QuantisedSide(wanted)) : wanted;
+        if (_deferring) {
+            Defer(asset, side / std::max(n.x, n.y));
+            return Placeholder();
+        }
         Texture t = Rasterise(asset, side / std::max(n.x, n.y));
         if (!t.texture) return Placeholder();
         oldest = frame;

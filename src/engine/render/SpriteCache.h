@@ -60,6 +60,15 @@ public:
     // A texture at least `pixelSize` large (with the sprite's own aspect), rasterising if needed.
     Texture TextureFor(SpriteAsset& asset, Vec2 pixelSize, long frame);
 
+    // While deferring, a texture that would have to be rasterised is noted instead (and the
+    // placeholder answers); RasteriseDeferred then makes every noted one, the rasterising spread
+    // over `threads` threads. A dry drawing pass over a new scene thus prepares all its sprites
+    // at once, before its first frame, instead of one after another inside it.
+    void SetDeferring(bool deferring) { _deferring = deferring; }
+    // The number of textures made; they count as used in `frame`.
+    int RasteriseDeferred(int threads, long frame);
+    std::size_t deferredCount() const { return _deferred.size(); }
+
     // Drops textures not used in the last `maxAge` frames, and the oldest ones while the total
     // is over budget.
     void Trim(long frame, long maxAge);
@@ -72,6 +81,14 @@ public:
 private:
     void Load(SpriteAsset& asset);
     Texture Rasterise(SpriteAsset& asset, float scale);
+    // The pixel size Rasterise makes for `scale`.
+    static void RasterSize(const SpriteAsset& asset, float scale, int& width, int& height);
+    // The texture of a rasterised surface (freed here), or an empty one, with the failure
+    // (`why`) logged and the asset marked missing.
+    Texture Finish(SpriteAsset& asset, SDL_Surface* surface, int width, int height,
+                   const std::string& why);
+    // Notes a texture to be made by RasteriseDeferred, once.
+    void Defer(SpriteAsset& asset, float scale);
     Texture Placeholder();
     // A texture from the surface (which stays the caller's), or an empty one on failure.
     Texture Make(SDL_Surface* surface);
@@ -88,6 +105,12 @@ private:
     std::unordered_map<std::string, std::unique_ptr<SpriteAsset>, PathHash, std::equal_to<>>
         _assets;
     Texture _placeholder;
+    struct Deferred {
+        SpriteAsset* asset;
+        int width, height;
+    };
+    std::vector<Deferred> _deferred;
+    bool _deferring = false;
     std::size_t _bytes = 0;
     int _rasterisations = 0;
 };

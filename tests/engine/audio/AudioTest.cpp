@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
@@ -327,9 +328,16 @@ TEST(MixerAudio, VoicesOnChannelsWithPauseStopAndDevicePause) {
     ResourceFiles::SetRoot(VELMORA_SOURCE_RESOURCES);
     auto mixer = MixerAudio::Open();
     ASSERT_NE(mixer, nullptr) << "no audio device, not even the dummy one";
+    int rate = 0;
+    ASSERT_NE(Mix_QuerySpec(&rate, nullptr, nullptr), 0);
+    EXPECT_EQ(rate, 22050) << "the clips' own rate: loading one resamples nothing";
     const AudioClip* loop = AudioClip::Load("Audio/shoot_tinker");
     const AudioClip* tap = AudioClip::Load("Audio/tap");
     ASSERT_TRUE(loop && tap);
+    // SDL_mixer records a pause as the millisecond it came at, and one at SDL's very first
+    // millisecond reads as no pause at all; a test started with SDL can be that early.
+    while (SDL_GetTicks() == 0)
+        SDL_Delay(1);
 
     const VoiceId a = mixer->Start(*loop, 1.0f, true);
     const VoiceId b = mixer->Start(*loop, 0.5f, true);

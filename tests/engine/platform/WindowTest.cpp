@@ -16,6 +16,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowState.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/TextInput.h"
@@ -156,11 +157,50 @@ protected:
 
 }  // namespace
 
+TEST(WindowRenderer, TheSoftwareRendererWhenAskedAndANameSdlHasNotIsReportedAndReplaced) {
+    TempFolder data{"velmora-window"};
+    for (const char* asked : {"software", "no-such-driver"}) {
+        SCOPED_TRACE(asked);
+        LogCapture log;
+        WindowSettings s;
+        s.width = 300;
+        s.height = 400;
+        s.dataDir = data.path().string();
+        s.renderer = asked;
+        const auto window = Window::Open(s);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->rendererName(), "software");
+        EXPECT_TRUE(window->device().software());
+        EXPECT_EQ(log.Contains("Renderer \"no-such-driver\" is not one of SDL's"),
+                  std::string(asked) == "no-such-driver");
+    }
+}
+
 TEST_F(WindowTest, TheViewIsLetterboxedAndTheScreenIsItsSize) {
     EXPECT_EQ(window->layout().viewX, 75);
     EXPECT_EQ(window->layout().viewWidth, 450);
     EXPECT_EQ(Screen::width(), 450);
     EXPECT_EQ(Screen::height(), 800);
+}
+
+TEST_F(WindowTest, PreparingRasterisesWhatTheNextFrameDrawsSoThatItDrawsWithoutRasterising) {
+    world->CreateObject("Main Camera")->AddComponent<Camera>();
+    const char* sprites[] = {"Sprites/Battle/coin", "Sprites/UI/Style/logo",
+                             "Sprites/UI/Style/pill"};
+    float x = -2;
+    for (const char* path : sprites) {
+        GameObject* o = world->CreateObject(path);
+        o->transform().SetPosition({x += 1.5f, 0, 0});
+        o->AddComponent<SpriteRenderer>()->SetSprite(path);
+    }
+    SpriteCache& cache = window->device().sprites();
+    window->Prepare(*world);
+    EXPECT_EQ(cache.rasterisations(), 3);
+    EXPECT_EQ(cache.deferredCount(), 0u);
+    Step();
+    Step();
+    EXPECT_EQ(cache.rasterisations(), 3) << "the frames found every sprite ready";
+    EXPECT_EQ(window->lastPrepareMs(), 0) << "no new scene: nothing to prepare";
 }
 
 TEST_F(WindowTest, MouseDrivesThePointerAndEscapeIsTheBackKey) {

@@ -252,6 +252,41 @@ TEST_F(RenderTest, SpritesAreRasterisedAtTheirDrawnSizeAndSteppedWhileTheSizeCha
     EXPECT_EQ(cache.textureBytes(), 0u);
 }
 
+TEST_F(RenderTest, ASpriteStretchedOutOfItsAspectIsRasterisedOnceHoweverLongItIsDrawn) {
+    // A backdrop filling a screen of another shape than its own, frame after frame.
+    SpriteCache& cache = device->sprites();
+    SpriteAsset* asset = cache.Asset("Sprites/halves");  // 20 x 10
+    const Texture first = cache.TextureFor(*asset, {103, 80}, 1);
+    for (long frame = 2; frame < 200; ++frame)
+        EXPECT_EQ(cache.TextureFor(*asset, {103, 80}, frame).texture, first.texture);
+    EXPECT_EQ(cache.rasterisations(), 1);
+    EXPECT_EQ(asset->sizes.size(), 1u);
+}
+
+TEST_F(RenderTest, DeferredSpritesAreNotedOnceThenRasterisedTogetherAndFoundAfterwards) {
+    SpriteCache& cache = device->sprites();
+    SpriteAsset* halves = cache.Asset("Sprites/halves");  // 20 x 10
+    SpriteAsset* red = cache.Asset("Sprites/red");        // 10 x 10
+    cache.SetDeferring(true);
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(cache.TextureFor(*halves, {100, 50}, 1).width, 8) << "the placeholder";
+        cache.TextureFor(*halves, {40, 20}, 1);
+        cache.TextureFor(*red, {30, 30}, 1);
+    }
+    cache.SetDeferring(false);
+    EXPECT_EQ(cache.rasterisations(), 0);
+    EXPECT_EQ(cache.deferredCount(), 3u) << "each size once";
+    EXPECT_EQ(cache.RasteriseDeferred(3, 2), 3);
+    EXPECT_EQ(cache.deferredCount(), 0u);
+    EXPECT_EQ(cache.TextureFor(*halves, {100, 50}, 2).width, 100);
+    EXPECT_EQ(cache.TextureFor(*halves, {40, 20}, 2).height, 20);
+    const Texture square = cache.TextureFor(*red, {30, 30}, 2);
+    EXPECT_EQ(square.width, 30);
+    EXPECT_EQ(cache.rasterisations(), 3) << "found, not rasterised again";
+    // What the threads made draws like any other texture.
+    EXPECT_EQ(square.pixels ? static_cast<Uint32*>(square.pixels->pixels)[0] : 0u, 0xFFFF0000u);
+}
+
 TEST_F(RenderTest, QuantisedSizesAreSmallStepsUpward) {
     int previous = SpriteCache::QuantisedSide(1);
     EXPECT_EQ(previous, 8);
