@@ -531,17 +531,17 @@ void TreeBuilder::AddComponent(GameObject& object, const ComponentDesc& desc, co
     }
     Reader reader(*this, problems, desc.member + " (" + desc.type->name + ")", scope);
     if (!override) {
-        ReadFields(desc.type->fields, self, desc.fields, reader, "");
+        ReadFields(desc.type->fields(), self, desc.fields, reader, "");
         return;
     }
     // Each field is read once (references point into the component), from the override when
     // it sets it.
     const nlohmann::json& patch = override->desc->fields;
-    ReadFields(desc.type->fields, self, desc.fields, reader, "",
+    ReadFields(desc.type->fields(), self, desc.fields, reader, "",
                [&patch](const std::string& key) { return patch.contains(key); });
     Reader overrideReader(*this, override->problems,
                           override->desc->member + " (" + desc.type->name + ")", scope);
-    ReadFields(desc.type->fields, self, patch, overrideReader, "");
+    ReadFields(desc.type->fields(), self, patch, overrideReader, "");
 }
 
 void TreeBuilder::ResolveReferences() {
