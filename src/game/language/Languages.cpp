@@ -7,7 +7,9 @@
 namespace App {
 
 namespace {
-void ReadArray(const nlohmann::json& language, const char* name, std::vector<LangKeyValue>& out,
+// The parsed table is ours to take apart: its strings are moved, not copied. The place of an
+// entry is spelt out only for a problem.
+void ReadArray(nlohmann::json& language, const char* name, std::vector<LangKeyValue>& out,
                const std::string& where, std::vector<std::string>& problems) {
     auto it = language.find(name);
     if (it == language.end()) {
@@ -18,15 +20,20 @@ void ReadArray(const nlohmann::json& language, const char* name, std::vector<Lan
         problems.push_back(where + ": language." + name + " is not an array");
         return;
     }
-    for (std::size_t i = 0; i < it->size(); ++i) {
-        const auto& entry = (*it)[i];
-        const std::string at = where + ": language." + name + "[" + std::to_string(i) + "]";
-        if (!entry.is_object() || !entry.contains("key") || !entry["key"].is_string() ||
-            !entry.contains("value") || !entry["value"].is_string()) {
-            problems.push_back(at + " needs a string \"key\" and a string \"value\"; skipped");
+    auto& entries = it->get_ref<nlohmann::json::array_t&>();
+    out.reserve(out.size() + entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        auto& entry = entries[i];
+        auto key = entry.is_object() ? entry.find("key") : entry.end();
+        auto value = entry.is_object() ? entry.find("value") : entry.end();
+        if (key == entry.end() || !key->is_string() || value == entry.end() ||
+            !value->is_string()) {
+            problems.push_back(where + ": language." + name + "[" + std::to_string(i) +
+                               "] needs a string \"key\" and a string \"value\"; skipped");
             continue;
         }
-        out.push_back({entry["key"].get<std::string>(), entry["value"].get<std::string>()});
+        out.push_back(
+            {std::move(key->get_ref<std::string&>()), std::move(value->get_ref<std::string&>())});
     }
 }
 }  // namespace
@@ -36,7 +43,7 @@ Languages Languages::Parse(std::string_view text, std::string_view file,
     Languages table;
     const std::string where(file);
     std::string error;
-    const auto json = Engine::ParseJson(text, file, &error);
+    auto json = Engine::ParseJson(text, file, &error);
     if (!json) {
         problems.push_back(error);
         return table;
@@ -45,7 +52,7 @@ Languages Languages::Parse(std::string_view text, std::string_view file,
         problems.push_back(where + ": member \"language\" (an object with En and Vi) is missing");
         return table;
     }
-    const auto& language = (*json)["language"];
+    auto& language = (*json)["language"];
     ReadArray(language, "En", table.language.En, where, problems);
     ReadArray(language, "Vi", table.language.Vi, where, problems);
     return table;
