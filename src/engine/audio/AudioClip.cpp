@@ -97,24 +97,24 @@ float LengthOfFile(const std::string& file) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0) {
         struct stat st {};
-        std::string start;
+        char start[kStart];  // not cleared: only what was read is looked at
+        std::size_t got = 0;
         if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-            start.resize(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), kStart));
-            std::size_t got = 0;
-            while (got < start.size()) {
-                const ssize_t n =
-                    ::pread(fd, start.data() + got, start.size() - got, static_cast<off_t>(got));
+            const std::size_t want =
+                std::min<std::size_t>(static_cast<std::size_t>(st.st_size), kStart);
+            while (got < want) {
+                const ssize_t n = ::pread(fd, start + got, want - got, static_cast<off_t>(got));
                 if (n > 0) {
                     got += static_cast<std::size_t>(n);
                 } else if (n == 0 || errno != EINTR) {
                     break;
                 }
             }
-            start.resize(got);
         }
         ::close(fd);
-        if (IsWav(start)) {
-            if (const float length = WavLength(start, static_cast<std::size_t>(st.st_size));
+        const std::string_view head(start, got);
+        if (IsWav(head)) {
+            if (const float length = WavLength(head, static_cast<std::size_t>(st.st_size));
                 length > 0)
                 return length;
         }
