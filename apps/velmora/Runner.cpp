@@ -504,7 +504,8 @@ int Run(const Options& o) {
                 exitCode = Fail("--record: cannot write \"" + o.record + "\"");
             }
             world.SendApplicationQuit();
-            state = GameState(world);
+            // Only a dump reads it: the hash walks the whole world.
+            if (!o.dumpState.empty()) state = GameState(world);
             ran = true;
         }
     }  // the managers are destroyed here, and save once more

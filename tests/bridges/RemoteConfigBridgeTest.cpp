@@ -159,6 +159,36 @@ TEST_F(RemoteConfigBridgeTest, MalformedServerFileLogsOneErrorNamingItAndKeepsTh
     EXPECT_EQ(state["lastFetchSucceeded"], false);
 }
 
+// Every start fetches; one that brings nothing new leaves the state file untouched (a rewrite
+// by rename costs a file-system commit), one that does still writes it.
+TEST_F(RemoteConfigBridgeTest, AFetchThatChangesNothingDoesNotRewriteTheStateFile) {
+    const std::string path = PathOf(LocalRemoteConfigService::StateFileName);
+    // Which file it is, and when it was last changed: a rewrite may reuse the inode number.
+    auto inode = [&path] {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) return std::string();
+        return std::to_string(st.st_ino) + "@" + std::to_string(st.st_ctim.tv_sec) + "." +
+               std::to_string(st.st_ctim.tv_nsec);
+    };
+    Serve(R"({"waves": 8})");
+    Run();
+    Run();  // activates what the first fetched
+    const std::string settled = inode();
+    ASSERT_NE(settled, "");
+    EXPECT_EQ(Run()->GetLong("waves"), 8);
+    EXPECT_EQ(inode(), settled) << "the same state was written again";
+
+    Serve(R"({"waves": 9})");
+    Run();
+    EXPECT_NE(inode(), settled);
+    EXPECT_EQ(nlohmann::json::parse(
+                  ReadFile(LocalRemoteConfigService::StateFileName))["fetched"]["waves"],
+              "9");
+    std::filesystem::remove(path);
+    EXPECT_EQ(Run()->GetLong("waves"), 5) << "a state file removed meanwhile is gone";
+    EXPECT_NE(inode(), "") << "and written again by the fetch";
+}
+
 // The state file is the game's own; whatever it holds that SaveState would not have written
 // marks it as damaged: reported once, set aside, and the run starts without fetched values.
 TEST_F(RemoteConfigBridgeTest, DamagedStateFileIsSetAsideAndTheRunStartsClean) {

@@ -139,21 +139,24 @@ void LocalRemoteConfigService::LoadState() {
     _lastFetchSucceeded = state->value("lastFetchSucceeded", false);
     _fetched = TextMap(state->value("fetched", Json::object()));
     _active = TextMap(state->value("active", Json::object()));
+    _savedText = *text;
 }
 
 void LocalRemoteConfigService::SaveState() {
     if (_dataDir.empty()) return;
     const Json state = {
         {"lastFetchSucceeded", _lastFetchSucceeded}, {"fetched", _fetched}, {"active", _active}};
+    const std::string text = state.dump(2) + '\n';
     const std::string path = PathOf(StateFileName);
-    const std::string temporary = path + ".tmp";
     std::error_code ec;
+    if (text == _savedText && fs::is_regular_file(path, ec)) return;
+    const std::string temporary = path + ".tmp";
     fs::create_directories(_dataDir, ec);
     // Whatever has the temporary's name (a FIFO would block the open) makes way.
     fs::remove(temporary, ec);
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << state.dump(2) << '\n';
+        out << text;
         if (!out) {
             Engine::Log::Error("Remote configuration: cannot write '" + temporary + "'");
             return;
@@ -161,8 +164,11 @@ void LocalRemoteConfigService::SaveState() {
     }
     // Replacing by rename leaves either the old or the new file, never a torn one.
     fs::rename(temporary, path, ec);
-    if (ec)
+    if (ec) {
         Engine::Log::Error("Remote configuration: cannot replace '" + path + "': " + ec.message());
+        return;
+    }
+    _savedText = text;
 }
 
 Engine::Task<bool> LocalRemoteConfigService::ActivateAsync() {

@@ -73,6 +73,9 @@ private:
     bool _lastFetchSucceeded = false;
     std::map<std::string, std::string> _fetched;
     std::map<std::string, std::string> _active;
+    // The state file's text as last read or written: a save that would write it again does not
+    // touch the disk (every start fetches, and most fetches change nothing).
+    std::string _savedText;
     std::map<std::string, std::string> _defaults;
 };
 

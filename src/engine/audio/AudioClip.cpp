@@ -1,9 +1,12 @@
 #include "engine/audio/AudioClip.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <unordered_map>
@@ -90,15 +93,29 @@ bool IsWav(std::string_view b) {
 // is read whole.
 float LengthOfFile(const std::string& file) {
     constexpr std::size_t kStart = 4096;
-    std::error_code ec;
-    const std::uintmax_t total = std::filesystem::file_size(file, ec);
-    if (!ec) {
-        std::ifstream in(file, std::ios::binary);
-        std::string start(std::size_t(std::min<std::uintmax_t>(total, kStart)), '\0');
-        in.read(start.data(), std::streamsize(start.size()));
-        start.resize(std::size_t(in.gcount()));
-        if (IsWav(start)) {
-            if (const float length = WavLength(start, std::size_t(total)); length > 0)
+    // Plain reads: a stream per clip cost more than the header it read.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        struct stat st {};
+        char start[kStart];  // not cleared: only what was read is looked at
+        std::size_t got = 0;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            const std::size_t want =
+                std::min<std::size_t>(static_cast<std::size_t>(st.st_size), kStart);
+            while (got < want) {
+                const ssize_t n = ::pread(fd, start + got, want - got, static_cast<off_t>(got));
+                if (n > 0) {
+                    got += static_cast<std::size_t>(n);
+                } else if (n == 0 || errno != EINTR) {
+                    break;
+                }
+            }
+        }
+        ::close(fd);
+        const std::string_view head(start, got);
+        if (IsWav(head)) {
+            if (const float length = WavLength(head, static_cast<std::size_t>(st.st_size));
+                length > 0)
                 return length;
         }
     }
@@ -133,6 +150,12 @@ const AudioClip* AudioClip::Load(std::string_view path) {
     const AudioClip* raw = clip.get();
     cache.emplace(std::move(key), std::move(clip));
     return raw;
+}
+
+const AudioClip* AudioClip::Loaded(std::string_view path) {
+    const auto& cache = Cache().clips;
+    const auto it = cache.find(ResourceFiles::Root() + '|' + std::string(path));
+    return it == cache.end() ? nullptr : it->second.get();
 }
 
 void AudioClip::ClearCache() {

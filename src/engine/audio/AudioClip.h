@@ -15,6 +15,8 @@ public:
     // Finds "<path>.wav" or "<path>.ogg" under the resource root. Null, with an error naming the
     // path (logged once), when neither exists.
     static const AudioClip* Load(std::string_view path);
+    // The clip a Load of this path has already found, or null (not loaded yet, or missing).
+    static const AudioClip* Loaded(std::string_view path);
     // Loads afresh on the next Load (tests that rewrite files); old clips stay valid.
     static void ClearCache();
 

@@ -18,15 +18,25 @@ RegistryState& State() {
 }
 }  // namespace
 
+const FieldList& ComponentType::fields() const {
+    if (!_fields) _fields = buildFields ? buildFields() : FieldList();
+    return *_fields;
+}
+
+const HandlerList& ComponentType::handlers() const {
+    if (!_handlers) _handlers = buildHandlers ? buildHandlers() : HandlerList();
+    return *_handlers;
+}
+
 const FieldInfo* ComponentType::FindField(std::string_view fieldName) const {
-    for (const auto& f : fields) {
+    for (const auto& f : fields()) {
         if (f.name == fieldName) return &f;
     }
     return nullptr;
 }
 
 const HandlerInfo* ComponentType::FindHandler(std::string_view handlerName) const {
-    for (const auto& h : handlers) {
+    for (const auto& h : handlers()) {
         if (h.name == handlerName) return &h;
     }
     return nullptr;
@@ -103,7 +113,7 @@ std::vector<const ComponentType*> ComponentRegistry::All() {
 nlohmann::json DumpFields(const Component& component) {
     const ComponentType* type = ComponentRegistry::Of(component);
     if (!type) return {{"type", TypeNameOf(typeid(component))}};
-    nlohmann::json out = WriteFields(type->fields, type->selfConst(&component));
+    nlohmann::json out = WriteFields(type->fields(), type->selfConst(&component));
     out["type"] = type->name;
     return out;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -19,8 +21,12 @@ namespace Engine {
 struct ComponentType {
     std::string name;
     std::type_index type = typeid(void);
-    FieldList fields;
-    HandlerList handlers;
+    // The tables, built at their first use: a run meets a few dozen of the registered types,
+    // and building every table at start-up cost more than the rest of the boot's registration.
+    const FieldList& fields() const;
+    const HandlerList& handlers() const;
+    std::function<FieldList()> buildFields;
+    HandlerList (*buildHandlers)() = nullptr;
     Component* (*add)(GameObject& object) = nullptr;
     // Whether the component is of this type or derives from it.
     bool (*is)(const Component* component) = nullptr;
@@ -32,6 +38,10 @@ struct ComponentType {
     const HandlerInfo* FindHandler(std::string_view handlerName) const;
     // The first component on the object that is of this type (or derives from it), or null.
     Component* FindOn(const GameObject& object) const;
+
+private:
+    mutable std::optional<FieldList> _fields;
+    mutable std::optional<HandlerList> _handlers;
 };
 
 // Every component type known by name. Registration is explicit, by functions that main() and
@@ -45,16 +55,20 @@ public:
     template <class T>
     static void Register(std::string name) {
         ComponentType type = Make<T>(std::move(name));
-        type.fields = BuildFieldList<T>();
-        type.handlers = BuildHandlerList<T>();
+        type.buildFields = &BuildFieldList<T>;
+        type.buildHandlers = &BuildHandlerList<T>;
         Add(std::move(type));
     }
     // For a class that does not declare its own Fields() (one from another library).
     template <class T>
     static void Register(std::string name, void (*declare)(FieldTable<T>&)) {
         ComponentType type = Make<T>(std::move(name));
-        FieldTable<T> table(type.fields);
-        declare(table);
+        type.buildFields = [declare] {
+            FieldList list;
+            FieldTable<T> table(list);
+            declare(table);
+            return list;
+        };
         Add(std::move(type));
     }
 

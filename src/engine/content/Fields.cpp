@@ -173,6 +173,11 @@ void FieldCodec<const AudioClip*>::Read(const nlohmann::json& j, const AudioClip
     if (!j.is_string()) return r.Error(path, "expected audio clip path, got " + JsonKind(j));
     const std::string resource = j.get<std::string>();
     if (resource.empty()) return;
+    // A clip already loaded needs no look at the disk (a template's trial build loaded it).
+    if (const AudioClip* known = AudioClip::Loaded(resource)) {
+        out = known;
+        return;
+    }
     // Checked first so that a missing clip is reported here, naming the member.
     if (!Resources::IsValidPath(resource) ||
         ResourceFiles::Find(resource, {".wav", ".ogg"}).empty()) {

@@ -83,12 +83,12 @@ std::shared_ptr<const Template> LoadTemplateQuietly(std::string_view path);
 // Joins member paths: ("children[0]", "components") -> "children[0].components".
 std::string JoinMember(const std::string& member, const std::string& key);
 
-ObjectDesc ParseObject(const nlohmann::json& j, const std::string& member,
-                       const ProblemList& problems);
+// The parsers take the parsed text apart: its values are moved into the description.
+ObjectDesc ParseObject(nlohmann::json& j, const std::string& member, const ProblemList& problems);
 // Reads and parses Scenes/<name>.json; none (with the reason in `problems`) when missing or
 // malformed.
 std::optional<SceneDesc> ReadScene(std::string_view name, const ProblemList& problems);
-std::optional<SceneDesc> ParseScene(const nlohmann::json& j, std::string name, std::string file,
+std::optional<SceneDesc> ParseScene(nlohmann::json& j, std::string name, std::string file,
                                     const ProblemList& problems);
 
 // What child paths are relative to: one root (templates) or a scene's root objects, where the

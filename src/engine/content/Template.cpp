@@ -139,7 +139,7 @@ bool Expect(const nlohmann::json& v, bool ok, const char* what, const std::strin
     return true;
 }
 
-ComponentDesc ParseComponent(const nlohmann::json& j, const std::string& member,
+ComponentDesc ParseComponent(nlohmann::json& j, const std::string& member,
                              const ProblemList& problems) {
     ComponentDesc c;
     c.member = member;
@@ -170,12 +170,12 @@ ComponentDesc ParseComponent(const nlohmann::json& j, const std::string& member,
             }
             continue;
         }
-        c.fields[it.key()] = it.value();
+        c.fields[it.key()] = std::move(it.value());
     }
     return c;
 }
 
-OverrideDesc ParseOverride(const nlohmann::json& j, const std::string& member,
+OverrideDesc ParseOverride(nlohmann::json& j, const std::string& member,
                            const ProblemList& problems, bool& ok) {
     OverrideDesc o;
     o.member = member;
@@ -202,7 +202,7 @@ OverrideDesc ParseOverride(const nlohmann::json& j, const std::string& member,
             o.child = it->get<std::string>();
             continue;
         }
-        o.fields[it.key()] = it.value();
+        o.fields[it.key()] = std::move(it.value());
     }
     ok = true;
     return o;
@@ -210,8 +210,7 @@ OverrideDesc ParseOverride(const nlohmann::json& j, const std::string& member,
 
 }  // namespace
 
-ObjectDesc ParseObject(const nlohmann::json& j, const std::string& member,
-                       const ProblemList& problems) {
+ObjectDesc ParseObject(nlohmann::json& j, const std::string& member, const ProblemList& problems) {
     ObjectDesc d;
     d.member = member;
     if (!j.is_object()) {
@@ -221,7 +220,7 @@ ObjectDesc ParseObject(const nlohmann::json& j, const std::string& member,
     const bool instance = j.contains("template");
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
-        const nlohmann::json& v = it.value();
+        nlohmann::json& v = it.value();
         const std::string at = JoinMember(member, key);
         if (key == "name") {
             Expect(v, v.is_string(), "string", at, problems, d.name);
@@ -284,7 +283,7 @@ ObjectDesc ParseObject(const nlohmann::json& j, const std::string& member,
     return d;
 }
 
-std::optional<SceneDesc> ParseScene(const nlohmann::json& j, std::string name, std::string file,
+std::optional<SceneDesc> ParseScene(nlohmann::json& j, std::string name, std::string file,
                                     const ProblemList& problems) {
     if (!j.is_object()) {
         problems.Add(
@@ -295,7 +294,7 @@ std::optional<SceneDesc> ParseScene(const nlohmann::json& j, std::string name, s
     scene.name = std::move(name);
     scene.file = std::move(file);
     for (auto it = j.begin(); it != j.end(); ++it) {
-        const nlohmann::json& v = it.value();
+        nlohmann::json& v = it.value();
         if (it.key() == "name") {
             if (!v.is_string()) {
                 problems.Add("name", "expected string, got " + JsonKind(v));
@@ -531,17 +530,17 @@ void TreeBuilder::AddComponent(GameObject& object, const ComponentDesc& desc, co
     }
     Reader reader(*this, problems, desc.member + " (" + desc.type->name + ")", scope);
     if (!override) {
-        ReadFields(desc.type->fields, self, desc.fields, reader, "");
+        ReadFields(desc.type->fields(), self, desc.fields, reader, "");
         return;
     }
     // Each field is read once (references point into the component), from the override when
     // it sets it.
     const nlohmann::json& patch = override->desc->fields;
-    ReadFields(desc.type->fields, self, desc.fields, reader, "",
+    ReadFields(desc.type->fields(), self, desc.fields, reader, "",
                [&patch](const std::string& key) { return patch.contains(key); });
     Reader overrideReader(*this, override->problems,
                           override->desc->member + " (" + desc.type->name + ")", scope);
-    ReadFields(desc.type->fields, self, patch, overrideReader, "");
+    ReadFields(desc.type->fields(), self, patch, overrideReader, "");
 }
 
 void TreeBuilder::ResolveReferences() {

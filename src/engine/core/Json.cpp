@@ -1,5 +1,11 @@
 #include "engine/core/Json.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <new>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -198,8 +204,361 @@ bool Render(const Json& v, std::string& out, std::size_t max, int depth) {
 
 }  // namespace
 
+namespace {
+int Hex(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+void AppendUtf8(std::string& s, unsigned code) {
+    if (code < 0x80) {
+        s += static_cast<char>(code);
+    } else if (code < 0x800) {
+        s += static_cast<char>(0xC0 | (code >> 6));
+        s += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        s += static_cast<char>(0xE0 | (code >> 12));
+        s += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (code >> 18));
+        s += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+}  // namespace
+
+// ---- JsonCursor -------------------------------------------------------------------------------
+
+JsonCursor::JsonCursor(std::string_view text) : _p(text.data()), _end(text.data() + text.size()) {}
+
+bool JsonCursor::Document(Json& out) {
+    return Value(out) && AtEnd();
+}
+
+bool JsonCursor::AtEnd() {
+    SkipSpace();
+    return _p == _end;
+}
+
+char JsonCursor::Peek() {
+    SkipSpace();
+    return _p == _end ? '\0' : *_p;
+}
+
+bool JsonCursor::Consume(char c) {
+    if (Peek() != c) return false;
+    ++_p;
+    return true;
+}
+
+// The same bound as DomBuilder's: at most kMaxJsonDepth open containers.
+bool JsonCursor::Open(char bracket) {
+    if (Peek() != bracket || _depth >= kMaxJsonDepth) return false;
+    ++_p;
+    ++_depth;
+    return true;
+}
+
+bool JsonCursor::Close(char bracket) {
+    if (!Consume(bracket)) return false;
+    --_depth;
+    return true;
+}
+
+bool JsonCursor::Key(std::string& key) {
+    key.clear();
+    return Peek() == '"' && String(key) && Consume(':');
+}
+
+bool JsonCursor::Text(std::string& out) {
+    out.clear();
+    return Peek() == '"' && String(out);
+}
+
+void JsonCursor::SkipSpace() {
+    while (_p != _end && (*_p == ' ' || *_p == '\n' || *_p == '\r' || *_p == '\t'))
+        ++_p;
+}
+
+bool JsonCursor::Literal(std::string_view word) {
+    if (static_cast<std::size_t>(_end - _p) < word.size() ||
+        std::string_view(_p, word.size()) != word)
+        return false;
+    _p += word.size();
+    return true;
+}
+
+bool JsonCursor::Value(Json& out) {
+    SkipSpace();
+    if (_p == _end) return false;
+    switch (*_p) {
+        case '{':
+            return Object(out);
+        case '[':
+            return Array(out);
+        case '"': {
+            std::string s;
+            if (!String(s)) return false;
+            out = std::move(s);
+            return true;
+        }
+        case 't':
+            out = true;
+            return Literal("true");
+        case 'f':
+            out = false;
+            return Literal("false");
+        case 'n':
+            out = nullptr;
+            return Literal("null");
+        default:
+            return Number(out);
+    }
+}
+
+bool JsonCursor::Object(Json& out) {
+    if (!Open('{')) return false;
+    out = Json::object();
+    auto& members = out.get_ref<Json::object_t&>();
+    SkipSpace();
+    if (_p != _end && *_p == '}') {
+        ++_p;
+        --_depth;
+        return true;
+    }
+    std::string key;
+    while (true) {
+        SkipSpace();
+        if (_p == _end || *_p != '"') return false;
+        key.clear();
+        if (!String(key)) return false;
+        SkipSpace();
+        if (_p == _end || *_p != ':') return false;
+        ++_p;
+        SkipSpace();
+        Json value;
+        if (!Value(value)) return false;
+        members.insert_or_assign(key, std::move(value));  // a repeated key keeps its last value
+        SkipSpace();
+        if (_p == _end) return false;
+        if (*_p == ',') {
+            ++_p;
+            continue;
+        }
+        if (*_p != '}') return false;
+        ++_p;
+        --_depth;
+        return true;
+    }
+}
+
+bool JsonCursor::Array(Json& out) {
+    if (!Open('[')) return false;
+    out = Json::array();
+    auto& items = out.get_ref<Json::array_t&>();
+    SkipSpace();
+    if (_p != _end && *_p == ']') {
+        ++_p;
+        --_depth;
+        return true;
+    }
+    while (true) {
+        SkipSpace();
+        items.emplace_back();
+        if (!Value(items.back())) return false;
+        SkipSpace();
+        if (_p == _end) return false;
+        if (*_p == ',') {
+            ++_p;
+            continue;
+        }
+        if (*_p != ']') return false;
+        ++_p;
+        --_depth;
+        return true;
+    }
+}
+
+bool JsonCursor::Hex4(unsigned& code) {
+    if (_end - _p < 4) return false;
+    code = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int h = Hex(_p[i]);
+        if (h < 0) return false;
+        code = code * 16 + static_cast<unsigned>(h);
+    }
+    _p += 4;
+    return true;
+}
+bool JsonCursor::Escape(std::string& s) {
+    if (_p == _end) return false;
+    const char c = *_p++;
+    switch (c) {
+        case '"':
+        case '\\':
+        case '/':
+            s += c;
+            return true;
+        case 'b':
+            s += '\b';
+            return true;
+        case 'f':
+            s += '\f';
+            return true;
+        case 'n':
+            s += '\n';
+            return true;
+        case 'r':
+            s += '\r';
+            return true;
+        case 't':
+            s += '\t';
+            return true;
+        case 'u': {
+            unsigned code = 0;
+            if (!Hex4(code)) return false;
+            if (code >= 0xDC00 && code <= 0xDFFF) return false;  // a lone low surrogate
+            if (code >= 0xD800 && code <= 0xDBFF) {
+                unsigned low = 0;
+                if (_end - _p < 2 || _p[0] != '\\' || _p[1] != 'u') return false;
+                _p += 2;
+                if (!Hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
+                code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+            }
+            AppendUtf8(s, code);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+// One UTF-8 character of two to four bytes, checked as the library checks it.
+bool JsonCursor::Multibyte(std::string& s) {
+    const auto b = [this](std::ptrdiff_t i) { return static_cast<unsigned char>(_p[i]); };
+    const unsigned char lead = b(0);
+    int more = 0;
+    unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        more = 1;
+    } else if (lead == 0xE0) {
+        more = 2, lo = 0xA0;
+    } else if ((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF) {
+        more = 2;
+    } else if (lead == 0xED) {
+        more = 2, hi = 0x9F;
+    } else if (lead == 0xF0) {
+        more = 3, lo = 0x90;
+    } else if (lead >= 0xF1 && lead <= 0xF3) {
+        more = 3;
+    } else if (lead == 0xF4) {
+        more = 3, hi = 0x8F;
+    } else {
+        return false;
+    }
+    if (_end - _p <= more) return false;
+    if (b(1) < lo || b(1) > hi) return false;
+    for (int i = 2; i <= more; ++i) {
+        if (b(i) < 0x80 || b(i) > 0xBF) return false;
+    }
+    s.append(_p, static_cast<std::size_t>(more) + 1);
+    _p += more + 1;
+    return true;
+}
+bool JsonCursor::String(std::string& s) {
+    ++_p;  // the opening quote
+    while (true) {
+        const char* run = _p;
+        while (_p != _end) {
+            const auto c = static_cast<unsigned char>(*_p);
+            if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+            ++_p;
+        }
+        s.append(run, static_cast<std::size_t>(_p - run));
+        if (_p == _end) return false;
+        const auto c = static_cast<unsigned char>(*_p);
+        if (c == '"') {
+            ++_p;
+            return true;
+        }
+        if (c < 0x20) return false;  // control characters must be escaped
+        if (c == '\\') {
+            ++_p;
+            if (!Escape(s)) return false;
+        } else if (!Multibyte(s)) {
+            return false;
+        }
+    }
+}
+
+// Non-negative integers are unsigned and negative ones signed, as the library reads them;
+// an integer too large for 64 bits, or any float the conversion refuses, goes to the library.
+bool JsonCursor::Number(Json& out) {
+    const char* start = _p;
+    const bool negative = _p != _end && *_p == '-';
+    if (negative) ++_p;
+    if (_p == _end) return false;
+    if (*_p == '0') {
+        ++_p;
+    } else if (*_p >= '1' && *_p <= '9') {
+        while (_p != _end && *_p >= '0' && *_p <= '9')
+            ++_p;
+    } else {
+        return false;
+    }
+    const char* digitsEnd = _p;
+    bool isFloat = false;
+    if (_p != _end && *_p == '.') {
+        isFloat = true;
+        ++_p;
+        if (_p == _end || *_p < '0' || *_p > '9') return false;
+        while (_p != _end && *_p >= '0' && *_p <= '9')
+            ++_p;
+    }
+    if (_p != _end && (*_p == 'e' || *_p == 'E')) {
+        isFloat = true;
+        ++_p;
+        if (_p != _end && (*_p == '+' || *_p == '-')) ++_p;
+        if (_p == _end || *_p < '0' || *_p > '9') return false;
+        while (_p != _end && *_p >= '0' && *_p <= '9')
+            ++_p;
+    }
+    if (isFloat) {
+        double d = 0;
+        const auto [end, ec] = std::from_chars(start, _p, d);
+        if (ec != std::errc() || end != _p || !std::isfinite(d)) return false;
+        out = d;
+        return true;
+    }
+    const char* digits = negative ? start + 1 : start;
+    std::uint64_t u = 0;
+    const auto [end, ec] = std::from_chars(digits, digitsEnd, u);
+    if (ec != std::errc() || end != digitsEnd) return false;
+    if (!negative) {
+        out = u;
+        return true;
+    }
+    constexpr auto kMinMagnitude =
+        static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + 1;
+    if (u > kMinMagnitude) return false;
+    out = u == kMinMagnitude ? std::numeric_limits<std::int64_t>::min()
+                             : -static_cast<std::int64_t>(u);
+    return true;
+}
+
 std::optional<nlohmann::json> ParseJson(std::string_view text, std::string_view origin,
                                         std::string* error) {
+    {
+        Json fast;
+        try {
+            if (JsonCursor(text).Document(fast)) return fast;
+        } catch (const std::bad_alloc&) {
+            // The library's attempt below reports it.
+        }
+    }
     Json root;
     DomBuilder builder(root);
     bool ok = false;

@@ -29,6 +29,48 @@ inline constexpr int kMaxJsonDepth = 128;
 std::optional<nlohmann::json> ParseJson(std::string_view text, std::string_view origin,
                                         std::string* error);
 
+// Walks well-formed JSON text by hand, for readers that take a document apart without building
+// all of it (and for ParseJson's common case: it builds exactly the value nlohmann's parser
+// builds, without the library's lexer, which copies every character into a token kept for its
+// messages). Every step answers false at the first thing it does not accept (a syntax error,
+// an overflowing number, bad UTF-8, a byte-order mark, nesting past kMaxJsonDepth); the caller
+// then parses the text with ParseJson, which names the problem.
+class JsonCursor {
+public:
+    explicit JsonCursor(std::string_view text);
+
+    // One whole value and nothing after it.
+    bool Document(nlohmann::json& out);
+    // Any one value (skipping one: read it and drop it).
+    bool Value(nlohmann::json& out);
+    // A string value; a member's name and its colon.
+    bool Text(std::string& out);
+    bool Key(std::string& key);
+    // '{' or '[' (counted against kMaxJsonDepth), and its closing bracket.
+    bool Open(char bracket);
+    bool Close(char bracket);
+    // Takes `c` when it comes next (after whitespace); Peek answers what comes next, '\0' at the
+    // end.
+    bool Consume(char c);
+    char Peek();
+    bool AtEnd();
+
+private:
+    void SkipSpace();
+    bool Literal(std::string_view word);
+    bool Object(nlohmann::json& out);
+    bool Array(nlohmann::json& out);
+    bool Hex4(unsigned& code);
+    bool Escape(std::string& s);
+    bool Multibyte(std::string& s);
+    bool String(std::string& s);
+    bool Number(nlohmann::json& out);
+
+    const char* _p;
+    const char* _end;
+    int _depth = 0;
+};
+
 // A short, printable quote for messages: at most about `maxChars` characters of the value, cut
 // at a character boundary and marked with "..." when longer.
 std::string QuoteText(std::string_view text, std::size_t maxChars = 80);

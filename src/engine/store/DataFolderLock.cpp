@@ -45,9 +45,13 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const std::string& dataD
         }
         return nullptr;
     }
+    // Written over the last holder's number, and cut only when that was longer: a truncation
+    // at every start costs a file-system journal commit, a write in place does not.
     const std::string pid = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd, 0) == 0) {
-        [[maybe_unused]] const ssize_t written = ::pwrite(fd, pid.data(), pid.size(), 0);
+    const auto size = static_cast<off_t>(pid.size());
+    if (::pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size()) &&
+        st.st_size > size) {
+        [[maybe_unused]] const int cut = ::ftruncate(fd, size);
     }
     return std::unique_ptr<DataFolderLock>(new DataFolderLock(fd));
 }

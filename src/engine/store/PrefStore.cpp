@@ -1,13 +1,15 @@
 #include "engine/store/PrefStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <set>
 #include <system_error>
@@ -79,10 +81,20 @@ bool PathTaken(const fs::path& path) {
 bool IsForeignFile(const std::string& path) {
     static constexpr char kMagic[] = "SQLite format 3";  // with its terminating NUL: 16 bytes
     char header[sizeof kMagic] = {};
-    std::ifstream in(path, std::ios::binary);
-    in.read(header, sizeof header);
-    const std::streamsize got = in.gcount();
-    return got > 0 && (got < static_cast<std::streamsize>(sizeof header) ||
+    // A plain read: the first stream of the run costs more than the rest of the check.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    ssize_t got = 0;
+    while (got < static_cast<ssize_t>(sizeof header)) {
+        const ssize_t n = ::read(fd, header + got, sizeof header - static_cast<std::size_t>(got));
+        if (n > 0) {
+            got += n;
+        } else if (n == 0 || errno != EINTR) {
+            break;
+        }
+    }
+    ::close(fd);
+    return got > 0 && (got < static_cast<ssize_t>(sizeof header) ||
                        !std::equal(header, header + sizeof header, kMagic));
 }
 

@@ -25,7 +25,7 @@ bool ReadString(const nlohmann::json& j, const char* member, std::string& out, F
 
 std::string HandlerNames(const ComponentType& type) {
     std::string all;
-    for (const auto& h : type.handlers)
+    for (const auto& h : type.handlers())
         all += (all.empty() ? "" : ", ") + h.name;
     return all.empty() ? "none" : all;
 }

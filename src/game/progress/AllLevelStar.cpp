@@ -4,16 +4,35 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Json.h"
 
 namespace App {
 
+// Written out by hand, as nlohmann would write it (its objects list keys in string order, "10"
+// before "2"): every save writes the table, and building a JSON value for it cost more than the
+// rest of the save.
 std::string AllLevelStar::ToJson() const {
-    nlohmann::json stored = nlohmann::json::object();
+    std::vector<std::pair<std::string, int>> entries;
+    entries.reserve(stars.size());
     for (const auto& [level, entry] : stars)
-        stored[std::to_string(level)] = {{"star", entry.star}};
-    return nlohmann::json{{"stars", stored}}.dump();
+        entries.emplace_back(std::to_string(level), entry.star);
+    std::sort(entries.begin(), entries.end());
+    std::string out = R"({"stars":{)";
+    out.reserve(out.size() + entries.size() * 16 + 2);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i > 0) out += ',';
+        out += '"';
+        out += entries[i].first;
+        out += R"(":{"star":)";
+        out += std::to_string(entries[i].second);
+        out += '}';
+    }
+    out += "}}";
+    return out;
 }
 
 namespace {

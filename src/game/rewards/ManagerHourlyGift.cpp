@@ -14,7 +14,9 @@ void ManagerHourlyGift::Start() {
     config = ConfigHourlyGift();
     ConfigReader::ReadResource(kResource, config, "the hourly gift is off");
     lifeTimeConst = ManagerData::DefaultLifeTimeClaimHourlyGift;
-    if (TimePointHourlyGift() + lifeTimeConst - Engine::WallClock::Now() <= 0) {
+    // An expired ladder's clock goes back to 0; one already there needs no save.
+    if (TimePointHourlyGift() != 0 &&
+        TimePointHourlyGift() + lifeTimeConst - Engine::WallClock::Now() <= 0) {
         TimePointHourlyGift(0);
     }
 }

@@ -23,9 +23,13 @@ void ManagerLuckyWheel::Start() {
                            std::to_string(config.rewards.size()) + " prizes, not " +
                            std::to_string(kSlots) + "; slots without one give nothing");
     }
+    // An expired turn's clock goes back to 0; one already there needs no save (and a start
+    // that changes nothing writes nothing to disk).
     const std::int64_t now = Engine::WallClock::Now();
-    if (TimePointClickFree() + LifeTimeClickFree() - now <= 0) TimePointClickFree(0);
-    if (TimePointClickAds() + LifeTimeClickAds() - now <= 0) TimePointClickAds(0);
+    if (TimePointClickFree() != 0 && TimePointClickFree() + LifeTimeClickFree() - now <= 0)
+        TimePointClickFree(0);
+    if (TimePointClickAds() != 0 && TimePointClickAds() + LifeTimeClickAds() - now <= 0)
+        TimePointClickAds(0);
 }
 
 int ManagerLuckyWheel::SpinCount() const {

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -26,6 +28,16 @@ TEST(DataFolderLock, OneHolderAtATimeNamedToTheSecondAndFreedWithTheFirst) {
                                           std::to_string(getpid()) + ") is running"));
     first.reset();
     EXPECT_NE(DataFolderLock::Acquire(dir.string(), error), nullptr) << error;
+
+    // The holder's number replaces a longer one left behind, without its tail.
+    {
+        std::ofstream(dir / DataFolderLock::kFileName) << "123456789012345\n";
+        auto again = DataFolderLock::Acquire(dir.string(), error);
+        ASSERT_NE(again, nullptr) << error;
+        std::ifstream in(dir / DataFolderLock::kFileName);
+        const std::string held((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(held, std::to_string(getpid()) + "\n");
+    }
 
     // Something other than a file under the lock's name is refused at once, not waited on.
     fs::remove(dir / DataFolderLock::kFileName);

@@ -217,3 +217,61 @@ TEST_F(LanguageFixture, TheShippedTableHasEveryKeyInBothLanguages) {
     EXPECT_NE(tinker.GetDescription(), hammer.GetDescription());
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
+
+// A sound table is read straight from the text, anything else through the parsed value; both
+// must give the same table: repeated names keep the last, other members are ignored, and a
+// damaged entry is skipped and named.
+TEST(Languages, ReadsEveryShapeOfTableAsTheParsedValueWouldGiveIt) {
+    struct Case {
+        const char* label;
+        std::string text;
+        std::string en;  // "key=value;" for each entry
+        std::string vi;
+        std::size_t problems;
+    };
+    // Two levels for the table and "language": 126 more reach the bound, 127 pass it.
+    const std::string deep = std::string(127, '[') + std::string(127, ']');
+    const Case cases[] = {
+        {"plain", R"({"language": {"En": [{"key": "a", "value": "A"}], "Vi": []}})", "a=A;", "", 0},
+        {"escapes and other members",
+         R"({"v": 1, "language": {"x": [1], "Vi": [{"value": "\u00e9", "n": null, "key": "k\"q"}],
+             "En": [{"key": "a", "value": ""}, {"key": "b", "value": "B"}]}, "z": {}})",
+         "a=;b=B;", "k\"q=\xc3\xa9;", 0},
+        {"repeated names keep the last",
+         R"({"language": {"En": [{"key": 1, "key": "a", "value": "A", "value": "B"}], "Vi": [],
+             "En": [{"key": "c", "value": "C"}]}})",
+         "c=C;", "", 0},
+        {"a repeated table keeps the last",
+         R"({"language": {"En": [], "Vi": []}, "language": {"En": [{"key": "x", "value": "X"}],
+             "Vi": [{"key": "y", "value": "Y"}]}})",
+         "x=X;", "y=Y;", 0},
+        {"a last name that is not a string is a damaged entry",
+         R"({"language": {"En": [{"key": "a", "value": "A", "key": 2}, {"key": "b", "value": "B"}],
+             "Vi": []}})",
+         "b=B;", "", 1},
+        {"an entry that is not an object",
+         R"({"language": {"En": ["a", {"key": "b", "value": "B"}], "Vi": [7]}})", "b=B;", "", 2},
+        {"a language missing", R"({"language": {"En": [{"key": "a", "value": "A"}]}})", "a=A;", "",
+         1},
+        {"no table", R"({"languages": {}})", "", "", 1},
+        {"an ignored member nested past the bound",
+         R"({"language": {"En": [], "Vi": [], "x": )" + deep + "}}", "", "", 1},
+        {"an ignored member nested to the bound",
+         R"({"language": {"En": [], "Vi": [], "x": )" + deep.substr(1, 252) + "}}", "", "", 0},
+        {"text after the table", R"({"language": {"En": [], "Vi": []}} x)", "", "", 1},
+    };
+    auto flat = [](const std::vector<LangKeyValue>& entries) {
+        std::string out;
+        for (const auto& e : entries)
+            out += e.key + "=" + e.value + ";";
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<std::string> problems;
+        const Languages table = Languages::Parse(c.text, "Json/Language.json", problems);
+        EXPECT_EQ(flat(table.language.En), c.en);
+        EXPECT_EQ(flat(table.language.Vi), c.vi);
+        EXPECT_EQ(problems.size(), c.problems) << (problems.empty() ? "" : problems[0]);
+    }
+}

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
@@ -69,6 +70,18 @@ TEST(AllLevelStar, RoundTripsThroughItsSavedForm) {
     EXPECT_TRUE(back.problems.empty());
     ASSERT_EQ(back.table.stars.size(), 3u);
     EXPECT_EQ(back.table.stars.at(12).star, 2);
+
+    // The same text as the JSON library writes, for any table: a save that wrote it otherwise
+    // would differ from the file at every start and cost a write.
+    for (const int levels : {0, 1, 9, 30, 150}) {
+        AllLevelStar many;
+        nlohmann::json stored = nlohmann::json::object();
+        for (int level = 1; level <= levels; ++level) {
+            many.stars[level].star = level % 4;
+            stored[std::to_string(level)] = {{"star", level % 4}};
+        }
+        EXPECT_EQ(many.ToJson(), nlohmann::json({{"stars", stored}}).dump()) << levels;
+    }
 }
 
 TEST(AllLevelStar, DamagedTextKeepsWhatCanBeReadAndBoundsWhatItKeeps) {
