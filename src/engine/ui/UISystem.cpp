@@ -51,15 +51,15 @@ struct Walker {
         for (std::size_t i = 0; i < o.componentCount(); ++i) {
             Component* c = o.ComponentAt(i);
             if (!c || !c->Enabled()) continue;
-            if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
+            if (auto* group = ComponentCast<CanvasGroup>(c)) {
                 alpha = group->ignoreParentGroups() ? group->alpha() : alpha * group->alpha();
                 blocks = (group->ignoreParentGroups() || blocks) && group->blocksRaycasts();
-            } else if (dynamic_cast<RectMask*>(c)) {
+            } else if (ComponentCast<RectMask>(c)) {
                 clip = Intersect(clip, frame.ScreenRect());
             }
         }
         for (std::size_t i = 0; i < o.componentCount(); ++i) {
-            auto* g = dynamic_cast<const Graphic*>(o.ComponentAt(i));
+            auto* g = ComponentCast<const Graphic>(o.ComponentAt(i));
             if (!g || !g->Enabled()) continue;
             const Color c = g->color(), t = g->tint();
             UIDrawItem item;

@@ -24,7 +24,7 @@ T* FindUIHandler(const GameObject* object) {
         for (std::size_t i = 0; i < o->componentCount(); ++i) {
             Component* c = o->ComponentAt(i);
             if (!c || !c->IsActiveAndEnabled()) continue;
-            if (auto* t = dynamic_cast<T*>(c)) return t;
+            if (auto* t = ComponentCast<T>(c)) return t;
         }
     }
     return nullptr;
