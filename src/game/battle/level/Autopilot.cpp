@@ -1,5 +1,6 @@
 #include "game/battle/level/Autopilot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Application.h"
@@ -22,6 +23,9 @@ constexpr float kShipRadius = 0.35f;
 constexpr float kCandidateStep = 0.25f;
 constexpr float kShotSpeed = 15;    // the ship's bullets, units per second
 constexpr float kBeamDrift = 0.4f;  // seconds a beam's sideways motion is carried forward
+// Beyond the margin, what a bound on a shot's distance must clear for it to be skipped: more
+// than the rounding of any distance here, so a skipped shot would have added nothing.
+constexpr float kClearSlack = 0.01f;
 
 uint64_t Key(const Engine::GameObject& o) {
     const Engine::ObjectId id = o.Id();
@@ -185,15 +189,24 @@ void Autopilot::Risks(Engine::Vec2 ship) {
     }
 }
 
-const Engine::Vec2* Autopilot::PathOf(std::size_t danger) {
+const Engine::Vec2* Autopilot::PathOf(std::size_t danger, Engine::Vec2 ship) {
     const std::size_t looks = _lookTimes.size();
     Engine::Vec2* path = &_paths[danger * looks];
+    Danger& d = _dangers[danger];
     if (!_pathKnown[danger]) {
         _pathKnown[danger] = 1;
-        const Danger& d = _dangers[danger];
+        d.firstLook = looks;
+        d.endLook = 0;
         for (std::size_t k = 0; k < looks; ++k) {
             const float t = _lookTimes[k];
             path[k] = d.position + d.velocity * (d.beam ? std::fmin(t, kBeamDrift) : t);
+            // A shot that far above or below the ship's height at a look is clear of every way
+            // there (the distance is at least the height's; the slack covers the rounding).
+            if (!d.beam &&
+                std::fabs(path[k].y - ship.y) - d.radius - kShipRadius >= _margin + kClearSlack)
+                continue;
+            d.firstLook = std::min(d.firstLook, k);
+            d.endLook = k + 1;
         }
     }
     return path;
@@ -201,7 +214,6 @@ const Engine::Vec2* Autopilot::PathOf(std::size_t danger) {
 
 float Autopilot::Risk(Engine::Vec2 ship, float x) {
     float risk = 0;
-    const std::size_t looks = _lookTimes.size();
     const float travel = std::fabs(x - ship.x);
     const float direction = x > ship.x ? 1.0f : -1.0f;
     // Where the ship can be over the horizon: between here and x, at its height.
@@ -215,18 +227,17 @@ float Autopilot::Risk(Engine::Vec2 ship, float x) {
             // look: skipped. The boxes' distance bounds every look's from below; the slack
             // covers the looks' rounding, so the sum is the same as looking.
             const float dx = std::fmax(0.0f, std::fmax(d.left - shipRight, shipLeft - d.right));
-            constexpr float kSlack = 0.01f;
             if (std::sqrt(dx * dx + d.clearY * d.clearY) - d.radius - kShipRadius >=
-                _margin + kSlack)
+                _margin + kClearSlack)
                 continue;
         }
         if (_shipXs.empty()) {
             for (const float t : _lookTimes)
                 _shipXs.push_back(ship.x + direction * std::fmin(travel, _maxSpeed * t));
         }
-        const Engine::Vec2* path = PathOf(i);
+        const Engine::Vec2* path = PathOf(i, ship);
         float lastSide = 0;
-        for (std::size_t k = 0; k < looks; ++k) {
+        for (std::size_t k = d.firstLook; k < d.endLook; ++k) {
             const Engine::Vec2 at{_shipXs[k], ship.y};
             float gap;
             if (d.beam) {

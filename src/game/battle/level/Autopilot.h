@@ -52,6 +52,9 @@ private:
         // Of a shot's path over the horizon: its x span, and how far its y span is from the
         // ship's height (the candidates' ways all lie at that height).
         float left = 0, right = 0, clearY = 0;
+        // The looks at which it can come near the ship's height: [firstLook, endLook) (set
+        // with its path).
+        std::size_t firstLook = 0, endLook = 0;
     };
     // Clearance between the ship at `ship` and the beam `t` seconds on; `side` (when asked)
     // tells which side of the beam's line the ship is on, by its sign.
@@ -71,7 +74,7 @@ private:
     void Risks(Engine::Vec2 ship);
     float Risk(Engine::Vec2 ship, float x);
     // Where danger i is at each look (a beam: its emitter).
-    const Engine::Vec2* PathOf(std::size_t danger);
+    const Engine::Vec2* PathOf(std::size_t danger, Engine::Vec2 ship);
     using Positions = std::unordered_map<uint64_t, Engine::Vec2>;
     // Velocity from a position `before` to `now`, over the last frame.
     Engine::Vec2 Motion(const Positions& before, uint64_t key, Engine::Vec2 now) const;
