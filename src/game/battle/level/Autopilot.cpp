@@ -27,6 +27,15 @@ constexpr float kBeamDrift = 0.4f;  // seconds a beam's sideways motion is carri
 // than the rounding of any distance here, so a skipped shot would have added nothing.
 constexpr float kClearSlack = 0.01f;
 
+// std::fmin and std::fmax, which compile to calls into the maths library, inline: the same
+// results, a NaN included (the other argument wins).
+float Min(float a, float b) {
+    return (a < b || b != b) ? a : b;
+}
+float Max(float a, float b) {
+    return (a > b || b != b) ? a : b;
+}
+
 uint64_t Key(const Engine::GameObject& o) {
     const Engine::ObjectId id = o.Id();
     return (static_cast<uint64_t>(id.generation) << 32) | id.index;
@@ -35,7 +44,7 @@ uint64_t Key(const Engine::GameObject& o) {
 float RadiusOf(const Engine::GameObject& o) {
     if (const auto* circle = o.GetComponent<Engine::CircleCollider>()) {
         const Engine::Vec3 s = o.transform().lossyScale();
-        return circle->radius() * std::fmax(std::fabs(s.x), std::fabs(s.y));
+        return circle->radius() * Max(std::fabs(s.x), std::fabs(s.y));
     }
     return 0.3f;
 }
@@ -143,10 +152,9 @@ void Autopilot::GatherDangers(Engine::Vec2 ship) {
             d.velocity = v;
             d.radius = RadiusOf(*o);
             const Engine::Vec2 end = at + v * _horizon;
-            d.left = std::fmin(at.x, end.x);
-            d.right = std::fmax(at.x, end.x);
-            d.clearY = std::fmax(
-                0.0f, std::fmax(std::fmin(at.y, end.y) - ship.y, ship.y - std::fmax(at.y, end.y)));
+            d.left = Min(at.x, end.x);
+            d.right = Max(at.x, end.x);
+            d.clearY = Max(0.0f, Max(Min(at.y, end.y) - ship.y, ship.y - Max(at.y, end.y)));
             _dangers.push_back(d);
         }
     }
@@ -154,7 +162,7 @@ void Autopilot::GatherDangers(Engine::Vec2 ship) {
 }
 
 float Autopilot::BeamGap(const Danger& beam, Engine::Vec2 ship, float t, float* side) {
-    return BeamGapFrom(beam, beam.position + beam.velocity * std::fmin(t, kBeamDrift), ship, side);
+    return BeamGapFrom(beam, beam.position + beam.velocity * Min(t, kBeamDrift), ship, side);
 }
 
 float Autopilot::BeamGapFrom(const Danger& beam, Engine::Vec2 from, Engine::Vec2 ship,
@@ -181,6 +189,13 @@ void Autopilot::Risks(Engine::Vec2 ship) {
     // it; most dangers stay clear of every way.
     _paths.resize(_dangers.size() * _lookTimes.size());
     _pathKnown.assign(_dangers.size(), 0);
+    // A shot whose path stays that far above or below the ship's height is clear of every
+    // candidate's way (each way lies at that height): left out of them all.
+    _near.clear();
+    for (std::size_t i = 0; i < _dangers.size(); ++i) {
+        const Danger& d = _dangers[i];
+        if (d.beam || d.clearY - d.radius - kShipRadius < _margin + kClearSlack) _near.push_back(i);
+    }
     _candidates.clear();
     _risks.clear();
     for (float x = -kShipLimitX; x <= kShipLimitX + 1e-3f; x += kCandidateStep) {
@@ -199,7 +214,7 @@ const Engine::Vec2* Autopilot::PathOf(std::size_t danger, Engine::Vec2 ship) {
         d.endLook = 0;
         for (std::size_t k = 0; k < looks; ++k) {
             const float t = _lookTimes[k];
-            path[k] = d.position + d.velocity * (d.beam ? std::fmin(t, kBeamDrift) : t);
+            path[k] = d.position + d.velocity * (d.beam ? Min(t, kBeamDrift) : t);
             // A shot that far above or below the ship's height at a look is clear of every way
             // there (the distance is at least the height's; the slack covers the rounding).
             if (!d.beam &&
@@ -217,23 +232,25 @@ float Autopilot::Risk(Engine::Vec2 ship, float x) {
     const float travel = std::fabs(x - ship.x);
     const float direction = x > ship.x ? 1.0f : -1.0f;
     // Where the ship can be over the horizon: between here and x, at its height.
-    const float shipLeft = std::fmin(ship.x, x), shipRight = std::fmax(ship.x, x);
+    const float shipLeft = Min(ship.x, x), shipRight = Max(ship.x, x);
     // Where it is at each look on its way to x, at full speed: worked out when first needed.
-    _shipXs.clear();
-    for (std::size_t i = 0; i < _dangers.size(); ++i) {
+    bool shipXsKnown = false;
+    for (const std::size_t i : _near) {
         const Danger& d = _dangers[i];
         if (!d.beam) {
             // A danger whose whole path stays clear of the ship's whole way adds nothing at any
             // look: skipped. The boxes' distance bounds every look's from below; the slack
             // covers the looks' rounding, so the sum is the same as looking.
-            const float dx = std::fmax(0.0f, std::fmax(d.left - shipRight, shipLeft - d.right));
+            const float dx = Max(0.0f, Max(d.left - shipRight, shipLeft - d.right));
             if (std::sqrt(dx * dx + d.clearY * d.clearY) - d.radius - kShipRadius >=
                 _margin + kClearSlack)
                 continue;
         }
-        if (_shipXs.empty()) {
-            for (const float t : _lookTimes)
-                _shipXs.push_back(ship.x + direction * std::fmin(travel, _maxSpeed * t));
+        if (!shipXsKnown) {
+            shipXsKnown = true;
+            _shipXs.resize(_lookTimes.size());
+            for (std::size_t k = 0; k < _lookTimes.size(); ++k)
+                _shipXs[k] = ship.x + direction * Min(travel, _maxSpeed * _lookTimes[k]);
         }
         const Engine::Vec2* path = PathOf(i, ship);
         float lastSide = 0;
@@ -245,7 +262,7 @@ float Autopilot::Risk(Engine::Vec2 ship, float x) {
                 gap = BeamGapFrom(d, path[k], at, &side);
                 // Between two looks the ship may pass a thin band: changing sides is crossing
                 // it, as sure a death as touching it.
-                if (side * lastSide < 0) gap = std::fmin(gap, -kShipRadius * 4);
+                if (side * lastSide < 0) gap = Min(gap, -kShipRadius * 4);
                 lastSide = side;
             } else {
                 gap = Engine::Vec2::Distance(path[k], at) - d.radius - kShipRadius;

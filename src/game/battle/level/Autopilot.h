@@ -91,6 +91,7 @@ private:
     std::vector<float> _lookWeights;
     std::vector<Engine::Vec2> _paths;
     std::vector<char> _pathKnown;
+    std::vector<std::size_t> _near;  // the dangers that may come near some candidate's way
     std::vector<float> _candidates;
     std::vector<float> _risks;
     std::vector<float> _shipXs;  // the ship's x at each look on its way to one candidate
