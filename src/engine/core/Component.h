@@ -123,7 +123,7 @@ template <class T>
 // dynamic_cast<T*>(c) for a component, by type or by interface, answered from its class's
 // table once the pair has been seen (see CastTable). Null for a null component.
 template <class T, class C>
-T* ComponentCast(C* c) {
+[[gnu::always_inline]] inline T* ComponentCast(C* c) {
     static_assert(std::is_same_v<std::remove_cv_t<C>, Component>);
     using U = std::remove_cv_t<T>;
     if (!c) return nullptr;
