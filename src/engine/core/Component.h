@@ -4,7 +4,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
+#include "engine/core/CastTable.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -89,12 +91,16 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    // Its class's table of lookups by type (null until attached to an object).
+    CastTable* castTable() const { return _casts; }
+
 private:
     friend class GameObject;
     friend class World;
     friend class Scheduler;
 
     GameObject* _gameObject = nullptr;
+    CastTable* _casts = nullptr;
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;
@@ -104,6 +110,35 @@ private:
     uint32_t _routineCount = 0;
     uint32_t _invokeCount = 0;
 };
+
+template <class T>
+[[gnu::noinline]] int32_t LearnCast(Component& c, std::size_t target) {
+    T* t = dynamic_cast<T*>(&c);
+    const int32_t offset =
+        t ? int32_t(reinterpret_cast<char*>(t) - reinterpret_cast<char*>(&c)) : CastTable::kNone;
+    c.castTable()->Learn(target, offset);
+    return offset;
+}
+
+// dynamic_cast<T*>(c) for a component, by type or by interface, answered from its class's
+// table once the pair has been seen (see CastTable). Null for a null component.
+template <class T, class C>
+[[gnu::always_inline]] inline T* ComponentCast(C* c) {
+    static_assert(std::is_same_v<std::remove_cv_t<C>, Component>);
+    using U = std::remove_cv_t<T>;
+    if (!c) return nullptr;
+    if constexpr (std::is_same_v<U, Component> || std::is_same_v<U, Object>) {
+        return c;
+    } else {
+        auto* m = const_cast<Component*>(c);
+        if (!m->castTable()) return dynamic_cast<T*>(c);  // not attached: no table yet
+        const std::size_t target = CastTargetIndex<U>();
+        int32_t offset = m->castTable()->Offset(target);
+        if (offset == CastTable::kUnknown) offset = LearnCast<U>(*m, target);
+        if (offset == CastTable::kNone) return nullptr;
+        return reinterpret_cast<T*>(reinterpret_cast<char*>(m) + offset);
+    }
+}
 
 template <class T>
 constexpr uint8_t TickMaskOf() {

@@ -170,6 +170,7 @@ void GameObject::DisableAll() {
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component, uint8_t tickMask) {
     Component* c = component.get();
     c->_gameObject = this;
+    c->_casts = &CastTable::Of(typeid(*c));
     c->_tickMask = tickMask;
     _components.push_back(std::move(component));
     if (_activeInHierarchy) WakeAndEnable(c);

@@ -62,7 +62,9 @@ struct Vec3 {
 // Rotates v by the given angle (degrees, counter-clockwise about z).
 inline Vec2 Rotate(Vec2 v, float degrees) {
     const float r = degrees * kDeg2Rad;
-    const float c = std::cos(r), s = std::sin(r);
+    // Most objects are not turned: the cosine of a zero is 1 and its sine the zero itself, so
+    // the sums below come out bit for bit as with the library's values.
+    const float c = r == 0 ? 1.0f : std::cos(r), s = r == 0 ? r : std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 

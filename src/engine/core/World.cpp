@@ -399,6 +399,29 @@ void World::FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) 
     }
 }
 
+void World::FindAllWithTags(std::span<const int> tagIds,
+                            std::span<std::vector<GameObject*>> out) const {
+    const std::size_t n = std::min(tagIds.size(), out.size());
+    // Most objects carry none of the tags: one test of a bit tells, for tag ids below 64.
+    uint64_t wanted = 0;
+    bool large = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (tagIds[i] >= 0 && tagIds[i] < 64) {
+            wanted |= uint64_t{1} << tagIds[i];
+        } else {
+            large = true;
+        }
+    }
+    for (const auto& o : _objects) {
+        const int id = o->_tagId;
+        const bool maybe = (id >= 0 && id < 64) ? ((wanted >> id) & 1) != 0 : large;
+        if (!maybe || !o->_activeInHierarchy) continue;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (id == tagIds[i]) out[i].push_back(o.get());
+        }
+    }
+}
+
 GameObject* World::Find(std::string_view name) const {
     for (const auto& o : _objects) {
         if (o->_activeInHierarchy && o->_name == name) return o.get();

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -85,6 +86,10 @@ public:
     bool AnyActiveWithTag(std::string_view tag) const;
     GameObject* FindWithTag(std::string_view tag) const;
     void FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+    // Several tags (by TagId) in one walk over the objects: out[i] is given what
+    // FindAllWithTag would add for tagIds[i], in the same order.
+    void FindAllWithTags(std::span<const int> tagIds,
+                         std::span<std::vector<GameObject*>> out) const;
     GameObject* Find(std::string_view name) const;  // first active object with that name
 
     template <class T>

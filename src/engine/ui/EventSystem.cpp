@@ -21,6 +21,19 @@ T* Live(const Handle<T>& h) {
     return c && c->IsActiveAndEnabled() ? t : nullptr;
 }
 
+// The keys that move or use the focus this frame (while a field is edited, only Tab).
+struct NavigationKeys {
+    bool tab = false;
+    Input::Direction direction = Input::Direction::None;
+    bool submit = false;
+    bool Any() const { return tab || direction != Input::Direction::None || submit; }
+};
+NavigationKeys ReadNavigationKeys(bool editing) {
+    return {Input::GetKeyDown(Input::Key::Tab),
+            editing ? Input::Direction::None : Input::GetNavigateDown(),
+            !editing && Input::GetSubmitDown()};
+}
+
 Vec2 DirectionVector(Input::Direction d) {
     switch (d) {
         case Input::Direction::Left:
@@ -120,9 +133,7 @@ Selectable* EventSystem::focusFrameTarget() {
 }
 
 void EventSystem::Navigate(UISystem& ui, bool editing) {
-    const bool tab = Input::GetKeyDown(Input::Key::Tab);
-    const Input::Direction direction = editing ? Input::Direction::None : Input::GetNavigateDown();
-    const bool submit = !editing && Input::GetSubmitDown();
+    const auto [tab, direction, submit] = ReadNavigationKeys(editing);
     if (!tab && direction == Input::Direction::None && !submit) return;
     const std::vector<NavigationTarget>& targets = ui.NavigationTargets();
     if (targets.empty()) return;
@@ -160,9 +171,15 @@ void EventSystem::Update() {
     // Whether a field was being edited as the frame began: the Enter that ends an edit is not
     // also a press of whatever gets the focus next.
     const bool editing = TextInput::IsWanted();
-    ui.Layout();
     const Vec2 position = Input::mousePosition();
-    if (Input::GetMouseButtonDown(0)) Press(position);
+    const bool press = Input::GetMouseButtonDown(0);
+    const bool pointerActs =
+        press || (_pointerDown && (position != _lastPosition || Input::GetMouseButtonUp(0) ||
+                                   !Input::GetMouseButton(0)));
+    // What was built or changed since the last layout is placed before the pointer or the keys
+    // look at it; in a frame they do nothing the layout at the end of the frame is enough.
+    if (pointerActs || ReadNavigationKeys(editing).Any()) ui.Layout();
+    if (press) Press(position);
     if (_pointerDown && position != _lastPosition) Move(position);
     if (_pointerDown && (Input::GetMouseButtonUp(0) || !Input::GetMouseButton(0)))
         Release(position);

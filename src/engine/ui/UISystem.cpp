@@ -40,6 +40,21 @@ bool Contains(const Rect& r, Vec2 p) {
     return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
 }
 
+// What the canvas groups and masks on `o` do to its own graphics and everything below it.
+void ApplyGroupsAndMasks(const GameObject& o, const UIFrame& frame, float& alpha, bool& blocks,
+                         Rect& clip) {
+    for (std::size_t i = 0; i < o.componentCount(); ++i) {
+        Component* c = o.ComponentAt(i);
+        if (!c || !c->Enabled()) continue;
+        if (auto* group = ComponentCast<CanvasGroup>(c)) {
+            alpha = group->ignoreParentGroups() ? group->alpha() : alpha * group->alpha();
+            blocks = (group->ignoreParentGroups() || blocks) && group->blocksRaycasts();
+        } else if (ComponentCast<RectMask>(c)) {
+            clip = Intersect(clip, frame.ScreenRect());
+        }
+    }
+}
+
 struct Walker {
     std::vector<UIDrawItem>& out;
     int canvasOrder;
@@ -47,19 +62,9 @@ struct Walker {
     void Visit(const GameObject& o, const UIFrame& frame, float alpha, bool blocks, Rect clip,
                float rotation) {
         rotation += o.transform().localRotation();
-        // Groups and masks on this object apply to its own graphics and everything below.
+        ApplyGroupsAndMasks(o, frame, alpha, blocks, clip);
         for (std::size_t i = 0; i < o.componentCount(); ++i) {
-            Component* c = o.ComponentAt(i);
-            if (!c || !c->Enabled()) continue;
-            if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
-                alpha = group->ignoreParentGroups() ? group->alpha() : alpha * group->alpha();
-                blocks = (group->ignoreParentGroups() || blocks) && group->blocksRaycasts();
-            } else if (dynamic_cast<RectMask*>(c)) {
-                clip = Intersect(clip, frame.ScreenRect());
-            }
-        }
-        for (std::size_t i = 0; i < o.componentCount(); ++i) {
-            auto* g = dynamic_cast<const Graphic*>(o.ComponentAt(i));
+            auto* g = ComponentCast<const Graphic>(o.ComponentAt(i));
             if (!g || !g->Enabled()) continue;
             const Color c = g->color(), t = g->tint();
             UIDrawItem item;
@@ -79,6 +84,39 @@ struct Walker {
             Visit(*child, ChildFrame(frame, child->GetComponent<RectTransform>(), *child), alpha,
                   blocks, clip, rotation);
         }
+    }
+};
+
+// The pointer's walk: the draw order backwards (children last to first, then the object's own
+// graphics last to first), so the first graphic that takes the point is the topmost, and the walk
+// ends there. Nothing is collected, and a subtree whose mask leaves the point out is skipped: its
+// clip only narrows further down.
+struct RaycastWalker {
+    Vec2 point;
+
+    const Graphic* Visit(const GameObject& o, const UIFrame& frame, bool blocks, Rect clip) {
+        float alpha = 1;
+        ApplyGroupsAndMasks(o, frame, alpha, blocks, clip);
+        if (!Contains(clip, point)) return nullptr;
+        for (std::size_t i = o.childCount(); i-- > 0;) {
+            const GameObject* child = o.Child(i);
+            if (!child->activeInHierarchy()) continue;
+            const UIFrame childFrame =
+                ChildFrame(frame, child->GetComponent<RectTransform>(), *child);
+            if (const Graphic* hit = Visit(*child, childFrame, blocks, clip)) return hit;
+        }
+        if (!blocks) return nullptr;
+        bool rectDone = false, inRect = false;
+        for (std::size_t i = o.componentCount(); i-- > 0;) {
+            auto* g = ComponentCast<const Graphic>(o.ComponentAt(i));
+            if (!g || !g->Enabled() || !g->raycastTarget()) continue;
+            if (!rectDone) {
+                inRect = Contains(frame.ScreenRect(), point);
+                rectDone = true;
+            }
+            if (inRect) return g;
+        }
+        return nullptr;
     }
 };
 
@@ -135,10 +173,13 @@ void UISystem::CollectDrawItems(std::vector<UIDrawItem>& out) {
 }
 
 const Graphic* UISystem::Raycast(Vec2 screen) {
-    CollectDrawItems(_scratch);
-    for (auto it = _scratch.rbegin(); it != _scratch.rend(); ++it) {
-        if (it->blocksRaycasts && Contains(it->rect, screen) && Contains(it->clip, screen))
-            return it->graphic;
+    RootCanvases(_roots);
+    const Rect whole{0, 0, float(Screen::width()), float(Screen::height())};
+    RaycastWalker walker{screen};
+    for (auto it = _roots.rbegin(); it != _roots.rend(); ++it) {
+        Canvas* c = *it;
+        if (const Graphic* hit = walker.Visit(c->gameObject(), c->RootFrame(), true, whole))
+            return hit;
     }
     return nullptr;
 }

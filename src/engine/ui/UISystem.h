@@ -24,7 +24,7 @@ T* FindUIHandler(const GameObject* object) {
         for (std::size_t i = 0; i < o->componentCount(); ++i) {
             Component* c = o->ComponentAt(i);
             if (!c || !c->IsActiveAndEnabled()) continue;
-            if (auto* t = dynamic_cast<T*>(c)) return t;
+            if (auto* t = ComponentCast<T>(c)) return t;
         }
     }
     return nullptr;
@@ -92,10 +92,9 @@ public:
 private:
     World* _world;
     std::vector<Canvas*> _canvases;  // enabled, in enable order
-    std::vector<Canvas*> _roots;     // scratch for CollectDrawItems
+    std::vector<Canvas*> _roots;     // scratch for CollectDrawItems and Raycast
     std::vector<LayoutGroup*> _layoutGroups;
     std::vector<EventSystem*> _eventSystems;
-    std::vector<UIDrawItem> _scratch;
     std::vector<std::pair<int, LayoutGroup*>> _layoutOrder;
     std::vector<NavigationTarget> _navigation;
     std::vector<UIDrawItem> _navigationItems;

@@ -19,6 +19,14 @@ struct Enemy : Component, IHealthLike {
     void Hit(int d) override { hp -= d; }
 };
 struct Plain : Component {};
+// The interface sits after the component part, so its pointer differs from the component's.
+struct Shooter : Component {
+    int shots = 0;
+};
+struct Boss : Shooter, IHealthLike {
+    int hp = 9;
+    void Hit(int d) override { hp -= d; }
+};
 
 void ExpectNear(Vec3 a, Vec3 b) {
     EXPECT_NEAR(a.x, b.x, 1e-4);
@@ -103,6 +111,41 @@ TEST(Objects, ChildrenByIndexAndNameAndComponentsByInterface) {
     world.Destroy(deep);
     world.Frame(0.01f);
     EXPECT_FALSE(weak);
+}
+
+TEST(Objects, LookupsByTypeAnswerAsDynamicCastEveryTime) {
+    // The first round works each (class, type) pair out; the later rounds answer from what was
+    // learnt, so each must still give the object's own part, at its own offset, or none.
+    World world;
+    GameObject* a = world.CreateObject("a");
+    GameObject* b = world.CreateObject("b");
+    auto* plainA = a->AddComponent<Plain>();
+    auto* bossA = a->AddComponent<Boss>();
+    auto* bossB = b->AddComponent<Boss>();
+    auto* shooterB = b->AddComponent<Shooter>();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(a->GetComponent<Plain>(), plainA);
+        EXPECT_EQ(a->GetComponent<Shooter>(), bossA) << "a base class finds the derived one";
+        EXPECT_EQ(a->GetComponent<Boss>(), bossA);
+        EXPECT_EQ(a->GetComponent<IHealthLike>(), static_cast<IHealthLike*>(bossA));
+        EXPECT_EQ(b->GetComponent<IHealthLike>(), static_cast<IHealthLike*>(bossB));
+        EXPECT_EQ(b->GetComponent<Plain>(), nullptr);
+        EXPECT_EQ(static_cast<const GameObject*>(b)->GetComponent<const Boss>(), bossB);
+        std::vector<Shooter*> shooters;
+        b->GetComponents<Shooter>(shooters);
+        EXPECT_EQ(shooters, (std::vector<Shooter*>{bossB, shooterB}));
+        std::vector<IHealthLike*> healths;
+        a->GetComponentsInChildren<IHealthLike>(healths);
+        ASSERT_EQ(healths.size(), 1u);
+        healths[0]->Hit(1);
+    }
+    EXPECT_EQ(bossA->hp, 6);
+    // A component made before its object is found the plain way.
+    Boss loose;
+    EXPECT_EQ(ComponentCast<IHealthLike>(static_cast<Component*>(&loose)),
+              static_cast<IHealthLike*>(&loose));
+    EXPECT_EQ(ComponentCast<Plain>(static_cast<Component*>(&loose)), nullptr);
 }
 
 TEST(Objects, PersistentObjectsSurviveASceneUnload) {

@@ -183,3 +183,38 @@ TEST(World, FindByTagSeesOnlyActiveObjects) {
     EXPECT_FALSE(world.AnyActiveWithTag("Enemy"));
     EXPECT_TRUE(a->CompareTag("Enemy"));
 }
+
+TEST(World, SeveralTagsInOneWalkFindWhatEachTagAloneFinds) {
+    World world;
+    // Tag ids past 64 take the walk's slower test: one of them is asked for too.
+    std::string far;
+    for (int i = 0; World::TagId(far = "far" + std::to_string(i)) < 64; ++i) {
+    }
+    const std::vector<std::string> tags{"Enemy", "Item", far, "Untagged-asked"};
+    const char* layout[] = {"Enemy", "Item", "Other", "Enemy", nullptr, "Item", "Enemy"};
+    std::vector<GameObject*> objects;
+    for (const char* tag : layout) {
+        GameObject* o = world.CreateObject("o");
+        if (tag) o->SetTag(tag);
+        objects.push_back(o);
+    }
+    world.CreateObject("far")->SetTag(far);
+    objects[3]->SetActive(false);
+    world.CreateObject("child", objects[3])->SetTag("Item");  // inactive through its parent
+
+    std::vector<int> ids;
+    for (const auto& t : tags)
+        ids.push_back(World::TagId(t));
+    std::vector<std::vector<GameObject*>> together(tags.size());
+    together[0].push_back(nullptr);  // added to, as FindAllWithTag does
+    world.FindAllWithTags(ids, together);
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+        std::vector<GameObject*> alone;
+        if (i == 0) alone.push_back(nullptr);
+        world.FindAllWithTag(tags[i], alone);
+        EXPECT_EQ(together[i], alone) << tags[i];
+    }
+    EXPECT_EQ(together[0], (std::vector<GameObject*>{nullptr, objects[0], objects[6]}));
+    EXPECT_EQ(together[2].size(), 1u);
+    EXPECT_TRUE(together[3].empty());
+}

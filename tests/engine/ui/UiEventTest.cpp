@@ -1,3 +1,4 @@
+#include <set>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,62 @@ TEST_F(UiEvents, TheTopmostCanvasTakesThePointerAndIsPointerOverUIFollowsWhatBlo
     EXPECT_FALSE(IsPointerOverUI());
     screen->SetActive(true);
     EXPECT_TRUE(EventSystem::current()->IsPointerOverGameObject());
+}
+
+TEST_F(UiEvents, TheRaycastFindsTheTopmostDrawnGraphicThatTakesThePoint) {
+    // Overlaps of every kind the pointer's own walk must order as the drawing does: canvases by
+    // sorting order then enable order, children over their parent's graphics, later siblings
+    // over earlier ones, the later of two graphics on one object, masks, groups that let the
+    // pointer through (and a group below one that blocks again), graphics that take no pointer,
+    // disabled graphics and inactive objects.
+    GameObject* back = MakeCanvas("back", 0);
+    GameObject* front = MakeCanvas("front", 2);
+    GameObject* same = MakeCanvas("same order, enabled later", 0);
+    MakeImage(back, "backdrop");
+    GameObject* panel = &Box(back, "panel", {0, 0}, {600, 600})->gameObject();
+    panel->AddComponent<Image>();
+    panel->AddComponent<Text>();
+    MakeButton(panel, "a", {-150, 0});
+    MakeButton(panel, "b", {-50, 0});  // overlaps a, drawn after it
+    GameObject* masked = &Box(panel, "masked", {200, 200}, {100, 100})->gameObject();
+    masked->AddComponent<RectMask>();
+    MakeButton(masked, "overflowing", {100, 0});
+    GameObject* passing = &Box(same, "passing", {0, -400}, {500, 300})->gameObject();
+    passing->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false);
+    passing->AddComponent<Image>();
+    GameObject* again = &Box(passing, "blocking again", {100, 0}, {200, 200})->gameObject();
+    auto* regate = again->AddComponent<CanvasGroup>();
+    regate->SetIgnoreParentGroups(true);
+    MakeImage(again, "reached");
+    MakeImage(&Box(front, "see-through", {0, 300}, {400, 400})->gameObject(), "glass")
+        ->SetRaycastTarget(false);
+    MakeImage(&Box(front, "off", {0, -300}, {300, 300})->gameObject(), "off")->SetEnabled(false);
+    Box(front, "hidden", {300, 300}, {300, 300})->gameObject().SetActive(false);
+    MakeImage(&Box(front, "top", {300, -700}, {200, 200})->gameObject(), "top");
+    Frame();
+
+    // What the drawing order says: the last drawn item that takes the pointer there.
+    std::vector<UIDrawItem> items;
+    world.System<UISystem>().CollectDrawItems(items);
+    const auto drawnTop = [&items](Vec2 p) -> const Graphic* {
+        const auto in = [p](const Rect& r) {
+            return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
+        };
+        for (auto it = items.rbegin(); it != items.rend(); ++it) {
+            if (it->blocksRaycasts && in(it->rect) && in(it->clip)) return it->graphic;
+        }
+        return nullptr;
+    };
+    std::set<const Graphic*> hits;
+    for (float x = -20; x <= 1100; x += 20) {
+        for (float y = -20; y <= 1940; y += 20) {
+            const Graphic* hit = world.System<UISystem>().Raycast({x, y});
+            EXPECT_EQ(hit, drawnTop({x, y})) << x << "," << y;
+            hits.insert(hit);
+        }
+    }
+    // Every layer of the fixture was on top somewhere, so each ordering above was tried.
+    EXPECT_EQ(hits.size(), 8u) << "backdrop, panel's text, a, b, overflowing, reached, top, none";
 }
 
 TEST_F(UiEvents, CanvasGroupsMultiplyAlphaAndGateInteraction) {

@@ -1,5 +1,6 @@
 #include "game/battle/level/Autopilot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Application.h"
@@ -22,6 +23,18 @@ constexpr float kShipRadius = 0.35f;
 constexpr float kCandidateStep = 0.25f;
 constexpr float kShotSpeed = 15;    // the ship's bullets, units per second
 constexpr float kBeamDrift = 0.4f;  // seconds a beam's sideways motion is carried forward
+// Beyond the margin, what a bound on a shot's distance must clear for it to be skipped: more
+// than the rounding of any distance here, so a skipped shot would have added nothing.
+constexpr float kClearSlack = 0.01f;
+
+// std::fmin and std::fmax, which compile to calls into the maths library, inline: the same
+// results, a NaN included (the other argument wins).
+float Min(float a, float b) {
+    return (a < b || b != b) ? a : b;
+}
+float Max(float a, float b) {
+    return (a > b || b != b) ? a : b;
+}
 
 uint64_t Key(const Engine::GameObject& o) {
     const Engine::ObjectId id = o.Id();
@@ -31,7 +44,7 @@ uint64_t Key(const Engine::GameObject& o) {
 float RadiusOf(const Engine::GameObject& o) {
     if (const auto* circle = o.GetComponent<Engine::CircleCollider>()) {
         const Engine::Vec3 s = o.transform().lossyScale();
-        return circle->radius() * std::fmax(std::fabs(s.x), std::fabs(s.y));
+        return circle->radius() * Max(std::fabs(s.x), std::fabs(s.y));
     }
     return 0.3f;
 }
@@ -97,13 +110,20 @@ Engine::Vec2 Autopilot::LastVelocity(const Engine::GameObject& o) const {
     return now == _last.end() ? Engine::Vec2{0, 0} : Motion(_seen, key, now->second);
 }
 
+void Autopilot::FindTagged() {
+    static const int ids[kFound] = {Engine::World::TagId("EnemyWeapon"),
+                                    Engine::World::TagId("Enemy"), Engine::World::TagId("Boss"),
+                                    Engine::World::TagId("Meteor"), Engine::World::TagId("Item")};
+    for (auto& found : _found)
+        found.clear();
+    world().FindAllWithTags(ids, _found);
+}
+
 void Autopilot::GatherDangers(Engine::Vec2 ship) {
     _dangers.clear();
     _seen.clear();
-    for (const char* tag : {"EnemyWeapon", "Enemy", "Boss", "Meteor"}) {
-        _found.clear();
-        world().FindAllWithTag(tag, _found);
-        for (const Engine::GameObject* o : _found) {
+    for (const Found tag : {kFoundWeapons, kFoundEnemies, kFoundBosses, kFoundMeteors}) {
+        for (const Engine::GameObject* o : _found[tag]) {
             const Engine::Vec2 at = o->transform().position().xy();
             if (const auto* laser = o->GetComponent<Laser>()) {
                 // A beam is a band along its emitter's down axis, dangerous while it is on
@@ -131,6 +151,10 @@ void Autopilot::GatherDangers(Engine::Vec2 ship) {
             d.position = at;
             d.velocity = v;
             d.radius = RadiusOf(*o);
+            const Engine::Vec2 end = at + v * _horizon;
+            d.left = Min(at.x, end.x);
+            d.right = Max(at.x, end.x);
+            d.clearY = Max(0.0f, Max(Min(at.y, end.y) - ship.y, ship.y - Max(at.y, end.y)));
             _dangers.push_back(d);
         }
     }
@@ -138,9 +162,13 @@ void Autopilot::GatherDangers(Engine::Vec2 ship) {
 }
 
 float Autopilot::BeamGap(const Danger& beam, Engine::Vec2 ship, float t, float* side) {
-    // From the ship's edge to the band's, the band moved on with its emitter for t seconds. An
+    return BeamGapFrom(beam, beam.position + beam.velocity * Min(t, kBeamDrift), ship, side);
+}
+
+float Autopilot::BeamGapFrom(const Danger& beam, Engine::Vec2 from, Engine::Vec2 ship,
+                             float* side) {
+    // From the ship's edge to the band's, the band moved on with its emitter (by `from`). An
     // emitter's sideways motion is a short swing, not a flight: it is followed only so far.
-    const Engine::Vec2 from = beam.position + beam.velocity * std::fmin(t, kBeamDrift);
     const Engine::Vec2 offset = ship - from;
     if (side) *side = offset.x * beam.axis.y - offset.y * beam.axis.x;
     const float along =
@@ -149,43 +177,97 @@ float Autopilot::BeamGap(const Danger& beam, Engine::Vec2 ship, float t, float* 
     return Engine::Vec2::Distance(ship, nearest) - beam.halfWidth - kShipRadius;
 }
 
-float Autopilot::Risk(Engine::Vec2 ship, float x) const {
+void Autopilot::Risks(Engine::Vec2 ship) {
+    _lookTimes.clear();
+    _lookWeights.clear();
+    for (float t = 0; t <= _horizon; t += _lookStep) {
+        _lookTimes.push_back(t);
+        // Near dangers weigh more: there is less time left to change course.
+        _lookWeights.push_back(1.0f + 2.0f * (1.0f - t / _horizon));
+    }
+    // A danger's positions at the looks are worked out when a first candidate's way comes near
+    // it; most dangers stay clear of every way.
+    _paths.resize(_dangers.size() * _lookTimes.size());
+    _pathKnown.assign(_dangers.size(), 0);
+    // A shot whose path stays that far above or below the ship's height is clear of every
+    // candidate's way (each way lies at that height): left out of them all.
+    _near.clear();
+    for (std::size_t i = 0; i < _dangers.size(); ++i) {
+        const Danger& d = _dangers[i];
+        if (d.beam || d.clearY - d.radius - kShipRadius < _margin + kClearSlack) _near.push_back(i);
+    }
+    _candidates.clear();
+    _risks.clear();
+    for (float x = -kShipLimitX; x <= kShipLimitX + 1e-3f; x += kCandidateStep) {
+        _candidates.push_back(x);
+        _risks.push_back(Risk(ship, x));
+    }
+}
+
+const Engine::Vec2* Autopilot::PathOf(std::size_t danger, Engine::Vec2 ship) {
+    const std::size_t looks = _lookTimes.size();
+    Engine::Vec2* path = &_paths[danger * looks];
+    Danger& d = _dangers[danger];
+    if (!_pathKnown[danger]) {
+        _pathKnown[danger] = 1;
+        d.firstLook = looks;
+        d.endLook = 0;
+        for (std::size_t k = 0; k < looks; ++k) {
+            const float t = _lookTimes[k];
+            path[k] = d.position + d.velocity * (d.beam ? Min(t, kBeamDrift) : t);
+            // A shot that far above or below the ship's height at a look is clear of every way
+            // there (the distance is at least the height's; the slack covers the rounding).
+            if (!d.beam &&
+                std::fabs(path[k].y - ship.y) - d.radius - kShipRadius >= _margin + kClearSlack)
+                continue;
+            d.firstLook = std::min(d.firstLook, k);
+            d.endLook = k + 1;
+        }
+    }
+    return path;
+}
+
+float Autopilot::Risk(Engine::Vec2 ship, float x) {
     float risk = 0;
     const float travel = std::fabs(x - ship.x);
     const float direction = x > ship.x ? 1.0f : -1.0f;
     // Where the ship can be over the horizon: between here and x, at its height.
-    const float shipLeft = std::fmin(ship.x, x), shipRight = std::fmax(ship.x, x);
-    for (const Danger& d : _dangers) {
+    const float shipLeft = Min(ship.x, x), shipRight = Max(ship.x, x);
+    // Where it is at each look on its way to x, at full speed: worked out when first needed.
+    bool shipXsKnown = false;
+    for (const std::size_t i : _near) {
+        const Danger& d = _dangers[i];
         if (!d.beam) {
             // A danger whose whole path stays clear of the ship's whole way adds nothing at any
             // look: skipped. The boxes' distance bounds every look's from below; the slack
             // covers the looks' rounding, so the sum is the same as looking.
-            const Engine::Vec2 end = d.position + d.velocity * _horizon;
-            const float dx = std::fmax(0.0f, std::fmax(std::fmin(d.position.x, end.x) - shipRight,
-                                                       shipLeft - std::fmax(d.position.x, end.x)));
-            const float dy = std::fmax(0.0f, std::fmax(std::fmin(d.position.y, end.y) - ship.y,
-                                                       ship.y - std::fmax(d.position.y, end.y)));
-            constexpr float kSlack = 0.01f;
-            if (std::sqrt(dx * dx + dy * dy) - d.radius - kShipRadius >= _margin + kSlack) continue;
+            const float dx = Max(0.0f, Max(d.left - shipRight, shipLeft - d.right));
+            if (std::sqrt(dx * dx + d.clearY * d.clearY) - d.radius - kShipRadius >=
+                _margin + kClearSlack)
+                continue;
         }
+        if (!shipXsKnown) {
+            shipXsKnown = true;
+            _shipXs.resize(_lookTimes.size());
+            for (std::size_t k = 0; k < _lookTimes.size(); ++k)
+                _shipXs[k] = ship.x + direction * Min(travel, _maxSpeed * _lookTimes[k]);
+        }
+        const Engine::Vec2* path = PathOf(i, ship);
         float lastSide = 0;
-        for (float t = 0; t <= _horizon; t += _lookStep) {
-            const float sx = ship.x + direction * std::fmin(travel, _maxSpeed * t);
-            // Near dangers weigh more: there is less time left to change course.
-            const float weight = 1.0f + 2.0f * (1.0f - t / _horizon);
+        for (std::size_t k = d.firstLook; k < d.endLook; ++k) {
+            const Engine::Vec2 at{_shipXs[k], ship.y};
             float gap;
             if (d.beam) {
                 float side = 0;
-                gap = BeamGap(d, {sx, ship.y}, t, &side);
+                gap = BeamGapFrom(d, path[k], at, &side);
                 // Between two looks the ship may pass a thin band: changing sides is crossing
                 // it, as sure a death as touching it.
-                if (side * lastSide < 0) gap = std::fmin(gap, -kShipRadius * 4);
+                if (side * lastSide < 0) gap = Min(gap, -kShipRadius * 4);
                 lastSide = side;
             } else {
-                const Engine::Vec2 p = d.position + d.velocity * t;
-                gap = Engine::Vec2::Distance(p, {sx, ship.y}) - d.radius - kShipRadius;
+                gap = Engine::Vec2::Distance(path[k], at) - d.radius - kShipRadius;
             }
-            if (gap < _margin) risk += weight * (_margin - gap + 0.2f);
+            if (gap < _margin) risk += _lookWeights[k] * (_margin - gap + 0.2f);
         }
     }
     return risk;
@@ -196,9 +278,7 @@ float Autopilot::GoalX(Engine::Vec2 ship) {
     float best = 1e9f;
     float goal = ship.x;
     bool item = false;
-    _found.clear();
-    world().FindAllWithTag("Item", _found);
-    for (const Engine::GameObject* o : _found) {
+    for (const Engine::GameObject* o : _found[kFoundItems]) {
         const Engine::Vec2 at = o->transform().position().xy();
         const float height = at.y - ship.y;
         if (height < -0.3f || height > 7) continue;
@@ -211,10 +291,8 @@ float Autopilot::GoalX(Engine::Vec2 ship) {
     if (item) return goal;
     // Else the lowest enemy above the ship, nearest threat and the one its shots reach soonest.
     float lowest = 1e9f;
-    for (const char* tag : {"Enemy", "Boss"}) {
-        _found.clear();
-        world().FindAllWithTag(tag, _found);
-        for (const Engine::GameObject* enemy : _found) {
+    for (const Found tag : {kFoundEnemies, kFoundBosses}) {
+        for (const Engine::GameObject* enemy : _found[tag]) {
             // A hydra takes hits on its head only: its body would soak up the shots.
             const auto* part = enemy->GetComponent<BossHydra>();
             if (part && !part->_isHead) continue;
@@ -251,12 +329,15 @@ void Autopilot::Update() {
         return;
     }
     const Engine::Vec2 ship = player->transform().position().xy();
+    FindTagged();
     GatherDangers(ship);
     const float goal = GoalX(ship);
+    Risks(ship);
     float bestX = ship.x;
     float bestScore = 1e9f;
-    for (float x = -kShipLimitX; x <= kShipLimitX + 1e-3f; x += kCandidateStep) {
-        const float score = Risk(ship, x) * 10 + std::fabs(x - goal) * 0.5f;
+    for (std::size_t c = 0; c < _candidates.size(); ++c) {
+        const float x = _candidates[c];
+        const float score = _risks[c] * 10 + std::fabs(x - goal) * 0.5f;
         if (score < bestScore) {
             bestScore = score;
             bestX = x;

@@ -49,17 +49,32 @@ private:
         Engine::Vec2 axis;
         float length = 0;
         float halfWidth = 0;
+        // Of a shot's path over the horizon: its x span, and how far its y span is from the
+        // ship's height (the candidates' ways all lie at that height).
+        float left = 0, right = 0, clearY = 0;
+        // The looks at which it can come near the ship's height: [firstLook, endLook) (set
+        // with its path).
+        std::size_t firstLook = 0, endLook = 0;
     };
     // Clearance between the ship at `ship` and the beam `t` seconds on; `side` (when asked)
     // tells which side of the beam's line the ship is on, by its sign.
     static float BeamGap(const Danger& beam, Engine::Vec2 ship, float t, float* side);
+    // The same with the beam's emitter already moved on to `from`.
+    static float BeamGapFrom(const Danger& beam, Engine::Vec2 from, Engine::Vec2 ship, float* side);
+    // The tags it looks at, found in one walk each frame.
+    enum Found { kFoundWeapons, kFoundEnemies, kFoundBosses, kFoundMeteors, kFoundItems, kFound };
 
     void Release();
     void OnReviveOffered();
     void TakeRevive();
+    void FindTagged();
     void GatherDangers(Engine::Vec2 ship);
     float GoalX(Engine::Vec2 ship);
-    float Risk(Engine::Vec2 ship, float x) const;
+    // The risk of each candidate x (_candidates, left to right) into _risks.
+    void Risks(Engine::Vec2 ship);
+    float Risk(Engine::Vec2 ship, float x);
+    // Where danger i is at each look (a beam: its emitter).
+    const Engine::Vec2* PathOf(std::size_t danger, Engine::Vec2 ship);
     using Positions = std::unordered_map<uint64_t, Engine::Vec2>;
     // Velocity from a position `before` to `now`, over the last frame.
     Engine::Vec2 Motion(const Positions& before, uint64_t key, Engine::Vec2 now) const;
@@ -68,8 +83,18 @@ private:
 
     bool _holding = false;
     Engine::Vec2 _pointer;
-    std::vector<Engine::GameObject*> _found;
+    std::vector<Engine::GameObject*> _found[kFound];
     std::vector<Danger> _dangers;
+    // Shared by every candidate's risk in a frame: the looks' times and weights, and where each
+    // danger is at each look (danger by danger, filled as first needed: _pathKnown).
+    std::vector<float> _lookTimes;
+    std::vector<float> _lookWeights;
+    std::vector<Engine::Vec2> _paths;
+    std::vector<char> _pathKnown;
+    std::vector<std::size_t> _near;  // the dangers that may come near some candidate's way
+    std::vector<float> _candidates;
+    std::vector<float> _risks;
+    std::vector<float> _shipXs;  // the ship's x at each look on its way to one candidate
     // Where each moving thing was last frame, by object id.
     Positions _last;
     Positions _seen;
