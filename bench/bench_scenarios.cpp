@@ -1,8 +1,9 @@
 // Scenario runner: runs the real program, the way a player or CI does, and prints each figure
 // with its goal or reference and the ratio to it.
 //
-//   start-up, headless   to the end of the first simulated frame of Level1 (a one-frame run,
-//                        exit included), the fastest of 15; goal 6 ms
+//   start-up, headless   to the end of the first simulated frame of Level1 (the program's
+//                        --frame-times), the fastest of 15; goal 6 ms. The whole one-frame run,
+//                        exit and its last save included, beside it
 //   start-up, window     the same to the first presented frame, when a display is there (run it
 //                        under xvfb-run): from the start of the program to the end of its first
 //                        present (the program's --frame-times), the fastest of 7; goal 150 ms.
@@ -90,10 +91,10 @@ Result Fastest(const std::string& binary, const std::vector<std::string>& args, 
     return best;
 }
 
-// Seconds from the run's fork to the end of its first presented frame, from its --frame-times
-// file ({"clock": <steady clock at its start>} then {"frame": 1, "at": ms, "work": ms}); < 0
-// when the file does not say.
-double FirstPresent(const Result& run, const std::string& times) {
+// Seconds from the run's fork to the end of its first frame (in the window, after its present),
+// from its --frame-times file ({"clock": <steady clock at its start>} then {"frame": 1, "at": ms,
+// "work": ms}); < 0 when the file does not say.
+double FirstFrameEnd(const Result& run, const std::string& times) {
     std::FILE* in = std::fopen(times.c_str(), "r");
     if (!in) return -1;
     double clock = -1, at = -1, work = -1;
@@ -137,10 +138,26 @@ int main(int argc, char** argv) {
     };
 
     // Start-up.
-    const Result startHeadless =
-        Fastest(binary, with(headless, {"--scene", "Level1", "--seconds", kOneFrame}), 15);
+    // To the end of the first simulated frame (from the run's --frame-times), and the whole
+    // one-frame run with its exit (the last save) beside it; the fastest of 15 of each.
+    const std::string headlessTimes = data + "/frame-times-headless.jsonl";
+    Result startHeadless;
+    double firstFrame = -1;
+    for (int i = 0; i < 15; ++i) {
+        const Result r = Run(binary, with(headless, {"--scene", "Level1", "--seconds", kOneFrame,
+                                                     "--frame-times", headlessTimes}));
+        const double end = r.ok ? FirstFrameEnd(r, headlessTimes) : -1;
+        if (!r.ok || end < 0) {
+            startHeadless.ok = false;
+            break;
+        }
+        if (firstFrame < 0 || end < firstFrame) firstFrame = end;
+        if (!startHeadless.ok || r.seconds < startHeadless.seconds) startHeadless = r;
+    }
     if (startHeadless.ok) {
-        Line("start-up to the first frame, headless", startHeadless.seconds * 1000, "ms", 6);
+        Line("start-up to the first frame, headless", firstFrame * 1000, "ms", 6);
+        std::printf("%-44s %10.1f ms\n", "the same run to its exit (one frame)",
+                    startHeadless.seconds * 1000);
     } else {
         failed("start-up, headless");
     }
@@ -152,7 +169,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 7; ++i) {
             const Result r = Run(binary, {"--data-dir", data, "--scene", "Level1", "--seconds",
                                           kOneFrame, "--frame-times", times});
-            const double present = r.ok ? FirstPresent(r, times) : -1;
+            const double present = r.ok ? FirstFrameEnd(r, times) : -1;
             if (!r.ok || present < 0) {
                 whole.ok = false;
                 break;

@@ -207,9 +207,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
         out.headless = true;
     }
     const std::pair<bool, const char*> windowOnly[] = {
-        {!out.screenshotsDir.empty(), "--screenshots"},
-        {!out.renderer.empty(), "--renderer"},
-        {!out.frameTimes.empty(), "--frame-times"}};
+        {!out.screenshotsDir.empty(), "--screenshots"}, {!out.renderer.empty(), "--renderer"}};
     for (const auto& [given, name] : windowOnly) {
         if (!out.headless || !given) continue;
         error = std::string(name) + " needs the window; it cannot go with --headless";
@@ -239,10 +237,10 @@ With no flags, opens the game window (a display is needed). Flags:
   --renderer NAME      window mode: the SDL renderer, "software" or a render driver's name
                        ("opengl", "opengles2"); default (also VELMORA_RENDERER): OpenGL where a
                        GPU serves it, the software renderer where OpenGL is itself software
-  --frame-times FILE   window mode: JSON lines of the start-up's steps and of every frame:
-                       {"frame": N, "at": ms since the start, "work": ms to its present,
-                       "prepare": ms of that preparing a new scene's sprites, "rasterised":
-                       sprites rasterised in it}
+  --frame-times FILE   JSON lines of the start-up's steps and of every frame: {"frame": N,
+                       "at": ms since the start, "work": ms to its present (headless: to its
+                       end), "prepare": ms of that preparing a new scene's sprites,
+                       "rasterised": sprites rasterised in it (both 0 headless)}
   --now SECONDS        the game's wall clock at start, in whole seconds since 1970 UTC; it then
                        advances with unscaled time; default the system clock
   --input FILE         the device's timeline, JSON lines {"t": 1.5, "down"|"move"|"up": [x, y]}

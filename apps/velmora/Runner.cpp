@@ -206,7 +206,8 @@ struct Scripts {
 };
 
 // `clock` is the script clock: unscaled seconds since the start, also while no frames run.
-void RunHeadless(World& world, const Options& o, Scripts& scripts, double& clock) {
+void RunHeadless(World& world, const Options& o, Scripts& scripts, FrameTimes& times,
+                 double& clock) {
     const int fps = o.fps.value_or(kDefaultFps);
     const long frames = std::lround(o.seconds.value_or(kHeadlessSeconds) * fps);
     const float dt = 1.0f / static_cast<float>(fps);
@@ -217,8 +218,10 @@ void RunHeadless(World& world, const Options& o, Scripts& scripts, double& clock
         scripts.DeliverBefore(world, dt, clock);
         // As in the window: a game sent to the background or out of focus runs no frames.
         if (scripts.input.app().paused()) continue;
+        const auto start = std::chrono::steady_clock::now();
         Input::BeginFrame();
         world.Frame(dt);
+        times.Frame(world.time().frameCount, start, 0, 0);
     }
 }
 
@@ -498,7 +501,7 @@ int Run(const Options& o) {
                 RecordingPlayer player(std::move(recording));
                 RunReplay(world, player, scriptClock);
             } else {
-                RunHeadless(world, o, scripts, scriptClock);
+                RunHeadless(world, o, scripts, times, scriptClock);
             }
             if (!RunRecording::Stop()) {
                 exitCode = Fail("--record: cannot write \"" + o.record + "\"");

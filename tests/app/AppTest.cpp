@@ -198,9 +198,6 @@ TEST_F(App, ABadCommandLineIsOneLineOnStderrAndExitCode2) {
         {{"--headless", "--renderer", "software"},
          "velmora: --renderer needs the window; it cannot go with --headless",
          {}},
-        {{"--headless", "--frame-times", "times.jsonl"},
-         "velmora: --frame-times needs the window",
-         {}},
         {{"--data-dir", DataDir(), "--frame-times", _dir.string()},
          "velmora: --frame-times: cannot write",
          {"SDL_VIDEODRIVER=dummy"}},
@@ -432,6 +429,31 @@ TEST_F(App, DeveloperCommandsFromTheCommandsFileChangeTheSavedCoins) {
     const auto saved = nlohmann::json::parse(ReadAll(dump))["saved"];
     EXPECT_EQ(saved["coin"], 500) << "\"abc\" adds nothing";
     EXPECT_EQ(saved["gem"], 7);
+}
+
+// Headless runs time their frames too: the start-up benchmark reads the end of the first one.
+TEST_F(App, HeadlessFrameTimesGiveEveryFrameAfterTheBoot) {
+    const fs::path times = _dir / "times.jsonl";
+    const RunResult r = Run({"--headless", "--data-dir", DataDir(), "--scene", "Level1",
+                             "--seconds", "0.1", "--frame-times", times.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::vector<std::string> steps;
+    std::vector<nlohmann::json> frames;
+    for (const auto& text : Lines(ReadAll(times))) {
+        const auto line = nlohmann::json::parse(text);
+        if (line.contains("step")) steps.push_back(line["step"]);
+        if (line.contains("frame")) frames.push_back(line);
+    }
+    EXPECT_EQ(steps, (std::vector<std::string>{"boot scene", "exit"}));
+    ASSERT_EQ(frames.size(), 6u) << "0.1 s at 60 frames a second";
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(frames[i]["frame"].get<long>(), long(i + 1));
+        EXPECT_GE(frames[i]["work"].get<double>(), 0);
+        if (i > 0) {
+            EXPECT_GE(frames[i]["at"].get<double>(),
+                      frames[i - 1]["at"].get<double>() + frames[i - 1]["work"].get<double>());
+        }
+    }
 }
 
 TEST_F(App, WindowModeRunsTheSameSceneAndQuitsCleanly) {
