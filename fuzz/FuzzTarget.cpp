@@ -42,8 +42,13 @@ const std::string& ScratchFolder() {
     // Never destroyed: the targets' statics made after it (a store in the folder) are destroyed
     // before the folder is removed at exit, and the removal still needs its name.
     static const std::string& folder = *new std::string([] {
-        const fs::path path =
-            fs::temp_directory_path() / ("velmora-fuzz-" + std::to_string(getpid()));
+        // In memory when the system has a tmpfs: the targets write a file per input, and on a
+        // disk truncating and renaming files push them to the device, which costs more than the
+        // reading the targets are for.
+        std::error_code ec;
+        const fs::path base =
+            fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        const fs::path path = base / ("velmora-fuzz-" + std::to_string(getpid()));
         fs::create_directories(path);
         return path.string();
     }());
@@ -64,7 +69,8 @@ std::string WriteScratch(const std::string& name, std::string_view input) {
     return path;
 }
 
-std::string WriteContent(const std::string& relative, std::string_view input) {
+ContentFile::ContentFile(const std::string& relative, std::string_view input)
+    : _resource(fs::path(relative).replace_extension().generic_string()) {
     static const fs::path root = [] {
         const fs::path overlay = fs::path(ScratchFolder()) / "resources";
         const fs::path shipped = VELMORA_SOURCE_RESOURCES;
@@ -85,8 +91,11 @@ std::string WriteContent(const std::string& relative, std::string_view input) {
     std::ofstream(file, std::ios::binary)
         .write(input.data(), static_cast<std::streamsize>(input.size()));
     if (Engine::Resources::Root() != root.string()) Engine::Resources::SetRoot(root.string());
-    Engine::Resources::ClearCache();
-    return file.string();
+}
+
+ContentFile::~ContentFile() {
+    Engine::Resources::Forget(_resource);
+    Engine::Resources::ForgetMisses();
 }
 
 }  // namespace Fuzz

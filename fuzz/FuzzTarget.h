@@ -33,10 +33,23 @@ const std::string& ScratchFolder();
 // Writes `input` to `name` in the scratch folder and answers its path.
 std::string WriteScratch(const std::string& name, std::string_view input);
 
-// A resources root in the scratch folder that shows the shipped content (linked, folder by
-// folder two levels down) and takes a file of the input beside it: `relative` ("Scenes/Fuzz.json")
-// is written there, the root made current and its cache cleared. Answers the file's path.
-std::string WriteContent(const std::string& relative, std::string_view input);
+// The input as a content file for the life of this object, in a resources root in the scratch
+// folder that shows the shipped content (linked, folder by folder two levels down): `relative`
+// ("Scenes/Fuzz.json") is written there and the root made current. At the end the file's resource
+// and every miss are dropped from the caches, so that the next input is read afresh and the names
+// inputs make up do not pile up; the shipped templates an input placed stay loaded, as they do
+// in the game. Each input then frees what it allocated, which keeps libFuzzer's leak check (a
+// scan of the whole heap) for real leaks.
+class ContentFile {
+public:
+    ContentFile(const std::string& relative, std::string_view input);
+    ~ContentFile();
+    ContentFile(const ContentFile&) = delete;
+    ContentFile& operator=(const ContentFile&) = delete;
+
+private:
+    std::string _resource;  // the path without its extension
+};
 
 }  // namespace Fuzz
 

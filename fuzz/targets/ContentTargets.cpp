@@ -20,19 +20,23 @@
 #include "game/services/GameRemoteConfigManager.h"
 
 // A template beside the shipped ones, which it may place; loaded (with its trial build) and
-// built once more, never woken.
+// built once more, never woken, then every template it names loaded as a scene load does.
 VELMORA_FUZZ_TARGET(template_json) {
-    Fuzz::WriteContent("Prefabs/Fuzz.json", input);
+    const Fuzz::ContentFile file("Prefabs/Fuzz.json", input);
     if (const auto loaded = Engine::Resources::LoadTemplate("Prefabs/Fuzz")) {
         Engine::World world;
         Engine::BuildDormant(*loaded, world);
     }
+    Engine::Resources::LoadReferencedTemplates();
 }
 
 VELMORA_FUZZ_TARGET(scene_json) {
-    Fuzz::WriteContent("Scenes/Fuzz.json", input);
-    Engine::World world;
-    Engine::Scenes::BuildDormant("Fuzz", world);
+    const Fuzz::ContentFile file("Scenes/Fuzz.json", input);
+    {
+        Engine::World world;
+        Engine::Scenes::BuildDormant("Fuzz", world);
+    }
+    Engine::Resources::LoadReferencedTemplates();
 }
 
 VELMORA_FUZZ_TARGET(animator_json) {

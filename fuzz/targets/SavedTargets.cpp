@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/World.h"
+#include "engine/platform/SystemBanner.h"
 #include "engine/platform/WindowState.h"
 #include "engine/store/PrefStore.h"
 #include "game/ads/ManagerMultiAds.h"
@@ -57,7 +58,7 @@ VELMORA_FUZZ_TARGET(saved_values) {
 }
 
 VELMORA_FUZZ_TARGET(window_state) {
-    if (const auto state = Engine::WindowState::Load(Fuzz::WriteScratch("window.json", input)))
+    if (const auto state = Engine::WindowState::Parse(input, "window.json"))
         state->FitInside({{0, 0, 1920, 1080}}, {30, 2, 2, 2});
 }
 
@@ -70,6 +71,9 @@ VELMORA_FUZZ_TARGET(notification_state) {
     Fuzz::WriteScratch(Halvorin::LocalNotificationService::FileName, input);
     Halvorin::LocalNotificationService service(Fuzz::ScratchFolder());
     (void)service.PendingJson();
+    // The window shows the due ones and lets them go; without one they would pile up over
+    // millions of inputs.
+    Engine::SystemBanner::Clear();
 }
 
 // What earlier runs fetched and activated, read back at start; then every typed reading of

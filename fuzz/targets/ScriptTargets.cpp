@@ -23,5 +23,5 @@ VELMORA_FUZZ_TARGET(command_script) {
 VELMORA_FUZZ_TARGET(recording) {
     Engine::RunRecording::Recording recording;
     std::string error;
-    Engine::RunRecording::Read(Fuzz::WriteScratch("run.recording.jsonl", input), recording, error);
+    Engine::RunRecording::ReadText(input, "run.recording.jsonl", recording, error);
 }

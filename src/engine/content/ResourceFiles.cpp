@@ -73,13 +73,15 @@ std::optional<std::string> ReadFileText(const std::filesystem::path& file, std::
         ::close(fd);
         return fail("it is " + kind + ", not a file");
     }
-    std::string text;
-    text.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[65536];
+    // Read straight into the text, sized as the file is (one more byte shows the end), and
+    // grown only for a file that grows while it is read.
+    std::string text(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    std::size_t used = 0;
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (used == text.size()) text.resize(text.size() * 2);
+        const ssize_t got = ::read(fd, text.data() + used, text.size() - used);
         if (got > 0) {
-            text.append(buffer, static_cast<std::size_t>(got));
+            used += static_cast<std::size_t>(got);
         } else if (got == 0) {
             break;
         } else if (errno != EINTR) {
@@ -89,6 +91,7 @@ std::optional<std::string> ReadFileText(const std::filesystem::path& file, std::
         }
     }
     ::close(fd);
+    text.resize(used);
     return text;
 }
 

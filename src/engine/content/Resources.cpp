@@ -88,6 +88,23 @@ void Resources::ClearCache() {
     s.referenced.clear();
 }
 
+void Resources::Forget(std::string_view path) {
+    auto& s = S();
+    const std::string key(path);
+    s.texts.erase(key);
+    s.templates.erase(key);
+    s.templateFiles.erase(key);
+    s.textFiles.erase(key);
+}
+
+void Resources::ForgetMisses() {
+    auto& s = S();
+    std::erase_if(s.texts, [](const auto& entry) { return !entry.second; });
+    std::erase_if(s.templates, [](const auto& entry) { return !entry.second.loaded; });
+    std::erase_if(s.templateFiles, [](const auto& entry) { return !entry.second; });
+    std::erase_if(s.textFiles, [](const auto& entry) { return !entry.second; });
+}
+
 bool Resources::IsValidPath(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
         path.find('\0') != std::string_view::npos) {

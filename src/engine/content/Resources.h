@@ -28,6 +28,12 @@ public:
     static void SetRoot(std::string root);
     static const std::string& Root();
     static void ClearCache();
+    // Drops what the caches hold of one resource, so that its file, rewritten meanwhile, is read
+    // afresh while every other resource stays loaded.
+    static void Forget(std::string_view path);
+    // Drops every cached miss (a template that did not load, a text or file that was not
+    // there), so that files written since are found; what did load stays.
+    static void ForgetMisses();
 
     // Text resources (.json first, then .txt). Missing: none, no error (callers decide).
     static std::optional<std::string> LoadText(std::string_view path);

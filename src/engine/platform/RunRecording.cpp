@@ -233,11 +233,15 @@ bool RunRecording::Read(const std::string& path, Recording& out, std::string& er
         error = path + ": cannot be read";
         return false;
     }
+    return ReadText(*text, path, out, error);
+}
+
+bool RunRecording::ReadText(std::string_view all, const std::string& path, Recording& out,
+                            std::string& error) {
     out = Recording{};
     std::size_t number = 0, start = 0;
     long lastFrame = 0;
     bool haveHeader = false;
-    const std::string_view all = *text;
     while (start < all.size()) {
         std::size_t end = all.find('\n', start);
         if (end == std::string_view::npos) end = all.size();

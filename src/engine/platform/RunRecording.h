@@ -75,6 +75,9 @@ public:
     // Reads a whole recording; on a problem answers false with `error` naming the file, the line
     // and what was wrong.
     static bool Read(const std::string& path, Recording& out, std::string& error);
+    // A recording's text read as Read reads the file's; `path` names it in `error`.
+    static bool ReadText(std::string_view text, const std::string& path, Recording& out,
+                         std::string& error);
 };
 
 }  // namespace Engine

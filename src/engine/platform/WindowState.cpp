@@ -41,7 +41,12 @@ std::optional<WindowState> WindowState::Load(const std::string& path) {
                      "); the window opens at its default place");
         return std::nullopt;
     }
-    const auto json = ParseJson(*text, path, &why);
+    return Parse(*text, path);
+}
+
+std::optional<WindowState> WindowState::Parse(std::string_view text, const std::string& path) {
+    std::string why;
+    const auto json = ParseJson(text, path, &why);
     WindowState s;
     bool ok = json.has_value();
     if (ok && !json->is_object()) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -27,6 +28,8 @@ struct WindowState {
     // None when there is no file; a damaged one (malformed JSON, a member missing, of the wrong
     // type or out of range) is none too, with a warning naming the file and what was wrong.
     static std::optional<WindowState> Load(const std::string& path);
+    // The file's text read as Load reads it; `path` names it in the warning.
+    static std::optional<WindowState> Parse(std::string_view text, const std::string& path);
     // Written whole or not at all (a temporary file renamed over it); false, logged, on failure.
     bool Save(const std::string& path) const;
 

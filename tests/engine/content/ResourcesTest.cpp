@@ -12,6 +12,7 @@
 
 #include "common/TempResources.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/ResourceFiles.h"
 #include "engine/content/Resources.h"
 #include "engine/content/Scenes.h"
 #include "engine/content/Template.h"
@@ -412,12 +413,60 @@ TEST_F(ResourcesTest, TextResourcesByPathPreferJsonAndAreCached) {
     Resources::ClearCache();
     EXPECT_EQ(Resources::LoadText("Json/Note"), "changed");
 
+    // Forgetting one resource reads its file again and keeps every other one cached.
+    EXPECT_EQ(Resources::LoadText("Json/Data"), R"({"a": 1})");
+    Write("Json/Note.txt", "again");
+    Write("Json/Data.json", "{}");
+    Resources::Forget("Json/Note");
+    EXPECT_EQ(Resources::LoadText("Json/Note"), "again");
+    EXPECT_EQ(Resources::LoadText("Json/Data"), R"({"a": 1})");
+    Write("Prefabs/Forgotten.json", kBullet);
+    EXPECT_FALSE(Resources::TemplateExists("Prefabs/Gone"));
+    EXPECT_NE(Resources::LoadTemplate("Prefabs/Forgotten"), nullptr);
+    std::filesystem::rename(_temp.root() / "Prefabs/Forgotten.json",
+                            _temp.root() / "Prefabs/Gone.json");
+    Resources::Forget("Prefabs/Forgotten");
+    Resources::Forget("Prefabs/Gone");
+    EXPECT_TRUE(Resources::TemplateExists("Prefabs/Gone"));
+    {
+        LogCapture quiet;
+        EXPECT_EQ(Resources::LoadTemplate("Prefabs/Forgotten"), nullptr);
+    }
+
+    // Forgetting the misses finds files written since; what loaded stays as it was read.
+    EXPECT_EQ(Resources::LoadText("Json/Later"), std::nullopt);
+    EXPECT_FALSE(Resources::TextExists("Json/Later"));
+    Write("Json/Later.txt", "later");
+    Write("Prefabs/Forgotten.json", kBullet);
+    Write("Json/Note.txt", "not read");
+    Resources::ForgetMisses();
+    EXPECT_EQ(Resources::LoadText("Json/Later"), "later");
+    EXPECT_TRUE(Resources::TextExists("Json/Later"));
+    EXPECT_NE(Resources::LoadTemplate("Prefabs/Forgotten"), nullptr);
+    EXPECT_EQ(Resources::LoadText("Json/Note"), "again");
+
     LogCapture log;
     EXPECT_EQ(Resources::LoadJson("Json/Data"), nlohmann::json({{"a", 1}}));
     EXPECT_EQ(Resources::LoadJson("Json/Bad"), std::nullopt);
     ASSERT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_THAT(log.Lines()[0].message,
                 ::testing::StartsWith("Json/Bad.json: malformed JSON: parse error at line 1"));
+}
+
+TEST_F(ResourcesTest, FilesAreReadWholeByteForByteWhateverTheirSize) {
+    // Around the sizes where a read stops short or the text has to grow.
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65535},
+                                   std::size_t{65536}, std::size_t{65537}, std::size_t{300001}}) {
+        SCOPED_TRACE(size);
+        std::string content(size, 'x');
+        for (std::size_t i = 0; i < size; i += 997)
+            content[i] = static_cast<char>(i % 256);  // NULs and bytes past ASCII too
+        Write("Json/Sized.txt", content);
+        const auto read = ReadFileText(_temp.root() / "Json/Sized.txt");
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->size(), size);
+        EXPECT_TRUE(*read == content);
+    }
 }
 
 namespace {
