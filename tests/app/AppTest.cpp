@@ -51,6 +51,22 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// A --frame-times file: its start-up steps' names in order, and its frame lines.
+struct FrameTimesFile {
+    std::vector<std::string> steps;
+    std::vector<nlohmann::json> frames;
+};
+
+FrameTimesFile ReadFrameTimes(const fs::path& path) {
+    FrameTimesFile file;
+    for (const auto& text : Lines(ReadAll(path))) {
+        const auto line = nlohmann::json::parse(text);
+        if (line.contains("step")) file.steps.push_back(line["step"]);
+        if (line.contains("frame")) file.frames.push_back(line);
+    }
+    return file;
+}
+
 // Each test gets a folder for its files and runs the program with its stdout and stderr
 // captured; environment entries "NAME=value" are added for the child only.
 class App : public ::testing::Test {
@@ -437,13 +453,7 @@ TEST_F(App, HeadlessFrameTimesGiveEveryFrameAfterTheBoot) {
     const RunResult r = Run({"--headless", "--data-dir", DataDir(), "--scene", "Level1",
                              "--seconds", "0.1", "--frame-times", times.string()});
     ASSERT_EQ(r.code, 0) << r.err;
-    std::vector<std::string> steps;
-    std::vector<nlohmann::json> frames;
-    for (const auto& text : Lines(ReadAll(times))) {
-        const auto line = nlohmann::json::parse(text);
-        if (line.contains("step")) steps.push_back(line["step"]);
-        if (line.contains("frame")) frames.push_back(line);
-    }
+    const auto [steps, frames] = ReadFrameTimes(times);
     EXPECT_EQ(steps, (std::vector<std::string>{"boot scene", "exit"}));
     ASSERT_EQ(frames.size(), 6u) << "0.1 s at 60 frames a second";
     for (std::size_t i = 0; i < frames.size(); ++i) {
@@ -464,13 +474,7 @@ TEST_F(App, WindowModeRunsTheSameSceneAndQuitsCleanly) {
                             {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
     ASSERT_EQ(r.code, 0) << r.err;
     // The start-up's steps in order, then every frame from the first, in the window's time.
-    std::vector<std::string> steps;
-    std::vector<nlohmann::json> frames;
-    for (const auto& text : Lines(ReadAll(times))) {
-        const auto line = nlohmann::json::parse(text);
-        if (line.contains("step")) steps.push_back(line["step"]);
-        if (line.contains("frame")) frames.push_back(line);
-    }
+    const auto [steps, frames] = ReadFrameTimes(times);
     EXPECT_EQ(steps, (std::vector<std::string>{"window", "boot scene", "exit"}));
     ASSERT_GE(frames.size(), 2u);
     EXPECT_EQ(frames[0]["frame"], 1);

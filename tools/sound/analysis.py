@@ -47,9 +47,9 @@ def spectrum(samples, size=1024, frames=48):
     power = [0.0] * (size // 2)
     for f in range(count):
         start = int(f * stride)
-        spec = _fft([samples[start + i] * window[i] for i in range(size)])
+        bins = _fft([samples[start + i] * window[i] for i in range(size)])
         for k in range(size // 2):
-            power[k] += abs(spec[k]) ** 2
+            power[k] += abs(bins[k]) ** 2
     return power
 
 
@@ -112,8 +112,8 @@ def spectrogram_png(samples, path, seconds=None, height=256, columns=900):
     rows = [int(math.exp(lo + (hi - lo) * (height - 1 - r) / (height - 1)) * size / RATE)
             for r in range(height)]
     for c in range(0, len(samples) - size, hop):
-        spec = _fft([samples[c + i] * window[i] for i in range(size)])
-        mags = [abs(spec[min(k, size // 2 - 1)]) for k in rows]
+        bins = _fft([samples[c + i] * window[i] for i in range(size)])
+        mags = [abs(bins[min(k, size // 2 - 1)]) for k in rows]
         cols.append([max(0, min(255, int(255 + 255 * math.log10(m / size * 4 + 1e-9) / 4)))
                      for m in mags])
     width = len(cols)

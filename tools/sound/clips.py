@@ -47,16 +47,16 @@ def _patch(name_or_patch, own, shared, where):
                      (where, name_or_patch))
 
 
-def render(spec, shared_patches, name="clip"):
+def render(clip, shared_patches, name="clip"):
     """Samples of the finished clip (levelled, limited), and how many samples the limiter
     touched."""
-    synth.check_members(spec, ("about", "level", "length", "loop", "patches", "events", "echo"),
+    synth.check_members(clip, ("about", "level", "length", "loop", "patches", "events", "echo"),
                         "the clip")
-    own = spec.get("patches", {})
-    loop = bool(spec.get("loop", False))
+    own = clip.get("patches", {})
+    loop = bool(clip.get("loop", False))
     rng = synth.Rng(len(name) * 131 + sum(map(ord, name)))
     hits = []
-    for k, event in enumerate(spec.get("events", [])):
+    for k, event in enumerate(clip.get("events", [])):
         where = "events[%d]" % k
         synth.check_members(event, ("patch", "at", "every", "note", "notes", "hold", "gain",
                                     "vary", "seed"), where)
@@ -78,22 +78,24 @@ def render(spec, shared_patches, name="clip"):
 
     rendered = [(t, synth.render_patch(p, f, h, 1.0, seed, tune), g)
                 for t, p, f, h, g, seed, tune in hits]
-    if "length" in spec:
-        n = int(round(float(spec["length"]) * synth.RATE))
+    if "length" in clip:
+        n = int(round(float(clip["length"]) * synth.RATE))
     elif loop:
         raise ValueError("%s: a loop needs a length" % name)
     else:
         n = max(int(t * synth.RATE) + len(s) for t, s, _ in rendered)
-    echo_spec = spec.get("echo")
-    if echo_spec:
-        synth.check_members(echo_spec, ("delay", "feedback", "mix", "lowpass"), "echo")
-    if echo_spec and not loop and "length" not in spec:
+    echo_settings = clip.get("echo")
+    if echo_settings:
+        synth.check_members(echo_settings, ("delay", "feedback", "mix", "lowpass"), "echo")
+    if echo_settings and not loop and "length" not in clip:
         # Room for the repeats to fade out.
-        n += int(float(echo_spec["delay"]) * synth.RATE * 6)
+        n += int(float(echo_settings["delay"]) * synth.RATE * 6)
     out = [0.0] * n
     for t, samples, gain in rendered:
         synth.mix_into(out, samples, int(round(t * synth.RATE)), gain, wrap=loop)
-    if echo_spec:
-        out = synth.echo(out, float(echo_spec["delay"]), float(echo_spec.get("feedback", 0.3)),
-                         float(echo_spec.get("mix", 0.3)), echo_spec.get("lowpass"), wrap=loop)
-    return wavfile.finish(out, float(spec.get("level", -16)), wavfile.short_term_peak_rms, loop)
+    if echo_settings:
+        out = synth.echo(out, float(echo_settings["delay"]),
+                         float(echo_settings.get("feedback", 0.3)),
+                         float(echo_settings.get("mix", 0.3)), echo_settings.get("lowpass"),
+                         wrap=loop)
+    return wavfile.finish(out, float(clip.get("level", -16)), wavfile.short_term_peak_rms, loop)

@@ -9,7 +9,6 @@
 #include "game/progress/ManagerData.h"
 #include "game/rewards/RewardCredit.h"
 #include "game/rewards/RewardKind.h"
-#include "game/screens/common/UIConfirm.h"
 #include "game/screens/shop/UIShop.h"
 #include "game/tracking/ManagerConversion.h"
 #include "game/tracking/ManagerFirebase.h"
@@ -121,9 +120,7 @@ void UIBuyItem::Buy(int packs) {
         ManagerConversion::TrackPurchaseBoosterByCoinsTimes();
         if (claimCallBack) claimCallBack();
     } else {
-        ManagerConversion::TrackNotEnoughCoin();
-        UIConfirm::ShowNotEnough("coins\n", [] { UIShop::Open(true, false, false); });
-        ScreenHandler::PlaySound(&ManagerAudio::_errorPopup);
+        UIShop::CoinsShort("coins\n");
     }
     Hide();
 }

@@ -8,6 +8,7 @@
 #include "game/progress/MyCost.h"
 #include "game/rewards/RewardCredit.h"
 #include "game/rewards/RewardKind.h"
+#include "game/screens/base/ScreenHandler.h"
 #include "game/screens/common/UIConfirm.h"
 #include "game/tracking/ManagerConversion.h"
 #include "game/tracking/ManagerFirebase.h"
@@ -40,6 +41,12 @@ UIShop* UIShop::Open(bool coin, bool gem, bool booster, Callback resumeBattle) {
     UIShop* shop = GetInstance();
     if (shop) shop->ShowTab(coin, gem, booster, std::move(resumeBattle));
     return shop;
+}
+
+void UIShop::CoinsShort(const char* what) {
+    ManagerConversion::TrackNotEnoughCoin();
+    UIConfirm::ShowNotEnough(what, [] { Open(true, false, false); });
+    ScreenHandler::PlaySound(&ManagerAudio::_errorPopup);
 }
 
 void UIShop::ShowTab(bool coin, bool gem, bool booster, Callback resumeBattle) {

@@ -42,6 +42,10 @@ public:
     void ShowTab(bool coin, bool gem, bool booster, Callback resumeBattle = {});
     // The registered shop (created on first use) shown at a tab; null without its template.
     static UIShop* Open(bool coin, bool gem, bool booster, Callback resumeBattle = {});
+    // A purchase the coins do not cover: counted, then the "not enough" confirm (`what` is the
+    // currency word and its punctuation, as each screen words it) that leads to the coin tab,
+    // with the error sound.
+    static void CoinsShort(const char* what);
 
     void OnClickCoin();
     void OnClickGem();

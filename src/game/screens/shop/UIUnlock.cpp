@@ -6,9 +6,7 @@
 #include "engine/core/Log.h"
 #include "game/language/ManagerLanguage.h"
 #include "game/progress/ManagerData.h"
-#include "game/screens/common/UIConfirm.h"
 #include "game/screens/shop/UIShop.h"
-#include "game/tracking/ManagerConversion.h"
 #include "game/tracking/ManagerFirebase.h"
 
 namespace App {
@@ -69,9 +67,7 @@ void UIUnlock::OnClaim() {
                                            Track::SourceType::source_not_set, price);
         if (claimCallBack) claimCallBack();
     } else {
-        ManagerConversion::TrackNotEnoughCoin();
-        UIConfirm::ShowNotEnough("coins\n", [] { UIShop::Open(true, false, false); });
-        ScreenHandler::PlaySound(&ManagerAudio::_errorPopup);
+        UIShop::CoinsShort("coins\n");
     }
     Hide();
 }

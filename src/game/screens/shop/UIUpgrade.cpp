@@ -6,7 +6,6 @@
 #include "game/language/ManagerLanguage.h"
 #include "game/progress/ShipRank.h"
 #include "game/screens/boot/MySceneNames.h"
-#include "game/screens/common/UIConfirm.h"
 #include "game/screens/home/UIHome.h"
 #include "game/screens/shop/UIShop.h"
 #include "game/tracking/ManagerConversion.h"
@@ -130,9 +129,7 @@ void UIUpgrade::Upgrade(bool damage) {
         return;
     }
     if (data->_coin < cost) {
-        ManagerConversion::TrackNotEnoughCoin();
-        UIConfirm::ShowNotEnough("coin!\n", [] { UIShop::Open(true, false, false); });
-        ScreenHandler::PlaySound(&ManagerAudio::_errorPopup);
+        UIShop::CoinsShort("coin!\n");
     } else {
         data->_coin -= cost;
         data->UpgradeShip(_shipChoiced, damage, !damage);
