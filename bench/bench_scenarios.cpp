@@ -18,7 +18,9 @@
 //
 //   bench_scenarios [PATH_TO_VELMORA]   (default: the velmora beside this program)
 
+#include <fcntl.h>
 #include <sched.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,27 +48,25 @@ struct Result {
     std::chrono::steady_clock::time_point start;
 };
 
-// Runs the program with `args` pinned to one core, output discarded; wall time and peak RSS.
+// Runs the program with `args`, output discarded; wall time and peak RSS. posix_spawn, as a
+// shell or launcher starts a program: a fork would first copy this process's page tables, a
+// millisecond here that is the launcher's and not the game's. The child inherits this process's
+// core (main pins it) and its environment.
 Result Run(const std::string& binary, std::vector<std::string> args) {
     args.insert(args.begin(), binary);
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::fflush(stdout);  // or the child writes out what is still buffered here
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(sched_getcpu(), &one);
-        sched_setaffinity(0, sizeof one, &one);
-        if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(126);
-        // No sound device: its opening time is the machine's, not the game's.
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        execv(binary.c_str(), argv.data());
-        _exit(127);
-    }
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, binary.c_str(), &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) return Result{};
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
@@ -91,22 +91,33 @@ Result Fastest(const std::string& binary, const std::vector<std::string>& args, 
     return best;
 }
 
-// Seconds from the run's fork to the end of its first frame (in the window, after its present),
-// from its --frame-times file ({"clock": <steady clock at its start>} then {"frame": 1, "at": ms,
-// "work": ms}); < 0 when the file does not say.
-double FirstFrameEnd(const Result& run, const std::string& times) {
+// A run's start-up from its --frame-times file ({"clock": <steady clock at its start>}, the
+// steps, then {"frame": 1, "at": ms, "work": ms}), in seconds from the run's spawn: to the
+// program's statics (exec and the dynamic loader), to the boot scene built (when the file names
+// that step; the window's step comes before it), and to the end of its first frame (in the
+// window, after its present). `frameEnd` < 0 when the file does not say.
+struct StartUp {
+    double statics = -1, boot = -1, frameEnd = -1;
+};
+
+StartUp ReadStartUp(const Result& run, const std::string& times) {
+    StartUp s;
     std::FILE* in = std::fopen(times.c_str(), "r");
-    if (!in) return -1;
-    double clock = -1, at = -1, work = -1;
+    if (!in) return s;
+    double clock = -1, at = -1, work = -1, boot = -1;
     char line[512];
     while (std::fgets(line, sizeof line, in)) {
         if (clock < 0 && std::sscanf(line, "{\"clock\": %lf}", &clock) == 1) continue;
+        if (std::sscanf(line, "{\"step\": \"boot scene\", \"at\": %lf", &boot) == 1) continue;
         if (std::sscanf(line, "{\"frame\": 1, \"at\": %lf, \"work\": %lf", &at, &work) == 2) break;
     }
     std::fclose(in);
-    if (clock < 0 || at < 0) return -1;
-    const double forked = std::chrono::duration<double>(run.start.time_since_epoch()).count();
-    return clock + (at + work) / 1000 - forked;
+    if (clock < 0 || at < 0) return s;
+    const double spawned = std::chrono::duration<double>(run.start.time_since_epoch()).count();
+    s.statics = clock - spawned;
+    if (boot >= 0) s.boot = s.statics + boot / 1000;
+    s.frameEnd = s.statics + (at + work) / 1000;
+    return s;
 }
 
 // The ratio is the figure over its goal or reference: for a cost, below 1 is within the goal;
@@ -119,6 +130,13 @@ void Line(const char* what, double value, const char* unit, double goal) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Every run on the core this starts on, so that a run's figures are one core's.
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    sched_setaffinity(0, sizeof one, &one);
+    // No sound device: its opening time is the machine's, not the game's.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     const fs::path self = fs::canonical("/proc/self/exe");
     const std::string binary = argc > 1 ? argv[1] : (self.parent_path() / "velmora").string();
     const fs::path resources = VELMORA_SOURCE_RESOURCES;
@@ -142,20 +160,22 @@ int main(int argc, char** argv) {
     // one-frame run with its exit (the last save) beside it; the fastest of 15 of each.
     const std::string headlessTimes = data + "/frame-times-headless.jsonl";
     Result startHeadless;
-    double firstFrame = -1;
+    StartUp firstFrame;
     for (int i = 0; i < 15; ++i) {
         const Result r = Run(binary, with(headless, {"--scene", "Level1", "--seconds", kOneFrame,
                                                      "--frame-times", headlessTimes}));
-        const double end = r.ok ? FirstFrameEnd(r, headlessTimes) : -1;
-        if (!r.ok || end < 0) {
+        const StartUp s = r.ok ? ReadStartUp(r, headlessTimes) : StartUp{};
+        if (!r.ok || s.frameEnd < 0) {
             startHeadless.ok = false;
             break;
         }
-        if (firstFrame < 0 || end < firstFrame) firstFrame = end;
+        if (firstFrame.frameEnd < 0 || s.frameEnd < firstFrame.frameEnd) firstFrame = s;
         if (!startHeadless.ok || r.seconds < startHeadless.seconds) startHeadless = r;
     }
     if (startHeadless.ok) {
-        Line("start-up to the first frame, headless", firstFrame * 1000, "ms", 6);
+        Line("start-up to the first frame, headless", firstFrame.frameEnd * 1000, "ms", 6);
+        std::printf("%-44s %10.1f ms to the statics, %.1f ms to the boot scene built\n",
+                    "  of which", firstFrame.statics * 1000, firstFrame.boot * 1000);
         std::printf("%-44s %10.1f ms\n", "the same run to its exit (one frame)",
                     startHeadless.seconds * 1000);
     } else {
@@ -169,7 +189,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 7; ++i) {
             const Result r = Run(binary, {"--data-dir", data, "--scene", "Level1", "--seconds",
                                           kOneFrame, "--frame-times", times});
-            const double present = r.ok ? FirstFrameEnd(r, times) : -1;
+            const double present = r.ok ? ReadStartUp(r, times).frameEnd : -1;
             if (!r.ok || present < 0) {
                 whole.ok = false;
                 break;
