@@ -261,6 +261,14 @@ struct PrefStore::Impl {
         return true;
     }
 
+    // Before SQLite's first use in the process: its page cache would otherwise set aside and
+    // write to room for 20 pages of each database at once, about 100 memory pages faulted in
+    // at every start for a store of a few pages.
+    static void SetUpSqliteOnce() {
+        [[maybe_unused]] static const int configured =
+            sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+    }
+
     // Opens the file, setting a damaged one aside first. Rows on disk are taken for every key
     // that has no unsaved change in memory. False (logged) when the file can't be used now.
     bool Open() {
@@ -284,6 +292,7 @@ struct PrefStore::Impl {
                 if (!MoveAside("not an SQLite database")) return false;
                 continue;
             }
+            SetUpSqliteOnce();
             sqlite3* db = nullptr;
             int rc = sqlite3_open_v2(_path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                                      nullptr);
