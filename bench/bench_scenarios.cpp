@@ -2,8 +2,9 @@
 // with its goal or reference and the ratio to it.
 //
 //   start-up, headless   to the end of the first simulated frame of Level1 (the program's
-//                        --frame-times), the fastest of 15; goal 6 ms. The whole one-frame run,
-//                        exit and its last save included, beside it
+//                        --frame-times), the fastest of 15; goal 6 ms. Where it went (to the
+//                        program's statics, to the boot scene built), the whole one-frame run
+//                        with its exit and last save, and /bin/true's start for scale beside it
 //   start-up, window     the same to the first presented frame, when a display is there (run it
 //                        under xvfb-run): from the start of the program to the end of its first
 //                        present (the program's --frame-times), the fastest of 7; goal 150 ms.
@@ -178,6 +179,12 @@ int main(int argc, char** argv) {
                     "  of which", firstFrame.statics * 1000, firstFrame.boot * 1000);
         std::printf("%-44s %10.1f ms\n", "the same run to its exit (one frame)",
                     startHeadless.seconds * 1000);
+        // For scale: this machine's cost of starting any program at all, which on a shared
+        // virtual machine moves with the neighbours' load by a factor of two.
+        if (const Result idle = Fastest("/bin/true", {}, 15); idle.ok) {
+            std::printf("%-44s %10.1f ms\n", "  a program that does nothing (/bin/true)",
+                        idle.seconds * 1000);
+        }
     } else {
         failed("start-up, headless");
     }
