@@ -175,8 +175,10 @@ int main(int argc, char** argv) {
     }
     if (startHeadless.ok) {
         Line("start-up to the first frame, headless", firstFrame.frameEnd * 1000, "ms", 6);
-        std::printf("%-44s %10.1f ms to the statics, %.1f ms to the boot scene built\n",
-                    "  of which", firstFrame.statics * 1000, firstFrame.boot * 1000);
+        if (firstFrame.boot >= 0) {
+            std::printf("%-44s %10.1f ms to the statics, %.1f ms to the boot scene built\n",
+                        "  of which", firstFrame.statics * 1000, firstFrame.boot * 1000);
+        }
         std::printf("%-44s %10.1f ms\n", "the same run to its exit (one frame)",
                     startHeadless.seconds * 1000);
         // For scale: this machine's cost of starting any program at all, which on a shared
