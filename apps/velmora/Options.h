@@ -30,7 +30,7 @@ struct Options {
     std::string screenshotPath;
     std::string screenshotsDir;  // window mode: a PNG of every scene and screen shown
     std::string renderer;        // window mode: "" chooses by the machine (VELMORA_RENDERER)
-    std::string frameTimes;      // window mode: JSON lines of start-up steps and frame times
+    std::string frameTimes;      // JSON lines of the start-up steps and the frame times
 };
 
 // Parses the arguments after the program name. On a problem answers false with `error` set to

@@ -96,11 +96,12 @@ def _events_kit(tokens, kit, where):
 
 
 class Score:
-    def __init__(self, spec, shared_patches, name="score"):
-        synth.check_members(spec, ("about", "tempo", "meter", "steps", "swing", "level", "loop",
+    def __init__(self, desc, shared_patches, name="score"):
+        # desc: the score as read from its JSON file.
+        synth.check_members(desc, ("about", "tempo", "meter", "steps", "swing", "level", "loop",
                                    "instruments", "patches", "patterns", "sections", "form"),
                             "the score")
-        for inst, info in spec.get("instruments", {}).items():
+        for inst, info in desc.get("instruments", {}).items():
             synth.check_members(info, ("patch", "kit", "gain", "gate", "echo", "octave"),
                                 "instrument %s" % inst)
             if ("patch" in info) == ("kit" in info):
@@ -108,24 +109,24 @@ class Score:
             if "echo" in info:
                 synth.check_members(info["echo"], ("beats", "feedback", "mix", "lowpass"),
                                     "instrument %s: echo" % inst)
-        if "tempo" not in spec:
+        if "tempo" not in desc:
             raise ValueError("the score has no tempo")
-        self.spec = spec
+        self.desc = desc
         self.name = name
         self.shared = shared_patches
-        self.tempo = float(spec["tempo"])
-        self.meter = int(spec.get("meter", 4))
-        self.steps = int(spec.get("steps", 4))
-        self.swing = float(spec.get("swing", 0.0))
+        self.tempo = float(desc["tempo"])
+        self.meter = int(desc.get("meter", 4))
+        self.steps = int(desc.get("steps", 4))
+        self.swing = float(desc.get("swing", 0.0))
         self.step_seconds = 60.0 / self.tempo / self.steps
         self.bar_steps = self.meter * self.steps
-        form = spec.get("form")
+        form = desc.get("form")
         if not form:
             raise ValueError("%s: the score has no form" % name)
         for s in form:
-            if s not in spec.get("sections", {}):
+            if s not in desc.get("sections", {}):
                 raise ValueError("%s: form names no section %r" % (name, s))
-        self.total_steps = sum(int(spec["sections"][s]["bars"]) * self.bar_steps for s in form)
+        self.total_steps = sum(int(desc["sections"][s]["bars"]) * self.bar_steps for s in form)
         self.length = int(round(self.total_steps * self.step_seconds * synth.RATE))
 
     def seconds(self):
@@ -134,7 +135,7 @@ class Score:
     def _patch(self, ref, where):
         if isinstance(ref, dict):
             return ref
-        own = self.spec.get("patches", {})
+        own = self.desc.get("patches", {})
         if ref in own:
             return own[ref]
         if ref in self.shared:
@@ -149,13 +150,13 @@ class Score:
 
     def _notes(self):
         """Every note of the loop: instrument -> [(time s, patch, freq or None, hold s, vel)]."""
-        spec = self.spec
-        instruments = spec.get("instruments", {})
-        patterns = spec.get("patterns", {})
+        desc = self.desc
+        instruments = desc.get("instruments", {})
+        patterns = desc.get("patterns", {})
         out = {name: [] for name in instruments}
         offset = 0
-        for section_name in spec["form"]:
-            section = spec["sections"][section_name]
+        for section_name in desc["form"]:
+            section = desc["sections"][section_name]
             steps = int(section["bars"]) * self.bar_steps
             for inst, ref in section.items():
                 if inst == "bars":
@@ -195,7 +196,7 @@ class Score:
         A loop ("loop" true, the default) is measured by its RMS; a jingle ("loop": false)
         rings out past its last bar and is measured by its loudest 50 ms, like an effect.
         `self.bus_levels` then holds each instrument's RMS in the finished mix, in dB."""
-        loop = bool(self.spec.get("loop", True))
+        loop = bool(self.desc.get("loop", True))
         rendered = {}
         longest = 0
         cache = {}
@@ -215,7 +216,7 @@ class Score:
         mix = [0.0] * n
         buses = {}
         for inst, hits in rendered.items():
-            info = self.spec["instruments"][inst]
+            info = self.desc["instruments"][inst]
             e = info.get("echo")
             # A jingle's echoes need room to fade out.
             size = n if loop or not e else n + int(float(e["beats"]) * 60 / self.tempo * 6 * synth.RATE)
@@ -232,7 +233,7 @@ class Score:
             buses[inst] = wavfile.rms(bus) * g
             for i, v in enumerate(bus):
                 mix[i] += g * v
-        level = float(self.spec.get("level", -20))
+        level = float(self.desc.get("level", -20))
         measure = wavfile.rms if loop else wavfile.short_term_peak_rms
         scale = synth.db(level) / max(1e-9, measure(mix))
         self.bus_levels = {k: 20 * math.log10(max(1e-9, v * scale)) for k, v in buses.items()}

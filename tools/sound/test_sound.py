@@ -7,13 +7,13 @@ import wavfile
 
 
 def score(patterns, section, bars=1, **extra):
-    spec = {"tempo": 120, "meter": 4, "steps": 4, "level": -20,
+    desc = {"tempo": 120, "meter": 4, "steps": 4, "level": -20,
             "instruments": {"lead": {"patch": "tone"}, "drums": {"kit": {"k": "tone"}}},
             "patches": {"tone": {"layers": [{"wave": "sine", "env": {"a": 0.002, "d": 0.1,
                                                                       "s": 0.8, "r": 0.3}}]}},
             "patterns": patterns, "sections": {"A": dict(section, bars=bars)}, "form": ["A"]}
-    spec.update(extra)
-    return sequencer.Score(spec, {}, "test")
+    desc.update(extra)
+    return sequencer.Score(desc, {}, "test")
 
 
 class Patterns(unittest.TestCase):

@@ -324,63 +324,26 @@ bool JsonCursor::Object(Json& out) {
     if (!Open('{')) return false;
     out = Json::object();
     auto& members = out.get_ref<Json::object_t&>();
-    SkipSpace();
-    if (_p != _end && *_p == '}') {
-        ++_p;
-        --_depth;
-        return true;
-    }
+    if (Close('}')) return true;
     std::string key;
-    while (true) {
-        SkipSpace();
-        if (_p == _end || *_p != '"') return false;
-        key.clear();
-        if (!String(key)) return false;
-        SkipSpace();
-        if (_p == _end || *_p != ':') return false;
-        ++_p;
-        SkipSpace();
+    do {
         Json value;
-        if (!Value(value)) return false;
+        if (!Key(key) || !Value(value)) return false;
         members.insert_or_assign(key, std::move(value));  // a repeated key keeps its last value
-        SkipSpace();
-        if (_p == _end) return false;
-        if (*_p == ',') {
-            ++_p;
-            continue;
-        }
-        if (*_p != '}') return false;
-        ++_p;
-        --_depth;
-        return true;
-    }
+    } while (Consume(','));
+    return Close('}');
 }
 
 bool JsonCursor::Array(Json& out) {
     if (!Open('[')) return false;
     out = Json::array();
     auto& items = out.get_ref<Json::array_t&>();
-    SkipSpace();
-    if (_p != _end && *_p == ']') {
-        ++_p;
-        --_depth;
-        return true;
-    }
-    while (true) {
-        SkipSpace();
+    if (Close(']')) return true;
+    do {
         items.emplace_back();
         if (!Value(items.back())) return false;
-        SkipSpace();
-        if (_p == _end) return false;
-        if (*_p == ',') {
-            ++_p;
-            continue;
-        }
-        if (*_p != ']') return false;
-        ++_p;
-        --_depth;
-        return true;
-    }
+    } while (Consume(','));
+    return Close(']');
 }
 
 bool JsonCursor::Hex4(unsigned& code) {
@@ -394,6 +357,7 @@ bool JsonCursor::Hex4(unsigned& code) {
     _p += 4;
     return true;
 }
+
 bool JsonCursor::Escape(std::string& s) {
     if (_p == _end) return false;
     const char c = *_p++;
@@ -468,6 +432,7 @@ bool JsonCursor::Multibyte(std::string& s) {
     _p += more + 1;
     return true;
 }
+
 bool JsonCursor::String(std::string& s) {
     ++_p;  // the opening quote
     while (true) {
@@ -494,6 +459,13 @@ bool JsonCursor::String(std::string& s) {
     }
 }
 
+bool JsonCursor::Digits() {
+    const char* from = _p;
+    while (_p != _end && *_p >= '0' && *_p <= '9')
+        ++_p;
+    return _p != from;
+}
+
 // Non-negative integers are unsigned and negative ones signed, as the library reads them;
 // an integer too large for 64 bits, or any float the conversion refuses, goes to the library.
 bool JsonCursor::Number(Json& out) {
@@ -504,8 +476,7 @@ bool JsonCursor::Number(Json& out) {
     if (*_p == '0') {
         ++_p;
     } else if (*_p >= '1' && *_p <= '9') {
-        while (_p != _end && *_p >= '0' && *_p <= '9')
-            ++_p;
+        Digits();
     } else {
         return false;
     }
@@ -514,17 +485,13 @@ bool JsonCursor::Number(Json& out) {
     if (_p != _end && *_p == '.') {
         isFloat = true;
         ++_p;
-        if (_p == _end || *_p < '0' || *_p > '9') return false;
-        while (_p != _end && *_p >= '0' && *_p <= '9')
-            ++_p;
+        if (!Digits()) return false;
     }
     if (_p != _end && (*_p == 'e' || *_p == 'E')) {
         isFloat = true;
         ++_p;
         if (_p != _end && (*_p == '+' || *_p == '-')) ++_p;
-        if (_p == _end || *_p < '0' || *_p > '9') return false;
-        while (_p != _end && *_p >= '0' && *_p <= '9')
-            ++_p;
+        if (!Digits()) return false;
     }
     if (isFloat) {
         double d = 0;

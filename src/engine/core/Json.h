@@ -64,6 +64,7 @@ private:
     bool Escape(std::string& s);
     bool Multibyte(std::string& s);
     bool String(std::string& s);
+    bool Digits();  // one or more
     bool Number(nlohmann::json& out);
 
     const char* _p;

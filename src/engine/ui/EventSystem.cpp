@@ -21,19 +21,6 @@ T* Live(const Handle<T>& h) {
     return c && c->IsActiveAndEnabled() ? t : nullptr;
 }
 
-// The keys that move or use the focus this frame (while a field is edited, only Tab).
-struct NavigationKeys {
-    bool tab = false;
-    Input::Direction direction = Input::Direction::None;
-    bool submit = false;
-    bool Any() const { return tab || direction != Input::Direction::None || submit; }
-};
-NavigationKeys ReadNavigationKeys(bool editing) {
-    return {Input::GetKeyDown(Input::Key::Tab),
-            editing ? Input::Direction::None : Input::GetNavigateDown(),
-            !editing && Input::GetSubmitDown()};
-}
-
 Vec2 DirectionVector(Input::Direction d) {
     switch (d) {
         case Input::Direction::Left:
@@ -132,9 +119,23 @@ Selectable* EventSystem::focusFrameTarget() {
     return nullptr;
 }
 
-void EventSystem::Navigate(UISystem& ui, bool editing) {
-    const auto [tab, direction, submit] = ReadNavigationKeys(editing);
-    if (!tab && direction == Input::Direction::None && !submit) return;
+// The keys that move or use the focus this frame (while a field is edited, only Tab).
+struct EventSystem::NavigationKeys {
+    bool tab = false;
+    Input::Direction direction = Input::Direction::None;
+    bool submit = false;
+    bool Any() const { return tab || direction != Input::Direction::None || submit; }
+};
+
+EventSystem::NavigationKeys EventSystem::ReadNavigationKeys(bool editing) {
+    return {Input::GetKeyDown(Input::Key::Tab),
+            editing ? Input::Direction::None : Input::GetNavigateDown(),
+            !editing && Input::GetSubmitDown()};
+}
+
+void EventSystem::Navigate(UISystem& ui, const NavigationKeys& keys) {
+    const auto [tab, direction, submit] = keys;
+    if (!keys.Any()) return;
     const std::vector<NavigationTarget>& targets = ui.NavigationTargets();
     if (targets.empty()) return;
     const auto focus = [this](const NavigationTarget& t) {
@@ -170,7 +171,7 @@ void EventSystem::Update() {
     if (ui.currentEventSystem() != this) return;
     // Whether a field was being edited as the frame began: the Enter that ends an edit is not
     // also a press of whatever gets the focus next.
-    const bool editing = TextInput::IsWanted();
+    const NavigationKeys keys = ReadNavigationKeys(TextInput::IsWanted());
     const Vec2 position = Input::mousePosition();
     const bool press = Input::GetMouseButtonDown(0);
     const bool pointerActs =
@@ -178,7 +179,7 @@ void EventSystem::Update() {
                                    !Input::GetMouseButton(0)));
     // What was built or changed since the last layout is placed before the pointer or the keys
     // look at it; in a frame they do nothing the layout at the end of the frame is enough.
-    if (pointerActs || ReadNavigationKeys(editing).Any()) ui.Layout();
+    if (pointerActs || keys.Any()) ui.Layout();
     if (press) Press(position);
     if (_pointerDown && position != _lastPosition) Move(position);
     if (_pointerDown && (Input::GetMouseButtonUp(0) || !Input::GetMouseButton(0)))
@@ -190,7 +191,7 @@ void EventSystem::Update() {
         if (field && field->isFocused()) field->HandleTextInput(typed);
     }
     if (field && !field->isFocused()) SetSelectedGameObject(nullptr);  // Enter ended the edit
-    Navigate(ui, editing);
+    Navigate(ui, keys);
 }
 
 void EventSystem::Press(Vec2 position) {

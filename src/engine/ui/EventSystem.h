@@ -54,7 +54,9 @@ private:
     void SetHover(PointerHandler* handler, const PointerEventData& e);
     PointerHandler* HandlerUnder(Vec2 position) const;
     PointerEventData Event(Vec2 position);
-    void Navigate(UISystem& ui, bool editing);
+    struct NavigationKeys;
+    static NavigationKeys ReadNavigationKeys(bool editing);
+    void Navigate(UISystem& ui, const NavigationKeys& keys);
 
     Handle<PointerHandler> _press;
     Handle<DragHandler> _drag;
